@@ -1,0 +1,39 @@
+#pragma once
+
+#include "events/Event.h"
+#include "events/EventListener.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace fw {
+
+// Touches one at a time: a listener claims a touch by returning true from onTouchBegan and then receives
+// that touch's moves and its end or cancellation. With swallowing on, a claimed touch reaches no other
+// listener.
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static EventListenerTouchOneByOne* create();
+    bool init() { return true; }
+
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+    void setSwallowTouches(bool swallow) { m_swallow = swallow; }
+    [[nodiscard]] bool isSwallowTouches() const { return m_swallow; }
+    [[nodiscard]] bool hasClaimed(int touchId) const {
+        return std::find(m_claimed.begin(), m_claimed.end(), touchId) != m_claimed.end();
+    }
+
+    EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
+
+private:
+    friend class EventDispatcher;
+    bool m_swallow = false;
+    std::vector<int> m_claimed;
+};
+
+} // namespace fw

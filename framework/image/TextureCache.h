@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/RefPtr.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace fw {
+
+class Image;
+class Texture;
+
+// Textures by file name, shared by every sprite that shows the same picture.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of the picture file `path` (found through the search paths), loaded on first use; null (and a
+    // log line) when the file is missing or cannot be decoded.
+    Texture* addImage(const std::string& path);
+    // Caches a texture made from `image` under `key`, replacing an earlier one of that key.
+    Texture* addImage(const Image& image, const std::string& key);
+    [[nodiscard]] Texture* getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    // Drops textures that nothing but the cache uses.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    [[nodiscard]] std::size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture>> m_textures;
+};
+
+} // namespace fw
