@@ -43,7 +43,7 @@ void ActionManager::removeEntry(Element&, Entry& entry, bool callStop) {
     // Keep the action alive through its stop(), which may run arbitrary code.
     RefPtr<Action> keep = entry.action;
     if (callStop && keep->getTarget()) keep->stop();
-    if (!m_updating) compact();
+    if (!m_updating && !m_holdCompaction) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -68,22 +68,20 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     Element* element = find(target);
     if (!element) return;
-    for (std::size_t i = 0; i < element->entries.size(); ++i) {
-        Entry& entry = element->entries[i];
-        if (!entry.removed && entry.action->getTag() == tag) removeEntry(*element, element->entries[i], true);
-        element = find(target);
-        if (!element) return;
-    }
+    // Collected first: each removal may compact the list (and stop() handlers may change it).
+    std::vector<RefPtr<Action>> matching;
+    for (const Entry& entry : element->entries)
+        if (!entry.removed && entry.action->getTag() == tag) matching.push_back(entry.action);
+    for (const RefPtr<Action>& action : matching) removeAction(action.get());
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Element* element = find(target);
     if (!element) return;
-    bool wasUpdating = m_updating;
-    m_updating = true; // stop() handlers must not compact the list under us
+    ++m_holdCompaction; // stop() handlers must not compact the list under us
     for (std::size_t i = 0; i < element->entries.size(); ++i) removeEntry(*element, element->entries[i], true);
-    m_updating = wasUpdating;
-    if (!m_updating) compact();
+    --m_holdCompaction;
+    if (!m_updating && !m_holdCompaction) compact();
 }
 
 void ActionManager::forgetTarget(const Node* target) {
@@ -93,7 +91,7 @@ void ActionManager::forgetTarget(const Node* target) {
     for (Entry& entry : element->entries) entry.removed = true;
     element->target = nullptr;
     m_byTarget.erase(target);
-    if (!m_updating) compact();
+    if (!m_updating && !m_holdCompaction) compact();
 }
 
 void ActionManager::removeAllActions() {

@@ -60,6 +60,7 @@ private:
     std::unordered_map<const Node*, Element*> m_byTarget;
     std::unordered_map<const Node*, bool> m_pausedTargets;
     bool m_updating = false;
+    int m_holdCompaction = 0;
 };
 
 } // namespace fw

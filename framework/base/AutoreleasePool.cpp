@@ -11,6 +11,10 @@ AutoreleasePool& AutoreleasePool::getInstance() {
     return pool;
 }
 
+AutoreleasePool::~AutoreleasePool() {
+    while (!m_objects.empty()) drain();
+}
+
 void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
 
 void AutoreleasePool::drain() {

@@ -19,6 +19,8 @@ public:
 
 private:
     AutoreleasePool() = default;
+    // Objects still waiting at exit are released too, so that leak checkers see nothing left behind.
+    ~AutoreleasePool();
     std::vector<Ref*> m_objects;
 };
 

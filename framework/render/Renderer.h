@@ -27,7 +27,16 @@ public:
         std::size_t commands = 0;
         std::size_t redrawnPixels = 0;
         bool fullRedraw = false;
+        // Sprites composited from a resampled picture, and pictures resampled for that, this frame.
+        std::size_t cachedDraws = 0;
+        std::size_t resampledPictures = 0;
     };
+
+    // Reference draws every frame whole, straight from the textures (for comparisons).
+    enum class Mode { Incremental, Reference };
+
+    // Resampled pictures kept for reuse are bounded by this many bytes.
+    static constexpr std::size_t kDefaultCacheBudget = std::size_t(96) << 20;
 
     Renderer();
     ~Renderer();
@@ -42,6 +51,10 @@ public:
     void invalidate();
     void setClearColor(const Color4B& color);
     [[nodiscard]] const FrameStats& getLastFrameStats() const;
+    void setMode(Mode mode);
+    [[nodiscard]] Mode getMode() const;
+    void setCacheBudget(std::size_t bytes);
+    [[nodiscard]] std::size_t getCacheBytes() const;
 
     // ---- called by nodes from draw()
     // Draws the texture (its pixel rectangle `source`, or the whole picture) mapped by imageToWorld, which takes

@@ -64,6 +64,9 @@ public:
     [[nodiscard]] const std::string& getName() const { return m_name; }
     void setTag(int tag) { m_tag = tag; }
     [[nodiscard]] int getTag() const { return m_tag; }
+    // The identifier by which a layout timeline finds the node it animates; kInvalidTag when none.
+    void setActionTag(int tag) { m_actionTag = tag; }
+    [[nodiscard]] int getActionTag() const { return m_actionTag; }
 
     // ---- geometry
     virtual void setPosition(const Vec2& position);
@@ -176,6 +179,7 @@ protected:
 
     std::string m_name;
     int m_tag = kInvalidTag;
+    int m_actionTag = kInvalidTag;
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;

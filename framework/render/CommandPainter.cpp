@@ -1,0 +1,159 @@
+#include "render/CommandPainter.h"
+
+#include "image/Texture.h"
+#include "render/DisplayList.h"
+
+#include <cstring>
+
+namespace fw {
+
+namespace {
+
+uint16_t expand(unsigned value) { return uint16_t(value * 257u); }
+
+unsigned scaleByte(unsigned value, unsigned factor) { return (value * factor + 127u) / 255u; }
+
+// The command's source rectangle as an image of its own (sharing the texture's pixels), sampled bilinearly
+// through the command's transform, transparent outside.
+PixmanImage makeSource(const DrawCommand& command) {
+    pixman_image_t* texture = command.texture->getPixmanImage();
+    const int stride = pixman_image_get_stride(texture);
+    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(texture));
+    auto* corner = reinterpret_cast<uint32_t*>(base + std::ptrdiff_t(command.source.y1) * stride) + command.source.x1;
+    PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, command.source.x2 - command.source.x1,
+                                               command.source.y2 - command.source.y1, corner, stride));
+    if (!image) return image;
+    pixman_transform_t transform = command.sampling.toPixman();
+    pixman_image_set_transform(image.get(), &transform);
+    pixman_image_set_filter(image.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(image.get(), PIXMAN_REPEAT_NONE);
+    return image;
+}
+
+// Opacity as a solid mask; with a tint, a component-alpha mask that also scales r, g and b (the result then has
+// to go through SRC, since OVER with component alpha would scale the destination by the tinted alpha).
+PixmanImage makeMask(const DrawCommand& command) {
+    if (!command.isTinted()) {
+        if (command.opacity == 255) return PixmanImage();
+        pixman_color_t c{0, 0, 0, expand(command.opacity)};
+        return PixmanImage(pixman_image_create_solid_fill(&c));
+    }
+    const unsigned a = command.opacity;
+    pixman_color_t c{expand(scaleByte(command.color.r, a)), expand(scaleByte(command.color.g, a)),
+                     expand(scaleByte(command.color.b, a)), expand(a)};
+    PixmanImage mask(pixman_image_create_solid_fill(&c));
+    if (mask) pixman_image_set_component_alpha(mask.get(), 1);
+    return mask;
+}
+
+void paintTextureBox(const DrawCommand& command, pixman_image_t* source, pixman_image_t* mask,
+                     pixman_image_t* target, const PixelBox& box) {
+    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+    const int sx = box.x1 - command.originX, sy = box.y1 - command.originY;
+    if (!command.isTinted()) {
+        pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, sx, sy, 0, 0, box.x1, box.y1, w, h);
+        return;
+    }
+    PixmanImage tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
+    if (!tinted) return;
+    pixman_image_composite32(PIXMAN_OP_SRC, source, mask, tinted.get(), sx, sy, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, tinted.get(), nullptr, target, 0, 0, 0, 0, box.x1, box.y1, w, h);
+}
+
+void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area) {
+    const Color4B& c = command.solidColor;
+    pixman_color_t color{expand(c.r), expand(c.g), expand(c.b), expand(c.a)};
+    PixmanImage fill(pixman_image_create_solid_fill(&color));
+    if (!fill) return;
+    if (!command.rotated) {
+        pixman_image_composite32(c.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, fill.get(), nullptr, target, 0, 0, 0,
+                                 0, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
+        return;
+    }
+    // The target's clip region keeps the quad inside the command's clip and the area being redrawn.
+    auto point = [&](int i) {
+        return pixman_point_fixed_t{pixman_double_to_fixed(command.quad[2 * i]),
+                                    pixman_double_to_fixed(command.quad[2 * i + 1])};
+    };
+    pixman_triangle_t triangles[2] = {{point(0), point(1), point(2)}, {point(0), point(2), point(3)}};
+    pixman_composite_triangles(PIXMAN_OP_OVER, fill.get(), target, PIXMAN_a8, 0, 0, 0, 0, 2, triangles);
+}
+
+} // namespace
+
+void paintCommand(const DrawCommand& command, pixman_image_t* target, const PixelBox& area) {
+    if (command.kind == CommandKind::Solid) {
+        paintSolid(command, target, area);
+        return;
+    }
+    PixmanImage source = makeSource(command);
+    if (!source) return;
+    PixmanImage mask = makeMask(command);
+    command.forEachCoveredBox(area, [&](const PixelBox& box) {
+        paintTextureBox(command, source.get(), mask.get(), target, box);
+    });
+}
+
+PixmanImage resampleCommand(const DrawCommand& command, const PixelBox& rect) {
+    PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x2 - rect.x1, rect.y2 - rect.y1, nullptr, 0));
+    PixmanImage source = makeSource(command);
+    if (!image || !source) return PixmanImage();
+    PixmanImage mask = makeMask(command);
+    const PixelBox area{command.originX + rect.x1, command.originY + rect.y1, command.originX + rect.x2,
+                        command.originY + rect.y2};
+    command.forEachCoveredBox(area, [&](const PixelBox& box) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), image.get(), box.x1 - command.originX,
+                                 box.y1 - command.originY, 0, 0, box.x1 - area.x1, box.y1 - area.y1,
+                                 box.x2 - box.x1, box.y2 - box.y1);
+    });
+    return image;
+}
+
+PixelBox findOpaqueBox(pixman_image_t* image) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    const int stride = pixman_image_get_stride(image) / 4;
+    const uint32_t* pixels = pixman_image_get_data(image);
+    auto opaque = [&](int x, int y) { return (pixels[std::ptrdiff_t(y) * stride + x] >> 24) == 255; };
+    const int mx = w / 2, my = h / 2;
+    if (w == 0 || h == 0 || !opaque(mx, my)) return PixelBox{0, 0, 0, 0};
+    int x1 = mx, x2 = mx + 1, y1 = my, y2 = my + 1;
+    while (x1 > 0 && opaque(x1 - 1, my)) --x1;
+    while (x2 < w && opaque(x2, my)) ++x2;
+    while (y1 > 0 && opaque(mx, y1 - 1)) --y1;
+    while (y2 < h && opaque(mx, y2)) ++y2;
+    for (int y = y1; y < y2; ++y) {
+        const uint32_t* row = pixels + std::ptrdiff_t(y) * stride;
+        for (int x = x1; x < x2; ++x)
+            if ((row[x] >> 24) != 255) return PixelBox{0, 0, 0, 0};
+    }
+    return PixelBox{x1, y1, x2, y2};
+}
+
+void paintResampled(pixman_image_t* image, int x, int y, const PixelBox& opaque, pixman_image_t* target,
+                    const PixelBox& area) {
+    auto composite = [&](pixman_op_t op, const PixelBox& box) {
+        if (isBoxEmpty(box)) return;
+        pixman_image_composite32(op, image, nullptr, target, box.x1 - x, box.y1 - y, 0, 0, box.x1, box.y1,
+                                 box.x2 - box.x1, box.y2 - box.y1);
+    };
+    const PixelBox solid = intersectBoxes(PixelBox{opaque.x1 + x, opaque.y1 + y, opaque.x2 + x, opaque.y2 + y}, area);
+    if (isBoxEmpty(solid)) {
+        composite(PIXMAN_OP_OVER, area);
+        return;
+    }
+    composite(PIXMAN_OP_SRC, solid);
+    composite(PIXMAN_OP_OVER, PixelBox{area.x1, area.y1, area.x2, solid.y1});
+    composite(PIXMAN_OP_OVER, PixelBox{area.x1, solid.y2, area.x2, area.y2});
+    composite(PIXMAN_OP_OVER, PixelBox{area.x1, solid.y1, solid.x1, solid.y2});
+    composite(PIXMAN_OP_OVER, PixelBox{solid.x2, solid.y1, area.x2, solid.y2});
+}
+
+void fillBoxes(pixman_image_t* target, const PixelBox* boxes, int count, const Color4B& color) {
+    if (count <= 0) return;
+    const unsigned a = color.a;
+    pixman_color_t c{expand(scaleByte(color.r, a)), expand(scaleByte(color.g, a)), expand(scaleByte(color.b, a)),
+                     expand(a)};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &c, count, boxes);
+}
+
+} // namespace fw

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "math/Color.h"
+#include "render/PixelRegion.h"
+#include "render/PixmanImage.h"
+
+#include <pixman.h>
+
+namespace fw {
+
+struct DrawCommand;
+
+// Pixel operations on recorded commands. Targets may carry a clip region, which every operation honours.
+
+// Draws the command straight from its source into `target`, limited to the device box `area`.
+void paintCommand(const DrawCommand& command, pixman_image_t* target, const PixelBox& area);
+
+// Resamples a texture command (opacity and tint included) into a new picture covering `rect` of its local frame.
+[[nodiscard]] PixmanImage resampleCommand(const DrawCommand& command, const PixelBox& rect);
+
+// The largest box of `image` found to be fully opaque around its middle, checked pixel by pixel (may be empty).
+[[nodiscard]] PixelBox findOpaqueBox(pixman_image_t* image);
+
+// Composites a resampled picture whose pixel (0, 0) lies at device (x, y), limited to `area`: a copy where the
+// picture is opaque (`opaque`, in picture pixels), OVER elsewhere.
+void paintResampled(pixman_image_t* image, int x, int y, const PixelBox& opaque, pixman_image_t* target,
+                    const PixelBox& area);
+
+// Fills the region's boxes of `target` with a straight-alpha colour.
+void fillBoxes(pixman_image_t* target, const PixelBox* boxes, int count, const Color4B& color);
+
+} // namespace fw

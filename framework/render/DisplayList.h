@@ -1,0 +1,141 @@
+#pragma once
+
+#include "math/AffineTransform.h"
+#include "math/Color.h"
+#include "math/Rect.h"
+#include "render/PixelRegion.h"
+
+#include <pixman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace fw {
+
+class Texture;
+
+enum class CommandKind : uint8_t { Texture, Solid };
+
+// Who recorded a command: the node and the number of its earlier commands in the same frame.
+struct CommandOwner {
+    const void* node = nullptr;
+    uint32_t index = 0;
+    bool operator==(const CommandOwner& o) const { return node == o.node && index == o.index; }
+};
+
+struct CommandOwnerHash {
+    std::size_t operator()(const CommandOwner& o) const {
+        return std::hash<const void*>()(o.node) ^ (std::size_t(o.index) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+// Maps a pixel of a command's local frame (device pixels from the command's origin) to its source picture, in
+// pixman 16.16 fixed point: x = xx·u + xy·v + x0 and y = yx·u + yy·v + y0 for the pixel (u, v).
+struct FixedAffine {
+    pixman_fixed_t xx = pixman_fixed_1, xy = 0, x0 = 0;
+    pixman_fixed_t yx = 0, yy = pixman_fixed_1, y0 = 0;
+    bool operator==(const FixedAffine& o) const {
+        return xx == o.xx && xy == o.xy && x0 == o.x0 && yx == o.yx && yy == o.yy && y0 == o.y0;
+    }
+    bool operator!=(const FixedAffine& o) const { return !(*this == o); }
+    [[nodiscard]] pixman_transform_t toPixman() const;
+};
+
+// One drawing operation of a frame, in device pixels of the target (rows top first).
+struct DrawCommand {
+    CommandKind kind = CommandKind::Texture;
+    CommandOwner owner;
+    // Only dereferenced while the frame that recorded the command is drawn.
+    const Texture* texture = nullptr;
+    uint64_t textureId = 0;
+    uint32_t textureVersion = 0;
+    // The picture's pixel rectangle that is sampled.
+    PixelBox source{0, 0, 0, 0};
+    FixedAffine sampling;
+    // Device pixel of the local frame's (0, 0): the corner of everything the command can touch.
+    int originX = 0;
+    int originY = 0;
+    int localWidth = 0;
+    int localHeight = 0;
+    bool rotated = false;
+    uint8_t opacity = 255;
+    Color3B color;
+    // Premultiplied fill of a solid rectangle.
+    Color4B solidColor;
+    // Device corners of the covered quad (for textures, the source rectangle grown by half a source pixel).
+    float quad[8] = {};
+    bool hasClip = false;
+    PixelBox clip{0, 0, 0, 0};
+    // The device pixels the command may change: its local extent, clipped and inside the target.
+    PixelBox box{0, 0, 0, 0};
+    // Set by the damage tracker: same key as the previous frame's command of the same owner.
+    bool stable = false;
+
+    // Same pixels at the same place: everything but the owner, the texture pointer and the stable flag.
+    [[nodiscard]] bool hasSameKey(const DrawCommand& o) const;
+    [[nodiscard]] bool isTinted() const { return color != Color3B::white(); }
+    [[nodiscard]] PixelBox getLocalExtent() const {
+        return PixelBox{originX, originY, originX + localWidth, originY + localHeight};
+    }
+    // Calls fn(PixelBox) for boxes that cover every pixel of `area` the command's quad may touch: bands of rows
+    // for a rotated quad, the area itself otherwise.
+    template <class Fn>
+    void forEachCoveredBox(const PixelBox& area, Fn&& fn) const;
+
+private:
+    void rowSpan(int y1, int y2, int& x1, int& x2) const;
+};
+
+// The commands of one frame in drawing order, recorded while the scene is visited.
+class DisplayList {
+public:
+    // Starts a new recording for a target of the given size.
+    void reset(int width, int height);
+    void addTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld, uint8_t opacity,
+                    const Color3B& color, const Rect* source);
+    void addSolidRect(const void* owner, const AffineTransform& toWorld, const Size& size, const Color4B& color);
+    void pushClip(const Rect& worldRect);
+    void popClip();
+    // Ends the recording: drops clips left open (with a log line) and indexes the commands by owner.
+    void finish();
+
+    [[nodiscard]] int getWidth() const { return m_width; }
+    [[nodiscard]] int getHeight() const { return m_height; }
+    [[nodiscard]] std::vector<DrawCommand>& getCommands() { return m_commands; }
+    [[nodiscard]] const std::vector<DrawCommand>& getCommands() const { return m_commands; }
+    // Index of the command of `owner`, or -1.
+    [[nodiscard]] long findOwner(const CommandOwner& owner) const;
+
+private:
+    CommandOwner nextOwner(const void* node);
+    // Clips `box` to the target and the current clip; false when nothing is left.
+    bool clipBox(DrawCommand& command, PixelBox box) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<DrawCommand> m_commands;
+    std::vector<PixelBox> m_clips;
+    std::unordered_map<const void*, uint32_t> m_ownerCounts;
+    std::unordered_map<CommandOwner, uint32_t, CommandOwnerHash> m_index;
+};
+
+template <class Fn>
+void DrawCommand::forEachCoveredBox(const PixelBox& area, Fn&& fn) const {
+    if (isBoxEmpty(area)) return;
+    if (!rotated) {
+        fn(area);
+        return;
+    }
+    constexpr int kBand = 16;
+    for (int y = area.y1; y < area.y2; y += kBand) {
+        int y2 = std::min(area.y2, y + kBand);
+        int x1 = 0, x2 = 0;
+        rowSpan(y, y2, x1, x2);
+        PixelBox band = intersectBoxes(PixelBox{x1, y, x2, y2}, area);
+        if (!isBoxEmpty(band)) fn(band);
+    }
+}
+
+} // namespace fw

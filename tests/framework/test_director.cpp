@@ -1,0 +1,119 @@
+#include "director/Director.h"
+#include "director/GLView.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListenerTouch.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scheduler/Scheduler.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+using namespace fw;
+using fw::testing::Harness;
+
+namespace {
+
+class NamedView : public Node {
+public:
+    static NamedView* create() { return makeAutoreleased<NamedView>(); }
+};
+
+} // namespace
+
+TEST(Director, WindowSizeAndSafeArea) {
+    Harness h({1080, 1920}, Rect(0, 0, 1080, 1840));
+    EXPECT_EQ(h.director().getWinSize(), Size(1080, 1920));
+    EXPECT_EQ(h.director().getSafeAreaRect(), Rect(0, 0, 1080, 1840));
+    EXPECT_EQ(h.director().getOpenGLView()->getViewName(), "harness");
+}
+
+TEST(Director, FrameRunsQueuedFunctionsThenInputThenTimersThenActions) {
+    Harness h({100, 100});
+    std::vector<std::string> order;
+    Node* node = Node::create();
+    h.scene()->addChild(node);
+    node->schedule([&](float) { order.push_back("timer"); }, "t");
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        order.push_back("touch");
+        return false;
+    };
+    h.director().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
+    h.touchDown({1, 1});
+    h.director().getScheduler().performFunctionInMainThread([&] { order.push_back("queued"); });
+    h.stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"queued", "touch", "timer"}));
+}
+
+TEST(Director, ReplacingTheSceneExitsAndCleansTheOldOne) {
+    Harness h({100, 100});
+    Scene* old = h.scene();
+    Node* child = Node::create();
+    old->addChild(child);
+    int calls = 0;
+    child->schedule([&](float) { ++calls; }, "t");
+    RefPtr<Node> keep(child);
+    h.director().runWithScene(Scene::create());
+    EXPECT_FALSE(child->isRunning());
+    h.stepFrames(2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_NE(h.scene(), nullptr);
+    EXPECT_TRUE(h.scene()->isRunning());
+}
+
+TEST(Harness, FindNodeSearchesDescendantsStepByStep) {
+    Harness h({100, 100});
+    Node* a = Node::create();
+    a->setName("a");
+    Node* wrapper = Node::create();
+    Node* b = Node::create();
+    b->setName("b");
+    Node* otherB = Node::create();
+    otherB->setName("b");
+    h.scene()->addChild(otherB, 5); // drawn later than a's subtree
+    h.scene()->addChild(a);
+    a->addChild(wrapper);
+    wrapper->addChild(b);
+
+    EXPECT_EQ(h.findNode("a/b"), b);
+    EXPECT_EQ(h.findNode("b"), b); // depth first in drawing order: a's subtree comes first
+    EXPECT_EQ(h.findNode("a/missing"), nullptr);
+    EXPECT_EQ(h.findNode(""), h.scene());
+}
+
+TEST(Harness, SceneDumpHasEveryKeyPerNode) {
+    Harness h({200, 100});
+    NamedView* view = NamedView::create();
+    view->setName("view");
+    view->setTag(4);
+    view->setPosition(50, 20);
+    view->setContentSize(Size(10, 10));
+    view->setAnchorPoint(Vec2(0.5f, 0.5f));
+    view->setScale(2.0f);
+    view->setOpacity(128);
+    h.scene()->addChild(view, 3);
+
+    rapidjson::Document doc;
+    doc.Parse(h.dumpScene().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    EXPECT_STREQ(doc["class"].GetString(), "Scene");
+    const auto& child = doc["children"][0];
+    for (const char* key : {"class", "name", "tag", "visible", "opacity", "position", "world", "scale", "rotation",
+                            "anchor", "size", "box", "texture", "z", "actions", "children"})
+        EXPECT_TRUE(child.HasMember(key)) << key;
+    EXPECT_STREQ(child["class"].GetString(), "NamedView");
+    EXPECT_STREQ(child["name"].GetString(), "view");
+    EXPECT_EQ(child["tag"].GetInt(), 4);
+    EXPECT_EQ(child["z"].GetInt(), 3);
+    EXPECT_EQ(child["opacity"].GetInt(), 128);
+    EXPECT_TRUE(child["texture"].IsNull());
+    EXPECT_DOUBLE_EQ(child["world"][0].GetDouble(), 50);
+    EXPECT_DOUBLE_EQ(child["box"][0].GetDouble(), 40);
+    EXPECT_DOUBLE_EQ(child["box"][2].GetDouble(), 20);
+}

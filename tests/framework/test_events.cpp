@@ -1,0 +1,207 @@
+#include "events/EventDispatcher.h"
+#include "events/EventListenerKeyboard.h"
+#include "events/EventListenerTouch.h"
+#include "events/Touch.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace fw;
+using fw::testing::Harness;
+
+namespace {
+
+struct Journal {
+    std::vector<std::string> lines;
+    void add(const std::string& who, const std::string& what) { lines.push_back(who + " " + what); }
+};
+
+// A listener that records every callback and claims touches when `claim` is set.
+EventListenerTouchOneByOne* recordingListener(Journal& journal, const std::string& who, bool claim, bool swallow) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallow);
+    listener->onTouchBegan = [&journal, who, claim](Touch*, Event*) {
+        journal.add(who, "began");
+        return claim;
+    };
+    listener->onTouchMoved = [&journal, who](Touch*, Event*) { journal.add(who, "moved"); };
+    listener->onTouchEnded = [&journal, who](Touch*, Event*) { journal.add(who, "ended"); };
+    listener->onTouchCancelled = [&journal, who](Touch*, Event*) { journal.add(who, "cancelled"); };
+    return listener;
+}
+
+Node* addNode(Node* parent, int z = 0) {
+    Node* node = Node::create();
+    parent->addChild(node, z);
+    return node;
+}
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST(TouchDispatch, ClaimerAloneGetsMovesAndEnd) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    d.addEventListenerWithFixedPriority(recordingListener(j, "a", false, false), -2);
+    d.addEventListenerWithFixedPriority(recordingListener(j, "b", true, false), -1);
+    h.touchDown({10, 10});
+    h.touchMove({20, 20});
+    h.touchUp({20, 20});
+    h.stepFrames(1);
+    EXPECT_EQ(j.lines, (Lines{"a began", "b began", "b moved", "b ended"}));
+}
+
+TEST(TouchDispatch, SwallowingStopsLaterListenersOnlyWhenClaimed) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    d.addEventListenerWithFixedPriority(recordingListener(j, "first", true, true), -4);
+    d.addEventListenerWithFixedPriority(recordingListener(j, "second", true, true), -2);
+    h.tap({5, 5});
+    EXPECT_EQ(j.lines, (Lines{"first began", "first ended"}));
+
+    j.lines.clear();
+    Harness h2({200, 200});
+    EventDispatcher& d2 = h2.director().getEventDispatcher();
+    d2.addEventListenerWithFixedPriority(recordingListener(j, "declines", false, true), -4);
+    d2.addEventListenerWithFixedPriority(recordingListener(j, "claims", true, true), -2);
+    h2.tap({5, 5});
+    EXPECT_EQ(j.lines, (Lines{"declines began", "claims began", "claims ended"}));
+}
+
+TEST(TouchDispatch, PriorityOrderNegativesThenSceneGraphTopmostFirstThenPositives) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    Node* bottom = addNode(h.scene());
+    Node* top = addNode(h.scene());
+    Node* underBottom = addNode(bottom, -1); // drawn before its parent
+    Node* overTop = addNode(top, 1);
+    d.addEventListenerWithFixedPriority(recordingListener(j, "+1", false, false), 1);
+    d.addEventListenerWithSceneGraphPriority(recordingListener(j, "bottom", false, false), bottom);
+    d.addEventListenerWithSceneGraphPriority(recordingListener(j, "overTop", false, false), overTop);
+    d.addEventListenerWithSceneGraphPriority(recordingListener(j, "underBottom", false, false), underBottom);
+    d.addEventListenerWithSceneGraphPriority(recordingListener(j, "top", false, false), top);
+    d.addEventListenerWithFixedPriority(recordingListener(j, "-2", false, false), -2);
+    d.addEventListenerWithFixedPriority(recordingListener(j, "-4", false, false), -4);
+    h.touchDown({1, 1});
+    h.stepFrames(1);
+    EXPECT_EQ(j.lines, (Lines{"-4 began", "-2 began", "overTop began", "top began", "bottom began",
+                              "underBottom began", "+1 began"}));
+}
+
+TEST(TouchDispatch, SceneGraphListenersOnlyWhileTheirNodeRunsAndIsNotPaused) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    RefPtr<Node> detached(Node::create());
+    Node* paused = addNode(h.scene());
+    d.addEventListenerWithSceneGraphPriority(recordingListener(j, "detached", true, false), detached.get());
+    d.addEventListenerWithSceneGraphPriority(recordingListener(j, "paused", true, false), paused);
+    paused->pause();
+    h.tap({1, 1});
+    EXPECT_TRUE(j.lines.empty());
+
+    h.scene()->addChild(detached.get());
+    paused->resume();
+    h.tap({1, 1});
+    EXPECT_EQ(j.lines.size(), 4u);
+}
+
+TEST(TouchDispatch, DisabledListenerHearsNothingAndSwallowsNothing) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    auto* popup = recordingListener(j, "popup", true, true);
+    d.addEventListenerWithFixedPriority(popup, -4);
+    d.addEventListenerWithFixedPriority(recordingListener(j, "below", true, true), -2);
+    popup->setEnabled(false);
+    h.tap({1, 1});
+    EXPECT_EQ(j.lines, (Lines{"below began", "below ended"}));
+}
+
+TEST(TouchDispatch, RemovingAndAddingListenersDuringDispatchIsSafe) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    Node* view = addNode(h.scene());
+    auto* later = recordingListener(j, "later", true, false);
+    auto* added = recordingListener(j, "added", true, false);
+    auto* remover = EventListenerTouchOneByOne::create();
+    bool first = true;
+    remover->onTouchBegan = [&](Touch*, Event*) {
+        j.add("remover", "began");
+        if (first) {
+            first = false;
+            d.removeEventListener(later);                   // not yet served: must not be served now
+            view->removeFromParent();                       // drops a node whose listener is in the list
+            d.addEventListenerWithFixedPriority(added, -1); // served from the next touch on
+        }
+        return false;
+    };
+    d.addEventListenerWithFixedPriority(remover, -5);
+    d.addEventListenerWithSceneGraphPriority(recordingListener(j, "view", true, false), view);
+    d.addEventListenerWithFixedPriority(later, 3);
+    h.touchDown({1, 1});
+    h.stepFrames(1);
+    EXPECT_EQ(j.lines, (Lines{"remover began"}));
+    h.touchUp({1, 1});
+    h.touchDown({2, 2});
+    h.stepFrames(1);
+    EXPECT_EQ(j.lines, (Lines{"remover began", "remover began", "added began"}));
+}
+
+TEST(TouchDispatch, ListenerRemovedWhileItHoldsATouchGetsNoEnd) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    auto* listener = recordingListener(j, "a", true, true);
+    d.addEventListenerWithFixedPriority(listener, -1);
+    h.touchDown({1, 1});
+    h.stepFrames(1);
+    d.removeEventListener(listener);
+    h.touchUp({1, 1});
+    h.stepFrames(1);
+    EXPECT_EQ(j.lines, (Lines{"a began"}));
+}
+
+TEST(TouchDispatch, TouchCarriesLocationsInWindowCoordinates) {
+    Harness h({200, 200});
+    std::vector<Vec2> seen;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back(t->getLocation());
+        return true;
+    };
+    listener->onTouchMoved = [&](Touch* t, Event*) {
+        seen.push_back(t->getPreviousLocation());
+        seen.push_back(t->getLocation());
+        seen.push_back(t->getStartLocation());
+    };
+    h.director().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
+    h.touchDown({10, 20});
+    h.touchMove({30, 40});
+    h.stepFrames(1);
+    EXPECT_EQ(seen, (std::vector<Vec2>{{10, 20}, {10, 20}, {30, 40}, {10, 20}}));
+}
+
+TEST(KeyDispatch, BackKeyReleaseReachesKeyboardListeners) {
+    Harness h({200, 200});
+    std::vector<int> released;
+    int pressed = 0;
+    Node* layer = addNode(h.scene());
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode, Event*) { ++pressed; };
+    listener->onKeyReleased = [&](KeyCode code, Event*) { released.push_back(static_cast<int>(code)); };
+    h.director().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+    h.key(KeyCode::Back);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(released, (std::vector<int>{6}));
+}

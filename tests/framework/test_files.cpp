@@ -1,0 +1,222 @@
+#include "base/Log.h"
+#include "io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace fw;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A content root in a fresh temporary directory; the file look-up singleton is restored afterwards.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fw-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        FileUtils& files = FileUtils::getInstance();
+        m_savedRoot = files.getContentRoot();
+        m_savedPaths = files.getSearchPaths();
+        files.setSearchPaths({});
+        files.setContentRoot(m_root.string());
+        files.purgeCachedEntries();
+    }
+    void TearDown() override {
+        FileUtils& files = FileUtils::getInstance();
+        files.setContentRoot(m_savedRoot);
+        files.setSearchPaths(m_savedPaths);
+        files.purgeCachedEntries();
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    [[nodiscard]] std::string under(const std::string& relative) const {
+        return (m_root / relative).string();
+    }
+
+    fs::path m_root;
+    std::string m_savedRoot;
+    std::vector<std::string> m_savedPaths;
+};
+
+struct LogCapture {
+    LogCapture() {
+        m_previous = setLogSink(
+            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
+    }
+    ~LogCapture() { setLogSink(m_previous); }
+    std::vector<std::string> lines;
+
+private:
+    LogSink m_previous;
+};
+
+} // namespace
+
+TEST_F(FileUtilsTest, LookUpOrderSearchPathsThenRoot) {
+    writeFile(m_root / "first/both.txt", "1");
+    writeFile(m_root / "second/both.txt", "2");
+    writeFile(m_root / "second/second_only.txt", "2");
+    writeFile(m_root / "both.txt", "root");
+    writeFile(m_root / "root_only.txt", "root");
+    writeFile(m_root / "first/sub/nested.txt", "n");
+    // A directory of that name in an earlier search path must not hide the file in a later one.
+    fs::create_directories(m_root / "first/shadowed.png");
+    writeFile(m_root / "second/shadowed.png", "file");
+    fs::create_directories(m_root / "first/only_a_directory");
+    FileUtils& files = FileUtils::getInstance();
+    files.addSearchPath("first");
+    files.addSearchPath("second/");
+
+    struct Case {
+        const char* name;
+        const char* expected; // relative to the root; "" when not found
+    };
+    const Case cases[] = {
+        {"both.txt", "first/both.txt"},
+        {"second_only.txt", "second/second_only.txt"},
+        {"root_only.txt", "root_only.txt"},
+        {"sub/nested.txt", "first/sub/nested.txt"},
+        {"shadowed.png", "second/shadowed.png"},
+        {"only_a_directory", ""},
+        {"missing.txt", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected = *c.expected ? under(c.expected) : "";
+        EXPECT_EQ(files.fullPathForFilename(c.name), expected);
+        EXPECT_EQ(files.isFileExist(c.name), !expected.empty());
+        // The second look-up comes from the cache and must agree.
+        EXPECT_EQ(files.fullPathForFilename(c.name), expected);
+    }
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesAreTakenAsTheyAre) {
+    writeFile(m_root / "elsewhere/abs.txt", "a");
+    FileUtils& files = FileUtils::getInstance();
+    files.addSearchPath("first");
+    EXPECT_EQ(files.fullPathForFilename(under("elsewhere/abs.txt")), under("elsewhere/abs.txt"));
+    EXPECT_EQ(files.fullPathForFilename(under("elsewhere/none.txt")), "");
+    EXPECT_EQ(files.fullPathForFilename(under("elsewhere")), "");
+}
+
+TEST_F(FileUtilsTest, AbsoluteSearchPath) {
+    fs::path other = m_root / "outside";
+    writeFile(other / "x.txt", "x");
+    FileUtils& files = FileUtils::getInstance();
+    files.setContentRoot(under("content"));
+    files.addSearchPath(other.string());
+    EXPECT_EQ(files.fullPathForFilename("x.txt"), (other / "x.txt").string());
+}
+
+TEST_F(FileUtilsTest, EmptyRootMeansCurrentDirectory) {
+    writeFile(m_root / "first/here.txt", "h");
+    fs::path previous = fs::current_path();
+    fs::current_path(m_root);
+    FileUtils& files = FileUtils::getInstance();
+    files.setContentRoot("");
+    files.addSearchPath("first");
+    std::string found = files.fullPathForFilename("here.txt");
+    std::string text = files.getStringFromFile("here.txt");
+    fs::current_path(previous);
+    EXPECT_EQ(found, "first/here.txt");
+    EXPECT_EQ(text, "h");
+}
+
+TEST_F(FileUtilsTest, CachedLookUpsAndPurge) {
+    FileUtils& files = FileUtils::getInstance();
+    files.setSearchPaths({"first", "second"});
+    writeFile(m_root / "second/late.txt", "2");
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), under("second/late.txt"));
+
+    // A file appearing earlier in the order is only seen once the cache is purged.
+    writeFile(m_root / "first/late.txt", "1");
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), under("second/late.txt"));
+    files.purgeCachedEntries();
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), under("first/late.txt"));
+
+    // A miss is not remembered: a file written later is found without a purge.
+    EXPECT_EQ(files.fullPathForFilename("new.txt"), "");
+    writeFile(m_root / "new.txt", "n");
+    EXPECT_EQ(files.fullPathForFilename("new.txt"), under("new.txt"));
+
+    // Changing the search paths drops what was cached under the old ones.
+    files.setSearchPaths({"second"});
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), under("second/late.txt"));
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesAsBytesAndText) {
+    std::string binary;
+    for (int i = 0; i < 200000; ++i)
+        binary.push_back(char((i * 7919) & 0xFF)); // zero bytes included
+    writeFile(m_root / "first/blob.bin", binary);
+    writeFile(m_root / "text.txt", "line one\nline two\n");
+    writeFile(m_root / "empty.txt", "");
+    FileUtils& files = FileUtils::getInstance();
+    files.addSearchPath("first");
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(files.getContents("blob.bin", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), binary);
+    std::string text;
+    ASSERT_TRUE(files.getContents("text.txt", text));
+    EXPECT_EQ(text, "line one\nline two\n");
+    EXPECT_EQ(files.getStringFromFile("text.txt"), "line one\nline two\n");
+
+    bytes = {1, 2, 3};
+    ASSERT_TRUE(files.getContents("empty.txt", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(FileUtilsTest, MissingFileLogsAndLeavesOutputAlone) {
+    FileUtils& files = FileUtils::getInstance();
+    LogCapture capture;
+    std::vector<uint8_t> bytes = {9};
+    EXPECT_FALSE(files.getContents("nope.bin", bytes));
+    EXPECT_EQ(bytes, std::vector<uint8_t>{9});
+    std::string text = "kept";
+    EXPECT_FALSE(files.getContents("nope.txt", text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(files.getStringFromFile("nope.txt"), "");
+    ASSERT_EQ(capture.lines.size(), 3u);
+    EXPECT_NE(capture.lines[0].find("nope.bin"), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, ConcurrentLookUps) {
+    FileUtils& files = FileUtils::getInstance();
+    files.setSearchPaths({"a", "b"});
+    for (int i = 0; i < 40; ++i)
+        writeFile(m_root / (i % 2 ? "a" : "b") / ("f" + std::to_string(i)), "x");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                for (int i = 0; i < 40; ++i) {
+                    std::string expected = under(std::string(i % 2 ? "a" : "b") + "/f" + std::to_string(i));
+                    if (files.fullPathForFilename("f" + std::to_string(i)) != expected) ++wrong;
+                }
+                if (t == 0 && round % 10 == 0) files.purgeCachedEntries();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}

@@ -1,0 +1,910 @@
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "base/RefPtr.h"
+#include "image/Image.h"
+#include "image/Texture.h"
+#include "image/TextureCache.h"
+#include "io/FileUtils.h"
+#include "render/Surface.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace fw;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Objects made by create() outside a harness wait in the autorelease pool; drained once every test has run.
+class DrainAutoreleasePool : public ::testing::Environment {
+public:
+    void TearDown() override { AutoreleasePool::getInstance().drain(); }
+};
+const ::testing::Environment* const kDrainAutoreleasePool =
+    ::testing::AddGlobalTestEnvironment(new DrainAutoreleasePool);
+
+using Bytes = std::vector<uint8_t>;
+using Rgba = std::vector<uint8_t>;
+
+struct LogCapture {
+    LogCapture() {
+        m_previous = setLogSink(
+            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
+    }
+    ~LogCapture() { setLogSink(m_previous); }
+    std::vector<std::string> lines;
+
+private:
+    LogSink m_previous;
+};
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "fw-image-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    [[nodiscard]] const fs::path& path() const { return m_path; }
+    [[nodiscard]] std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    fs::path m_path;
+};
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Points the file look-up at a directory for the life of the object.
+class ContentRoot {
+public:
+    explicit ContentRoot(const fs::path& root, std::vector<std::string> searchPaths = {}) {
+        FileUtils& files = FileUtils::getInstance();
+        m_savedRoot = files.getContentRoot();
+        m_savedPaths = files.getSearchPaths();
+        files.setContentRoot(root.string());
+        files.setSearchPaths(searchPaths);
+        files.purgeCachedEntries();
+    }
+    ~ContentRoot() {
+        FileUtils& files = FileUtils::getInstance();
+        files.setContentRoot(m_savedRoot);
+        files.setSearchPaths(m_savedPaths);
+        files.purgeCachedEntries();
+    }
+
+private:
+    std::string m_savedRoot;
+    std::vector<std::string> m_savedPaths;
+};
+
+// ---- PNG files made with libpng directly, in any colour type
+
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colorType = PNG_COLOR_TYPE_RGBA;
+    int bitDepth = 8;
+    int interlace = PNG_INTERLACE_NONE;
+    std::vector<unsigned> samples; // row-major, every channel of every pixel
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;
+    bool transparentColor = false;
+    png_color_16 transparent{};
+};
+
+int channelsOf(int colorType) {
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY:
+        return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGBA:
+        return 4;
+    default:
+        return 1; // palette
+    }
+}
+
+void abortOnPngError(png_structp, png_const_charp message) {
+    std::fprintf(stderr, "test PNG writer: %s\n", message);
+    std::abort();
+}
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t count) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+Bytes encodePng(const PngSpec& spec) {
+    const int channels = channelsOf(spec.colorType);
+    const std::size_t rowBytes = (std::size_t(spec.width) * channels * spec.bitDepth + 7) / 8;
+    Bytes pixels(rowBytes * spec.height, 0);
+    for (int y = 0; y < spec.height; ++y) {
+        std::size_t bit = 0;
+        uint8_t* row = pixels.data() + rowBytes * y;
+        for (int i = 0; i < spec.width * channels; ++i, bit += spec.bitDepth) {
+            unsigned value = spec.samples.at(std::size_t(y) * spec.width * channels + i);
+            if (spec.bitDepth == 16) {
+                row[bit / 8] = uint8_t(value >> 8);
+                row[bit / 8 + 1] = uint8_t(value);
+            } else {
+                row[bit / 8] |= uint8_t(value << (8 - spec.bitDepth - bit % 8));
+            }
+        }
+    }
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, abortOnPngError, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendPngBytes, nullptr);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, spec.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
+    if (!spec.paletteAlpha.empty())
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
+    if (spec.transparentColor) png_set_tRNS(png, info, nullptr, 0, &spec.transparent);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < spec.height; ++y)
+        rows.push_back(pixels.data() + rowBytes * y);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes validPng() {
+    PngSpec spec;
+    spec.width = 4;
+    spec.height = 4;
+    for (int i = 0; i < 16; ++i)
+        spec.samples.insert(spec.samples.end(), {unsigned(i * 15), 100, 200, 255});
+    return encodePng(spec);
+}
+
+// A PNG that stops right after its header, claiming the given size.
+Bytes pngHeaderOnly(uint32_t width, uint32_t height) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    Bytes chunk = {'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(uint8_t(v >> shift));
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
+    uLong crc = crc32(0, chunk.data(), uInt(chunk.size()));
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(crc >> shift));
+    return out;
+}
+
+// ---- JPEG files made with libjpeg: top half one colour, bottom half another
+
+struct JpegSpec {
+    J_COLOR_SPACE colorSpace = JCS_RGB;
+    int components = 3;
+    bool adobeMarker = true;
+    bool progressive = false;
+    std::vector<uint8_t> top;
+    std::vector<uint8_t> bottom;
+};
+
+constexpr int kJpegSide = 32;
+
+Bytes encodeJpeg(const JpegSpec& spec) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = kJpegSide;
+    cinfo.image_height = kJpegSide;
+    cinfo.input_components = spec.components;
+    cinfo.in_color_space = spec.colorSpace;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    cinfo.write_Adobe_marker = spec.adobeMarker ? TRUE : FALSE;
+    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(std::size_t(kJpegSide) * spec.components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const std::vector<uint8_t>& colour = cinfo.next_scanline < kJpegSide / 2 ? spec.top : spec.bottom;
+        for (int x = 0; x < kJpegSide; ++x)
+            std::copy(colour.begin(), colour.end(), row.begin() + x * spec.components);
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&cinfo, &pointer, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+Bytes validJpeg() {
+    return encodeJpeg({JCS_RGB, 3, true, false, {200, 30, 30}, {30, 30, 200}});
+}
+
+// Rewrites the frame header's size (height, width) of a JPEG.
+Bytes withJpegSize(Bytes jpeg, uint16_t width, uint16_t height) {
+    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// The file cut in the middle of its compressed pixels: the PNG's first IDAT chunk or the JPEG's first scan.
+Bytes truncatedInPixels(const Bytes& file) {
+    auto find = [&file](const Bytes& marker) {
+        return std::size_t(std::search(file.begin(), file.end(), marker.begin(), marker.end()) -
+                           file.begin());
+    };
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (Image::detectFormat(file.data(), file.size()) == ImageFormat::Png) {
+        std::size_t at = find({'I', 'D', 'A', 'T'});
+        if (at >= file.size()) return file;
+        begin = at + 4;
+        end = begin + ((std::size_t(file[at - 2]) << 8) | file[at - 1]);
+    } else {
+        std::size_t at = find({0xFF, 0xDA});
+        if (at + 4 >= file.size()) return file;
+        begin = at + 2 + ((std::size_t(file[at + 2]) << 8) | file[at + 3]);
+        end = file.size() - 2; // before the end-of-image marker
+    }
+    EXPECT_LT(begin + 2, end) << "no compressed pixels to cut";
+    return Bytes(file.begin(), file.begin() + std::ptrdiff_t(begin + (end - begin) / 2));
+}
+
+Rgba pixelAt(const Image& image, int x, int y) {
+    const uint8_t* p = image.getData() + (std::size_t(y) * image.getWidth() + x) * 4;
+    return Rgba(p, p + 4);
+}
+
+RefPtr<Image> decoded(const Bytes& bytes) {
+    RefPtr<Image> image = Image::create();
+    if (!image->initWithImageData(bytes.data(), bytes.size())) return nullptr;
+    return image;
+}
+
+} // namespace
+
+// ---- Image: PNG
+
+TEST(ImagePng, EncodeDecodeRoundTripKeepsStraightAlpha) {
+    // Colour under alpha 0 and partial alpha must survive exactly: pictures are straight alpha.
+    const Rgba pixels = {255, 0,  0,  255, 0,   255, 0,   128, 0, 0, 255, 0,
+                         12,  34, 56, 1,   255, 255, 255, 254, 0, 0, 0,   0};
+    RefPtr<Image> source = Image::create();
+    ASSERT_TRUE(source->initWithRawData(pixels.data(), 3, 2));
+    Bytes png = source->encodePNG();
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(Image::detectFormat(png.data(), png.size()), ImageFormat::Png);
+
+    RefPtr<Image> back = decoded(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getWidth(), 3);
+    EXPECT_EQ(back->getHeight(), 2);
+    EXPECT_EQ(Rgba(back->getData(), back->getData() + back->getDataLen()), pixels);
+    EXPECT_EQ(back->getFilePath(), "");
+}
+
+TEST(ImagePng, EveryColourTypeBecomesRgba8) {
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        Rgba expected; // both pixels of a 2x1 picture
+    };
+    auto spec = [](int colorType, int bitDepth, std::vector<unsigned> samples) {
+        PngSpec s;
+        s.width = 2;
+        s.colorType = colorType;
+        s.bitDepth = bitDepth;
+        s.samples = std::move(samples);
+        return s;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"rgb8",
+                     spec(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 250, 128, 0}),
+                     {10, 20, 30, 255, 250, 128, 0, 255}});
+    cases.push_back(
+        {"rgba8", spec(PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 0}), {1, 2, 3, 4, 5, 6, 7, 0}});
+    cases.push_back(
+        {"grey8", spec(PNG_COLOR_TYPE_GRAY, 8, {77, 255}), {77, 77, 77, 255, 255, 255, 255, 255}});
+    cases.push_back({"grey1", spec(PNG_COLOR_TYPE_GRAY, 1, {1, 0}), {255, 255, 255, 255, 0, 0, 0, 255}});
+    cases.push_back(
+        {"grey4", spec(PNG_COLOR_TYPE_GRAY, 4, {0x3, 0xF}), {0x33, 0x33, 0x33, 255, 255, 255, 255, 255}});
+    cases.push_back(
+        {"grey alpha8", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {77, 128, 0, 0}), {77, 77, 77, 128, 0, 0, 0, 0}});
+    cases.push_back({"rgb16",
+                     spec(PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0x8080, 0, 0x0101, 0x7F7F, 0xFF00}),
+                     {255, 128, 0, 255, 1, 127, 254, 255}});
+    cases.push_back({"rgba16",
+                     spec(PNG_COLOR_TYPE_RGBA, 16, {0xFFFF, 0, 0, 0x8080, 0, 0, 0xFFFF, 0xFFFF}),
+                     {255, 0, 0, 128, 0, 0, 255, 255}});
+    cases.push_back({"grey alpha16",
+                     spec(PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x4040, 0xFFFF, 0xFFFF, 0}),
+                     {64, 64, 64, 255, 255, 255, 255, 0}});
+
+    PngSpec palette = spec(PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
+    palette.palette = {{255, 0, 0}, {0, 0, 255}};
+    palette.paletteAlpha = {0x40}; // the second entry has no alpha value: opaque
+    cases.push_back({"palette8 tRNS", palette, {255, 0, 0, 0x40, 0, 0, 255, 255}});
+
+    PngSpec palette4 = spec(PNG_COLOR_TYPE_PALETTE, 4, {2, 0});
+    palette4.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    cases.push_back({"palette4", palette4, {7, 8, 9, 255, 1, 2, 3, 255}});
+
+    PngSpec greyKey = spec(PNG_COLOR_TYPE_GRAY, 16, {0x1111, 0x2222});
+    greyKey.transparentColor = true;
+    greyKey.transparent.gray = 0x1111;
+    cases.push_back({"grey16 tRNS", greyKey, {0x11, 0x11, 0x11, 0, 0x22, 0x22, 0x22, 255}});
+
+    PngSpec rgbKey = spec(PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    rgbKey.transparentColor = true;
+    rgbKey.transparent.red = 4;
+    rgbKey.transparent.green = 5;
+    rgbKey.transparent.blue = 6;
+    cases.push_back({"rgb8 tRNS", rgbKey, {1, 2, 3, 255, 4, 5, 6, 0}});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Image> image = decoded(encodePng(c.spec));
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->getWidth(), 2);
+        ASSERT_EQ(image->getHeight(), 1);
+        EXPECT_EQ(Rgba(image->getData(), image->getData() + image->getDataLen()), c.expected);
+    }
+}
+
+TEST(ImagePng, InterlacedRowsComeTopFirst) {
+    PngSpec spec;
+    spec.width = 7;
+    spec.height = 9;
+    spec.colorType = PNG_COLOR_TYPE_RGB;
+    spec.interlace = PNG_INTERLACE_ADAM7;
+    for (int y = 0; y < spec.height; ++y)
+        for (int x = 0; x < spec.width; ++x)
+            spec.samples.insert(spec.samples.end(), {unsigned(x * 30), unsigned(y * 25), 7});
+    RefPtr<Image> image = decoded(encodePng(spec));
+    ASSERT_TRUE(image);
+    for (int y = 0; y < spec.height; ++y)
+        for (int x = 0; x < spec.width; ++x)
+            ASSERT_EQ(pixelAt(*image, x, y), (Rgba{uint8_t(x * 30), uint8_t(y * 25), 7, 255}))
+                << x << "," << y;
+}
+
+// ---- Image: JPEG
+
+TEST(ImageJpeg, DecodesColourSpacesToOpaqueRgba) {
+    struct Case {
+        const char* name;
+        JpegSpec spec;
+        Rgba top;
+        Rgba bottom;
+    };
+    const Case cases[] = {
+        {"rgb", {JCS_RGB, 3, true, false, {220, 40, 30}, {20, 60, 200}}, {220, 40, 30}, {20, 60, 200}},
+        {"rgb progressive",
+         {JCS_RGB, 3, true, true, {220, 40, 30}, {20, 60, 200}},
+         {220, 40, 30},
+         {20, 60, 200}},
+        {"grey", {JCS_GRAYSCALE, 1, true, false, {200}, {40}}, {200, 200, 200}, {40, 40, 40}},
+        // Adobe files store CMYK inverted: 255 means no ink.
+        {"cmyk adobe",
+         {JCS_CMYK, 4, true, false, {255, 0, 0, 255}, {255, 255, 255, 128}},
+         {255, 0, 0},
+         {128, 128, 128}},
+        {"cmyk plain",
+         {JCS_CMYK, 4, false, false, {0, 255, 255, 0}, {0, 0, 0, 127}},
+         {255, 0, 0},
+         {128, 128, 128}},
+    };
+    constexpr int kTolerance = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes jpeg = encodeJpeg(c.spec);
+        ASSERT_EQ(Image::detectFormat(jpeg.data(), jpeg.size()), ImageFormat::Jpeg);
+        RefPtr<Image> image = decoded(jpeg);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->getWidth(), kJpegSide);
+        ASSERT_EQ(image->getHeight(), kJpegSide);
+        for (int y : {2, kJpegSide / 2 - 3, kJpegSide / 2 + 3, kJpegSide - 2}) {
+            const Rgba& expected = y < kJpegSide / 2 ? c.top : c.bottom;
+            Rgba actual = pixelAt(*image, kJpegSide / 2, y);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(actual[i], expected[i], kTolerance) << "row " << y << " channel " << i;
+            EXPECT_EQ(actual[3], 255);
+        }
+    }
+}
+
+// ---- Image: format detection and bad input
+
+TEST(ImageFormatDetection, RecognisesBytesNotNames) {
+    Bytes png = validPng();
+    Bytes jpeg = validJpeg();
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        ImageFormat expected;
+    };
+    const Case cases[] = {
+        {"png", png, ImageFormat::Png},
+        {"jpeg", jpeg, ImageFormat::Jpeg},
+        {"png signature only", Bytes(png.begin(), png.begin() + 8), ImageFormat::Png},
+        {"png signature cut", Bytes(png.begin(), png.begin() + 7), ImageFormat::Unknown},
+        {"jpeg two bytes", {0xFF, 0xD8}, ImageFormat::Unknown},
+        {"gif", gif, ImageFormat::Unknown},
+        {"empty", {}, ImageFormat::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Image::detectFormat(c.bytes.data(), c.bytes.size()), c.expected);
+    }
+    EXPECT_EQ(Image::detectFormat(nullptr, 10), ImageFormat::Unknown);
+
+    // The file name's extension says nothing.
+    TempDir dir;
+    writeFile(dir.path() / "really_png.jpg", png);
+    writeFile(dir.path() / "really_jpeg.png", jpeg);
+    ContentRoot root(dir.path());
+    RefPtr<Image> fromPng = Image::create();
+    ASSERT_TRUE(fromPng->initWithImageFile("really_png.jpg"));
+    EXPECT_EQ(fromPng->getWidth(), 4);
+    EXPECT_EQ(pixelAt(*fromPng, 3, 3), (Rgba{225, 100, 200, 255}));
+    EXPECT_EQ(fromPng->getFilePath(), "really_png.jpg");
+    RefPtr<Image> fromJpeg = Image::create();
+    ASSERT_TRUE(fromJpeg->initWithImageFile("really_jpeg.png"));
+    EXPECT_EQ(fromJpeg->getWidth(), kJpegSide);
+}
+
+TEST(ImageBadInput, RefusedWithOneLogLine) {
+    Bytes png = validPng();
+    Bytes jpeg = validJpeg();
+    Bytes corruptPng = png;
+    corruptPng[png.size() - 20] ^= 0x5A; // inside the compressed pixels: the chunk check fails
+    Bytes zeroes(4096, 0);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"zero length", {}},
+        {"garbage", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}},
+        {"zeroes", zeroes},
+        {"png signature only", Bytes(png.begin(), png.begin() + 8)},
+        {"png truncated in header", Bytes(png.begin(), png.begin() + 20)},
+        {"png truncated in pixels", truncatedInPixels(png)},
+        {"png corrupt pixels", corruptPng},
+        {"png 100000 x 100000", pngHeaderOnly(100000, 100000)},
+        {"png 16385 x 1", pngHeaderOnly(16385, 1)},
+        {"png 0 x 5", pngHeaderOnly(0, 5)},
+        {"png 16384 x 16384 without pixels", pngHeaderOnly(16384, 16384)},
+        {"jpeg signature only", {0xFF, 0xD8, 0xFF}},
+        {"jpeg truncated in pixels", truncatedInPixels(jpeg)},
+        {"jpeg header only", Bytes(jpeg.begin(), jpeg.begin() + 200)},
+        {"jpeg 60000 x 60000", withJpegSize(jpeg, 60000, 60000)},
+        {"jpeg 20000 x 32", withJpegSize(jpeg, 20000, 32)},
+        {"jpeg 0 x 32", withJpegSize(jpeg, 0, 32)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        RefPtr<Image> image = Image::create();
+        EXPECT_FALSE(image->initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_TRUE(image->isEmpty());
+        EXPECT_EQ(image->getWidth(), 0);
+        EXPECT_EQ(capture.lines.size(), 1u);
+    }
+}
+
+TEST(ImageBadInput, FailedDecodeKeepsEarlierPixels) {
+    RefPtr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithSize(2, 3));
+    LogCapture capture;
+    Bytes truncated = truncatedInPixels(validPng());
+    EXPECT_FALSE(image->initWithImageData(truncated.data(), truncated.size()));
+    EXPECT_EQ(image->getWidth(), 2);
+    EXPECT_EQ(image->getHeight(), 3);
+    EXPECT_EQ(image->getDataLen(), 24u);
+}
+
+TEST(ImageFiles, MissingAndUnreadableFiles) {
+    TempDir dir;
+    writeFile(dir.path() / "garbage.png", {1, 2, 3, 4, 5});
+    fs::create_directories(dir.path() / "folder.png");
+    ContentRoot root(dir.path());
+    struct Case {
+        const char* name;
+        const char* logged; // expected in the one log line
+    };
+    const Case cases[] = {
+        {"missing.png", "missing.png"}, {"folder.png", "folder.png"}, {"garbage.png", "garbage.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        RefPtr<Image> image = Image::create();
+        EXPECT_FALSE(image->initWithImageFile(c.name));
+        EXPECT_TRUE(image->isEmpty());
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].find(c.logged), std::string::npos) << capture.lines[0];
+    }
+}
+
+TEST(ImageRaw, SizesAndRawDataAreValidated) {
+    LogCapture capture;
+    RefPtr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithSize(3, 2));
+    EXPECT_EQ(image->getDataLen(), 24u);
+    EXPECT_EQ(Rgba(image->getData(), image->getData() + 24), Rgba(24, 0));
+    EXPECT_FALSE(image->initWithSize(0, 2));
+    EXPECT_FALSE(image->initWithSize(2, -1));
+    EXPECT_FALSE(image->initWithSize(16385, 1));
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(image->initWithRawData(nullptr, 1, 1));
+    EXPECT_FALSE(image->initWithRawData(pixel, 0, 1));
+    EXPECT_EQ(capture.lines.size(), 5u);
+    ASSERT_TRUE(image->initWithRawData(pixel, 1, 1));
+    EXPECT_EQ(pixelAt(*image, 0, 0), (Rgba{1, 2, 3, 4}));
+    EXPECT_TRUE(Image::create()->encodePNG().empty());
+}
+
+TEST(ImageSave, WritesAtomicallyAndReportsBadDirectories) {
+    TempDir dir;
+    const Rgba pixels = {9, 8, 7, 6, 5, 4, 3, 2};
+    RefPtr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), 2, 1));
+    std::string target = dir.file("out.png");
+    writeFile(target, {'o', 'l', 'd'});
+    ASSERT_TRUE(image->saveToPNG(target));
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"out.png"}); // no temporary file left, the old one replaced
+    RefPtr<Image> back = Image::create();
+    ASSERT_TRUE(back->initWithImageFile(target));
+    EXPECT_EQ(Rgba(back->getData(), back->getData() + back->getDataLen()), pixels);
+
+    LogCapture capture;
+    EXPECT_FALSE(image->saveToPNG(dir.file("no/such/dir/out.png")));
+    EXPECT_EQ(capture.lines.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.path() / "no"));
+
+    // A directory in the way: the write fails and leaves nothing behind.
+    fs::create_directories(dir.path() / "taken.png");
+    EXPECT_FALSE(image->saveToPNG(dir.file("taken.png")));
+    EXPECT_EQ(capture.lines.size(), 2u);
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        entries += entry.path() != target ? 1 : 0;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(ImageSave, ReplacesTheFileWholeRatherThanRewritingIt) {
+    TempDir dir;
+    std::string target = dir.file("out.png");
+    writeFile(target, Bytes(100, 'x'));
+    // A second name for the old file keeps its contents if the new one is written beside it and renamed.
+    fs::create_hard_link(target, dir.file("old.png"));
+    RefPtr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithSize(2, 2));
+    ASSERT_TRUE(image->saveToPNG(target));
+    EXPECT_EQ(fs::file_size(dir.file("old.png")), 100u);
+    EXPECT_EQ(fs::hard_link_count(target), 1u);
+}
+
+// ---- Texture
+
+TEST(Texture, PremultipliesAndUnpremultipliesWithRounding) {
+    struct Case {
+        Rgba straight;
+        uint32_t premultiplied;
+        Rgba back;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 255}, 0xFFFFFFFFu, {255, 255, 255, 255}},
+        {{10, 20, 30, 255}, 0xFF0A141Eu, {10, 20, 30, 255}},
+        {{200, 100, 50, 0}, 0x00000000u, {0, 0, 0, 0}},
+        {{200, 100, 50, 128}, 0x80643219u, {199, 100, 50, 128}},
+        {{255, 0, 127, 1}, 0x01010000u, {255, 0, 0, 1}},
+        {{1, 2, 3, 254}, 0xFE010203u, {1, 2, 3, 254}},
+        {{128, 64, 255, 64}, 0x40201040u, {128, 64, 255, 64}},
+    };
+    Rgba straight;
+    for (const Case& c : cases)
+        straight.insert(straight.end(), c.straight.begin(), c.straight.end());
+    const int count = int(std::size(cases));
+    RefPtr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithRawData(straight.data(), count, 1));
+    RefPtr<Texture> texture = Texture::createWithImage(*image, "strip.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), count);
+    EXPECT_EQ(texture->getPixelsHigh(), 1);
+    EXPECT_EQ(texture->getFileName(), "strip.png");
+    EXPECT_FALSE(texture->isOpaque());
+    pixman_image_t* pixels = texture->getPixmanImage();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixman_image_get_format(pixels), PIXMAN_a8r8g8b8);
+    const uint32_t* words = pixman_image_get_data(pixels);
+    RefPtr<Image> back = texture->newImage();
+    ASSERT_TRUE(back);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(words[i], cases[i].premultiplied);
+        EXPECT_EQ(pixelAt(*back, i, 0), cases[i].back);
+    }
+}
+
+TEST(Texture, OpacityIdsAndVersions) {
+    const Rgba opaque = {1, 2, 3, 255, 4, 5, 6, 255};
+    RefPtr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithRawData(opaque.data(), 2, 1));
+    RefPtr<Texture> a = Texture::createWithImage(*image);
+    RefPtr<Texture> b = Texture::createWithImage(*image);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->isOpaque());
+    EXPECT_NE(a->getId(), b->getId());
+    EXPECT_EQ(a->getFileName(), "");
+
+    const uint32_t before = a->getVersion();
+    RefPtr<Image> bigger = Image::create();
+    ASSERT_TRUE(bigger->initWithSize(3, 4));
+    ASSERT_TRUE(a->updateWithImage(*bigger));
+    EXPECT_EQ(a->getVersion(), before + 1);
+    EXPECT_EQ(a->getContentSize(), Size(3, 4));
+    EXPECT_FALSE(a->isOpaque());
+    EXPECT_EQ(pixman_image_get_width(a->getPixmanImage()), 3);
+
+    // Premultiplied rows with padding between them, as a surface may have.
+    const uint32_t rows[] = {0xFF112233u, 0x80402010u, 0xDEADBEEFu, 0xFF000000u, 0xFFFFFFFFu, 0xDEADBEEFu};
+    ASSERT_TRUE(a->updateWithPremultiplied(rows, 2, 2, 12));
+    EXPECT_EQ(a->getVersion(), before + 2);
+    EXPECT_EQ(a->getContentSize(), Size(2, 2));
+    EXPECT_FALSE(a->isOpaque());
+    const uint32_t* words = pixman_image_get_data(a->getPixmanImage());
+    const int strideWords = pixman_image_get_stride(a->getPixmanImage()) / 4;
+    EXPECT_EQ(words[0], 0xFF112233u);
+    EXPECT_EQ(words[1], 0x80402010u);
+    EXPECT_EQ(words[strideWords], 0xFF000000u);
+    EXPECT_EQ(words[strideWords + 1], 0xFFFFFFFFu);
+
+    const uint32_t opaqueRows[] = {0xFF000000u, 0xFF0000FFu};
+    ASSERT_TRUE(a->updateWithPremultiplied(opaqueRows, 2, 1, 8));
+    EXPECT_TRUE(a->isOpaque());
+    EXPECT_EQ(a->getVersion(), before + 3);
+
+    LogCapture capture;
+    EXPECT_FALSE(a->updateWithPremultiplied(nullptr, 2, 1, 8));
+    EXPECT_FALSE(a->updateWithPremultiplied(opaqueRows, 2, 1, 4));
+    EXPECT_FALSE(a->updateWithImage(*Image::create()));
+    EXPECT_EQ(a->getVersion(), before + 3);
+    EXPECT_EQ(a->getContentSize(), Size(2, 1));
+    EXPECT_EQ(capture.lines.size(), 3u);
+}
+
+TEST(Texture, EmptyImageFails) {
+    LogCapture capture;
+    EXPECT_EQ(Texture::createWithImage(*Image::create(), "empty.png"), nullptr);
+    EXPECT_EQ(capture.lines.size(), 1u);
+}
+
+// ---- Texture cache
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(m_dir.path() / "common/a.png", encodePng(onePixel(10)));
+        writeFile(m_dir.path() / "b.png", encodePng(onePixel(20)));
+        writeFile(m_dir.path() / "common/broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2});
+    }
+    static PngSpec onePixel(unsigned red) {
+        PngSpec spec;
+        spec.samples = {red, 0, 0, 255};
+        return spec;
+    }
+
+    TempDir m_dir;
+    ContentRoot m_root{m_dir.path(), {"common"}};
+};
+
+TEST_F(TextureCacheTest, SharesTexturesByFullPath) {
+    TextureCache cache;
+    Texture* first = cache.addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getFileName(), "a.png");
+    EXPECT_EQ(first->getReferenceCount(), 1u); // only the cache holds it
+    // Held, so that a second load could not reuse its address.
+    RefPtr<Texture> a = first;
+    const std::string fullPath = (m_dir.path() / "common/a.png").string();
+    for (const std::string& name : {std::string("a.png"), std::string("common/a.png"), fullPath}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(cache.addImage(name), a.get());
+        EXPECT_EQ(cache.getTextureForKey(name), a.get());
+    }
+    EXPECT_EQ(a->getFileName(), "a.png");
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(cache.getTextureForKey("b.png"), nullptr);
+
+    RefPtr<Texture> b = cache.addImage("b.png");
+    ASSERT_TRUE(b);
+    EXPECT_NE(b->getId(), a->getId());
+    EXPECT_EQ(cache.getTextureCount(), 2u);
+
+    cache.removeTextureForKey("common/a.png");
+    EXPECT_EQ(cache.getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    RefPtr<Texture> reloaded = cache.addImage("a.png");
+    ASSERT_TRUE(reloaded);
+    EXPECT_NE(reloaded->getId(), a->getId());
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_EQ(cache.getTextureForKey("b.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNull) {
+    TextureCache cache;
+    for (const char* name : {"missing.png", "broken.png", ""}) {
+        SCOPED_TRACE(name);
+        LogCapture capture;
+        EXPECT_EQ(cache.addImage(name), nullptr);
+        EXPECT_EQ(capture.lines.size(), 1u);
+    }
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, ImagesUnderKeysReplaceEarlierOnes) {
+    TextureCache cache;
+    RefPtr<Image> first = Image::create();
+    ASSERT_TRUE(first->initWithSize(2, 2));
+    RefPtr<Image> second = Image::create();
+    ASSERT_TRUE(second->initWithSize(5, 1));
+    Texture* t1 = cache.addImage(*first, "icon:1");
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->getFileName(), "");
+    RefPtr<Texture> held = t1;
+    Texture* t2 = cache.addImage(*second, "icon:1");
+    ASSERT_NE(t2, nullptr);
+    EXPECT_NE(t2, t1);
+    EXPECT_EQ(cache.getTextureForKey("icon:1"), t2);
+    EXPECT_EQ(t2->getContentSize(), Size(5, 1));
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(held->getReferenceCount(), 1u); // the cache let go of the replaced texture
+    LogCapture capture;
+    EXPECT_EQ(cache.addImage(*Image::create(), "icon:2"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("icon:2"), nullptr);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesInUse) {
+    fw::testing::Harness harness({64, 64});
+    TextureCache& cache = harness.director().getTextureCache();
+    Sprite* sprite = Sprite::create("a.png");
+    ASSERT_NE(sprite, nullptr);
+    harness.scene()->addChild(sprite);
+    RefPtr<Texture> held = cache.addImage("b.png");
+    RefPtr<Image> loose = Image::create();
+    ASSERT_TRUE(loose->initWithSize(1, 1));
+    ASSERT_NE(cache.addImage(*loose, "unused"), nullptr);
+    harness.stepFrames(1); // drains the autorelease pool
+    ASSERT_EQ(cache.getTextureCount(), 3u);
+
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureCount(), 2u);
+    EXPECT_EQ(cache.getTextureForKey("a.png"), sprite->getTexture());
+    EXPECT_EQ(cache.getTextureForKey("b.png"), held.get());
+    EXPECT_EQ(cache.getTextureForKey("unused"), nullptr);
+
+    sprite->removeFromParent();
+    held.reset();
+    harness.stepFrames(1);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_EQ(cache.getTextureForKey("a.png"), nullptr);
+}
+
+// ---- Surface
+
+TEST(Surface, ClearReadAndSave) {
+    Surface surface(3, 2);
+    EXPECT_EQ(surface.getWidth(), 3);
+    EXPECT_EQ(surface.getHeight(), 2);
+    ASSERT_NE(surface.getPixels(), nullptr);
+    ASSERT_GE(surface.getStrideBytes(), 12);
+    EXPECT_EQ(surface.getPixmanImage() != nullptr, true);
+
+    std::vector<uint8_t> rgba;
+    surface.readRGBA(rgba);
+    EXPECT_EQ(rgba, Rgba(24, 0)); // starts transparent
+
+    surface.clear(Color4B(200, 100, 50, 128));
+    const int strideWords = surface.getStrideBytes() / 4;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(surface.getPixels()[y * strideWords + x], 0x80643219u);
+
+    // Distinct rows, to see that rows come out top first.
+    surface.getPixels()[0] = 0xFF0000FFu;
+    surface.getPixels()[strideWords + 2] = 0x00000000u;
+    surface.readRGBA(rgba);
+    ASSERT_EQ(rgba.size(), 24u);
+    EXPECT_EQ(Rgba(rgba.begin(), rgba.begin() + 4), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(Rgba(rgba.begin() + 4, rgba.begin() + 8), (Rgba{199, 100, 50, 128}));
+    EXPECT_EQ(Rgba(rgba.begin() + 20, rgba.end()), (Rgba{0, 0, 0, 0}));
+
+    RefPtr<Image> image = surface.newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getWidth(), 3);
+    EXPECT_EQ(Rgba(image->getData(), image->getData() + image->getDataLen()), rgba);
+
+    TempDir dir;
+    ASSERT_TRUE(surface.saveToPNG(dir.file("frame.png")));
+    RefPtr<Image> saved = Image::create();
+    ASSERT_TRUE(saved->initWithImageFile(dir.file("frame.png")));
+    EXPECT_EQ(Rgba(saved->getData(), saved->getData() + saved->getDataLen()), rgba);
+    LogCapture capture;
+    EXPECT_FALSE(surface.saveToPNG(dir.file("missing/frame.png")));
+    EXPECT_EQ(capture.lines.size(), 1u);
+}
+
+TEST(Surface, DegenerateSizesAndMoves) {
+    LogCapture capture;
+    Surface tiny(0, -4);
+    EXPECT_EQ(tiny.getWidth(), 1);
+    EXPECT_EQ(tiny.getHeight(), 1);
+    EXPECT_EQ(capture.lines.size(), 2u);
+
+    Surface source(4, 4);
+    source.clear(Color4B(0, 0, 255, 255));
+    uint32_t* pixels = source.getPixels();
+    Surface moved(std::move(source));
+    EXPECT_EQ(moved.getPixels(), pixels);
+    EXPECT_EQ(moved.getWidth(), 4);
+    EXPECT_EQ(source.getPixels(), nullptr);
+    EXPECT_EQ(source.getWidth(), 0);
+    std::vector<uint8_t> empty;
+    source.readRGBA(empty);
+    EXPECT_TRUE(empty.empty());
+
+    tiny = std::move(moved);
+    EXPECT_EQ(moved.getPixels(), nullptr);
+    EXPECT_EQ(moved.getHeight(), 0);
+    EXPECT_EQ(tiny.getWidth(), 4);
+    EXPECT_EQ(tiny.getPixels(), pixels);
+    EXPECT_EQ(tiny.getPixels()[5], 0xFF0000FFu);
+}
