@@ -32,7 +32,9 @@ constexpr int kPictureWidth = 300;
 constexpr int kPictureHeight = 400;
 constexpr unsigned kSeed = 20240611;
 
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 void putPixel(fw::Image& image, int x, int y, double r, double g, double b, double a) {
     uint8_t* p = image.getData() + (std::size_t(y) * std::size_t(image.getWidth()) + std::size_t(x)) * 4;
@@ -57,8 +59,9 @@ RefPtr<fw::Image> makeFigure(std::mt19937& rng) {
             const double px = x + 0.5, py = y + 0.5;
             // Signed distances (negative inside), in pixels.
             const double bx = (px - cx) / bodyW, by = (py - bodyY) / bodyH;
-            const double body = (std::pow(std::pow(std::fabs(bx), 2.6) + std::pow(std::fabs(by), 2.6), 1 / 2.6) - 1) *
-                                std::min(bodyW, bodyH);
+            const double body =
+                (std::pow(std::pow(std::fabs(bx), 2.6) + std::pow(std::fabs(by), 2.6), 1 / 2.6) - 1) *
+                std::min(bodyW, bodyH);
             const double head = std::hypot(px - cx, py - headY) - headR;
             const double d = std::min(body, head);
             const double alpha = clamp01(0.5 - d / 2.5);
@@ -100,7 +103,8 @@ const Pictures& pictures() {
         Pictures made;
         std::mt19937 rng(kSeed);
         made.background = makeBackground();
-        for (int i = 0; i < kPictureCount; ++i) made.figures.push_back(makeFigure(rng));
+        for (int i = 0; i < kPictureCount; ++i)
+            made.figures.push_back(makeFigure(rng));
         return made;
     }();
     return p;
@@ -129,14 +133,18 @@ std::vector<SpriteSpec> makeLayout(int width, int height) {
         s.scale = smallScale * (0.8f + 0.7f * unit(rng));
     }
     std::vector<int> order(kSpriteCount);
-    for (int i = 0; i < kSpriteCount; ++i) order[std::size_t(i)] = i;
+    for (int i = 0; i < kSpriteCount; ++i)
+        order[std::size_t(i)] = i;
     std::shuffle(order.begin(), order.end(), rng);
     for (int i = 0; i < kSpriteCount * 6 / 10; ++i)
-        specs[std::size_t(order[std::size_t(i)])].opacity = uint8_t(std::lround(255 * (0.3f + 0.6f * unit(rng))));
+        specs[std::size_t(order[std::size_t(i)])].opacity =
+            uint8_t(std::lround(255 * (0.3f + 0.6f * unit(rng))));
     std::shuffle(order.begin(), order.end(), rng);
-    for (int i = 0; i < 4; ++i) specs[std::size_t(order[std::size_t(i)])].rotation = 30.0f * unit(rng);
+    for (int i = 0; i < 4; ++i)
+        specs[std::size_t(order[std::size_t(i)])].rotation = 30.0f * unit(rng);
     std::shuffle(order.begin(), order.end(), rng);
-    for (int i = 0; i < 5; ++i) specs[std::size_t(order[std::size_t(i)])].motion = i < 3 ? Motion::Move : Motion::Scale;
+    for (int i = 0; i < 5; ++i)
+        specs[std::size_t(order[std::size_t(i)])].motion = i < 3 ? Motion::Move : Motion::Scale;
     return specs;
 }
 
@@ -271,7 +279,8 @@ void frameDirectPixman(benchmark::State& state, int width, int height) {
     fw::Surface target(width, height);
     RefPtr<fw::Texture> background = fw::Texture::createWithImage(*pics.background);
     std::vector<RefPtr<fw::Texture>> textures;
-    for (const RefPtr<fw::Image>& figure : pics.figures) textures.push_back(fw::Texture::createWithImage(*figure));
+    for (const RefPtr<fw::Image>& figure : pics.figures)
+        textures.push_back(fw::Texture::createWithImage(*figure));
     const std::vector<SpriteSpec> specs = makeLayout(width, height);
     const float cover = std::max(width / 768.0f, height / 1024.0f);
     // Centred and scaled to cover the window.
@@ -307,8 +316,8 @@ void frameDirectPixman(benchmark::State& state, int width, int height) {
             }
             pixman_box16_t box = deviceBox(t, kPictureWidth, kPictureHeight, width, height);
             if (box.x2 <= box.x1 || box.y2 <= box.y1) continue;
-            pixman_image_composite32(PIXMAN_OP_OVER, picture, mask, target.getPixmanImage(), box.x1, box.y1, 0, 0,
-                                     box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+            pixman_image_composite32(PIXMAN_OP_OVER, picture, mask, target.getPixmanImage(), box.x1, box.y1,
+                                     0, 0, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
         }
         benchmark::DoNotOptimize(target.getPixels());
         benchmark::ClobberMemory();

@@ -40,4 +40,16 @@ T* makeAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+// The same pattern with a named init function, e.g. makeAutoreleasedWith<Sprite>(&Sprite::initWithFile, name).
+template <class T, class Init, class... Args>
+T* makeAutoreleasedWith(Init init, Args&&... args) {
+    T* object = new (std::nothrow) T();
+    if (object && (object->*init)(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 } // namespace fw

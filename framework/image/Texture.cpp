@@ -29,13 +29,23 @@ uint32_t* rowOf(pixman_image_t* image, int y) {
 } // namespace
 
 Texture* Texture::createWithImage(const Image& image, const std::string& fileName) {
-    auto* texture = new (std::nothrow) Texture();
-    if (texture && texture->initWithImage(image, fileName)) {
-        texture->autorelease();
-        return texture;
+    return makeAutoreleasedWith<Texture>(&Texture::initWithImage, image, fileName);
+}
+
+pixman_image_t* Texture::pixelsOfSize(int width, int height) const {
+    if (m_image && width == m_width && height == m_height) return m_image;
+    return createPixels(width, height);
+}
+
+void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) {
+    if (pixels != m_image) {
+        if (m_image) pixman_image_unref(m_image);
+        m_image = pixels;
     }
-    delete texture;
-    return nullptr;
+    m_width = width;
+    m_height = height;
+    m_opaque = opaque;
+    ++m_version;
 }
 
 Texture::Texture() : m_id(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {}
@@ -58,25 +68,15 @@ bool Texture::updateWithImage(const Image& image) {
     }
     const int width = image.getWidth();
     const int height = image.getHeight();
-    pixman_image_t* target = m_image;
-    if (!target || width != m_width || height != m_height) {
-        target = createPixels(width, height);
-        if (!target) return false;
-    }
+    pixman_image_t* target = pixelsOfSize(width, height);
+    if (!target) return false;
     bool opaque = true;
     const uint8_t* rgba = image.getData();
     for (int y = 0; y < height; ++y) {
         const uint8_t* sourceRow = rgba + std::size_t(y) * std::size_t(width) * 4;
         opaque = premultiplyRow(sourceRow, rowOf(target, y), std::size_t(width)) && opaque;
     }
-    if (target != m_image) {
-        if (m_image) pixman_image_unref(m_image);
-        m_image = target;
-    }
-    m_width = width;
-    m_height = height;
-    m_opaque = opaque;
-    ++m_version;
+    adopt(target, width, height, opaque);
     return true;
 }
 
@@ -85,11 +85,8 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
         log("texture", "premultiplied pixels refused: %dx%d, stride %d", width, height, strideBytes);
         return false;
     }
-    pixman_image_t* target = m_image;
-    if (!target || width != m_width || height != m_height) {
-        target = createPixels(width, height);
-        if (!target) return false;
-    }
+    pixman_image_t* target = pixelsOfSize(width, height);
+    if (!target) return false;
     bool opaque = true;
     const auto* source = reinterpret_cast<const uint8_t*>(pixels);
     for (int y = 0; y < height; ++y) {
@@ -100,14 +97,7 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
         for (int x = 0; x < width && opaque; ++x)
             opaque = (destinationRow[x] >> 24) == 0xFF;
     }
-    if (target != m_image) {
-        if (m_image) pixman_image_unref(m_image);
-        m_image = target;
-    }
-    m_width = width;
-    m_height = height;
-    m_opaque = opaque;
-    ++m_version;
+    adopt(target, width, height, opaque);
     return true;
 }
 

@@ -41,6 +41,11 @@ public:
     [[nodiscard]] Image* newImage() const;
 
 private:
+    // The current pixels when the size matches, else a new zeroed image.
+    [[nodiscard]] pixman_image_t* pixelsOfSize(int width, int height) const;
+    // Takes over `pixels` as the texture's and bumps the version.
+    void adopt(pixman_image_t* pixels, int width, int height, bool opaque);
+
     pixman_image_t* m_image = nullptr;
     int m_width = 0;
     int m_height = 0;

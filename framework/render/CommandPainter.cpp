@@ -1,6 +1,7 @@
 #include "render/CommandPainter.h"
 
 #include "image/Texture.h"
+#include "render/BilinearSampler.h"
 #include "render/DisplayList.h"
 
 #include <cstring>
@@ -9,9 +10,13 @@ namespace fw {
 
 namespace {
 
-uint16_t expand(unsigned value) { return uint16_t(value * 257u); }
+uint16_t expand(unsigned value) {
+    return uint16_t(value * 257u);
+}
 
-unsigned scaleByte(unsigned value, unsigned factor) { return (value * factor + 127u) / 255u; }
+unsigned scaleByte(unsigned value, unsigned factor) {
+    return (value * factor + 127u) / 255u;
+}
 
 // The command's source rectangle as an image of its own (sharing the texture's pixels), sampled bilinearly
 // through the command's transform, transparent outside.
@@ -19,7 +24,8 @@ PixmanImage makeSource(const DrawCommand& command) {
     pixman_image_t* texture = command.texture->getPixmanImage();
     const int stride = pixman_image_get_stride(texture);
     auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(texture));
-    auto* corner = reinterpret_cast<uint32_t*>(base + std::ptrdiff_t(command.source.y1) * stride) + command.source.x1;
+    auto* corner =
+        reinterpret_cast<uint32_t*>(base + std::ptrdiff_t(command.source.y1) * stride) + command.source.x1;
     PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, command.source.x2 - command.source.x1,
                                                command.source.y2 - command.source.y1, corner, stride));
     if (!image) return image;
@@ -30,8 +36,8 @@ PixmanImage makeSource(const DrawCommand& command) {
     return image;
 }
 
-// Opacity as a solid mask; with a tint, a component-alpha mask that also scales r, g and b (the result then has
-// to go through SRC, since OVER with component alpha would scale the destination by the tinted alpha).
+// Opacity as a solid mask; with a tint, a component-alpha mask that also scales r, g and b (the result then
+// has to go through SRC, since OVER with component alpha would scale the destination by the tinted alpha).
 PixmanImage makeMask(const DrawCommand& command) {
     if (!command.isTinted()) {
         if (command.opacity == 255) return PixmanImage();
@@ -66,8 +72,8 @@ void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelB
     PixmanImage fill(pixman_image_create_solid_fill(&color));
     if (!fill) return;
     if (!command.rotated) {
-        pixman_image_composite32(c.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, fill.get(), nullptr, target, 0, 0, 0,
-                                 0, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
+        pixman_image_composite32(c.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, fill.get(), nullptr, target, 0,
+                                 0, 0, 0, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
         return;
     }
     // The target's clip region keeps the quad inside the command's clip and the area being redrawn.
@@ -81,31 +87,86 @@ void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelB
 
 } // namespace
 
-void paintCommand(const DrawCommand& command, pixman_image_t* target, const PixelBox& area) {
+void CommandPainter::paint(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+                           const PixelBox& area) {
     if (command.kind == CommandKind::Solid) {
         paintSolid(command, target, area);
+        return;
+    }
+    if (command.rotated) {
+        paintRotated(command, target, region, area);
         return;
     }
     PixmanImage source = makeSource(command);
     if (!source) return;
     PixmanImage mask = makeMask(command);
-    command.forEachCoveredBox(area, [&](const PixelBox& box) {
-        paintTextureBox(command, source.get(), mask.get(), target, box);
-    });
+    paintTextureBox(command, source.get(), mask.get(), target, area);
 }
 
-PixmanImage resampleCommand(const DrawCommand& command, const PixelBox& rect) {
-    PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x2 - rect.x1, rect.y2 - rect.y1, nullptr, 0));
-    PixmanImage source = makeSource(command);
-    if (!image || !source) return PixmanImage();
+PixmanImage CommandPainter::sampleRotated(const DrawCommand& command, const PixelBox& box) {
+    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+    m_scratch.resize(std::size_t(w) * std::size_t(h));
+    pixman_image_t* texture = command.texture->getPixmanImage();
+    const int stride = pixman_image_get_stride(texture);
+    const auto* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(texture));
+    const auto* corner =
+        reinterpret_cast<const uint32_t*>(base + std::ptrdiff_t(command.source.y1) * stride) +
+        command.source.x1;
+    const BilinearSampler sampler(corner, command.source.x2 - command.source.x1,
+                                  command.source.y2 - command.source.y1, stride, command.sampling);
+    for (int row = 0; row < h; ++row)
+        sampler.sampleRow(box.x1 - command.originX, box.y1 + row - command.originY, w,
+                          m_scratch.data() + std::size_t(row) * std::size_t(w));
+    return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_scratch.data(), w * 4));
+}
+
+void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* target,
+                                  const PixelRegion& region, const PixelBox& area) {
+    PixmanImage mask = makeMask(command);
+    int count = 0;
+    const PixelBox* boxes = region.getBoxes(count);
+    for (int i = 0; i < count; ++i) {
+        const PixelBox part = intersectBoxes(boxes[i], area);
+        command.forEachCoveredBox(part, [&](const PixelBox& box) {
+            PixmanImage samples = sampleRotated(command, box);
+            if (!samples) return;
+            const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+            if (!command.isTinted()) {
+                pixman_image_composite32(PIXMAN_OP_OVER, samples.get(), mask.get(), target, 0, 0, 0, 0,
+                                         box.x1, box.y1, w, h);
+                return;
+            }
+            // SRC through the tint mask first: see makeMask.
+            PixmanImage tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
+            if (!tinted) return;
+            pixman_image_composite32(PIXMAN_OP_SRC, samples.get(), mask.get(), tinted.get(), 0, 0, 0, 0, 0, 0,
+                                     w, h);
+            pixman_image_composite32(PIXMAN_OP_OVER, tinted.get(), nullptr, target, 0, 0, 0, 0, box.x1,
+                                     box.y1, w, h);
+        });
+    }
+}
+
+PixmanImage CommandPainter::resample(const DrawCommand& command, const PixelBox& rect) {
+    PixmanImage image(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x2 - rect.x1, rect.y2 - rect.y1, nullptr, 0));
+    if (!image) return image;
     PixmanImage mask = makeMask(command);
     const PixelBox area{command.originX + rect.x1, command.originY + rect.y1, command.originX + rect.x2,
                         command.originY + rect.y2};
-    command.forEachCoveredBox(area, [&](const PixelBox& box) {
-        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), image.get(), box.x1 - command.originX,
-                                 box.y1 - command.originY, 0, 0, box.x1 - area.x1, box.y1 - area.y1,
-                                 box.x2 - box.x1, box.y2 - box.y1);
-    });
+    if (command.rotated) {
+        command.forEachCoveredBox(area, [&](const PixelBox& box) {
+            PixmanImage samples = sampleRotated(command, box);
+            if (!samples) return;
+            pixman_image_composite32(PIXMAN_OP_SRC, samples.get(), mask.get(), image.get(), 0, 0, 0, 0,
+                                     box.x1 - area.x1, box.y1 - area.y1, box.x2 - box.x1, box.y2 - box.y1);
+        });
+        return image;
+    }
+    PixmanImage source = makeSource(command);
+    if (!source) return PixmanImage();
+    pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), image.get(), area.x1 - command.originX,
+                             area.y1 - command.originY, 0, 0, 0, 0, area.x2 - area.x1, area.y2 - area.y1);
     return image;
 }
 
@@ -117,10 +178,14 @@ PixelBox findOpaqueBox(pixman_image_t* image) {
     const int mx = w / 2, my = h / 2;
     if (w == 0 || h == 0 || !opaque(mx, my)) return PixelBox{0, 0, 0, 0};
     int x1 = mx, x2 = mx + 1, y1 = my, y2 = my + 1;
-    while (x1 > 0 && opaque(x1 - 1, my)) --x1;
-    while (x2 < w && opaque(x2, my)) ++x2;
-    while (y1 > 0 && opaque(mx, y1 - 1)) --y1;
-    while (y2 < h && opaque(mx, y2)) ++y2;
+    while (x1 > 0 && opaque(x1 - 1, my))
+        --x1;
+    while (x2 < w && opaque(x2, my))
+        ++x2;
+    while (y1 > 0 && opaque(mx, y1 - 1))
+        --y1;
+    while (y2 < h && opaque(mx, y2))
+        ++y2;
     for (int y = y1; y < y2; ++y) {
         const uint32_t* row = pixels + std::ptrdiff_t(y) * stride;
         for (int x = x1; x < x2; ++x)
@@ -136,7 +201,8 @@ void paintResampled(pixman_image_t* image, int x, int y, const PixelBox& opaque,
         pixman_image_composite32(op, image, nullptr, target, box.x1 - x, box.y1 - y, 0, 0, box.x1, box.y1,
                                  box.x2 - box.x1, box.y2 - box.y1);
     };
-    const PixelBox solid = intersectBoxes(PixelBox{opaque.x1 + x, opaque.y1 + y, opaque.x2 + x, opaque.y2 + y}, area);
+    const PixelBox solid =
+        intersectBoxes(PixelBox{opaque.x1 + x, opaque.y1 + y, opaque.x2 + x, opaque.y2 + y}, area);
     if (isBoxEmpty(solid)) {
         composite(PIXMAN_OP_OVER, area);
         return;
@@ -151,8 +217,8 @@ void paintResampled(pixman_image_t* image, int x, int y, const PixelBox& opaque,
 void fillBoxes(pixman_image_t* target, const PixelBox* boxes, int count, const Color4B& color) {
     if (count <= 0) return;
     const unsigned a = color.a;
-    pixman_color_t c{expand(scaleByte(color.r, a)), expand(scaleByte(color.g, a)), expand(scaleByte(color.b, a)),
-                     expand(a)};
+    pixman_color_t c{expand(scaleByte(color.r, a)), expand(scaleByte(color.g, a)),
+                     expand(scaleByte(color.b, a)), expand(a)};
     pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &c, count, boxes);
 }
 

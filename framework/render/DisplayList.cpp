@@ -20,7 +20,9 @@ bool toFixed(double value, pixman_fixed_t& out) {
     return true;
 }
 
-bool isSensible(double v) { return std::isfinite(v) && std::fabs(v) < kMaxCoordinate; }
+bool isSensible(double v) {
+    return std::isfinite(v) && std::fabs(v) < kMaxCoordinate;
+}
 
 // World points (y up) to device pixels (rows top first) for a target `height` pixels high.
 struct DeviceTransform {
@@ -77,8 +79,9 @@ bool DrawCommand::hasSameKey(const DrawCommand& o) const {
         return solidColor == o.solidColor && rotated == o.rotated;
     }
     return textureId == o.textureId && textureVersion == o.textureVersion && boxesEqual(source, o.source) &&
-           sampling == o.sampling && originX == o.originX && originY == o.originY && localWidth == o.localWidth &&
-           localHeight == o.localHeight && opacity == o.opacity && color == o.color;
+           sampling == o.sampling && originX == o.originX && originY == o.originY &&
+           localWidth == o.localWidth && localHeight == o.localHeight && opacity == o.opacity &&
+           color == o.color;
 }
 
 void DrawCommand::rowSpan(int y1, int y2, int& x1, int& x2) const {
@@ -208,9 +211,12 @@ void DisplayList::addSolidRect(const void* owner, const AffineTransform& toWorld
         extent = boundsOf(command.quad, 1);
     } else {
         // Pixel-aligned fills: each edge goes to the nearest pixel boundary.
-        float x1 = std::min(command.quad[0], command.quad[4]), x2 = std::max(command.quad[0], command.quad[4]);
-        float y1 = std::min(command.quad[1], command.quad[5]), y2 = std::max(command.quad[1], command.quad[5]);
-        extent = PixelBox{int(std::lround(x1)), int(std::lround(y1)), int(std::lround(x2)), int(std::lround(y2))};
+        float x1 = std::min(command.quad[0], command.quad[4]),
+              x2 = std::max(command.quad[0], command.quad[4]);
+        float y1 = std::min(command.quad[1], command.quad[5]),
+              y2 = std::max(command.quad[1], command.quad[5]);
+        extent =
+            PixelBox{int(std::lround(x1)), int(std::lround(y1)), int(std::lround(x2)), int(std::lround(y2))};
     }
     command.originX = extent.x1;
     command.originY = extent.y1;
@@ -222,10 +228,12 @@ void DisplayList::addSolidRect(const void* owner, const AffineTransform& toWorld
 
 void DisplayList::pushClip(const Rect& worldRect) {
     const double left = worldRect.getMinX(), right = worldRect.getMaxX();
-    const double top = m_height - double(worldRect.getMaxY()), bottom = m_height - double(worldRect.getMinY());
+    const double top = m_height - double(worldRect.getMaxY()),
+                 bottom = m_height - double(worldRect.getMinY());
     PixelBox box{0, 0, 0, 0};
     if (isSensible(left) && isSensible(right) && isSensible(top) && isSensible(bottom))
-        box = PixelBox{int(std::lround(left)), int(std::lround(top)), int(std::lround(right)), int(std::lround(bottom))};
+        box = PixelBox{int(std::lround(left)), int(std::lround(top)), int(std::lround(right)),
+                       int(std::lround(bottom))};
     if (isBoxEmpty(box)) box = PixelBox{0, 0, 0, 0};
     if (!m_clips.empty()) box = intersectBoxes(box, m_clips.back());
     m_clips.push_back(box);
@@ -246,7 +254,8 @@ void DisplayList::finish() {
     }
     m_index.clear();
     m_index.reserve(m_commands.size());
-    for (std::size_t i = 0; i < m_commands.size(); ++i) m_index.emplace(m_commands[i].owner, uint32_t(i));
+    for (std::size_t i = 0; i < m_commands.size(); ++i)
+        m_index.emplace(m_commands[i].owner, uint32_t(i));
 }
 
 long DisplayList::findOwner(const CommandOwner& owner) const {

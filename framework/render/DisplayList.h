@@ -79,10 +79,9 @@ struct DrawCommand {
     [[nodiscard]] PixelBox getLocalExtent() const {
         return PixelBox{originX, originY, originX + localWidth, originY + localHeight};
     }
-    // Calls fn(PixelBox) for boxes that cover every pixel of `area` the command's quad may touch: bands of rows
-    // for a rotated quad, the area itself otherwise.
-    template <class Fn>
-    void forEachCoveredBox(const PixelBox& area, Fn&& fn) const;
+    // Calls fn(PixelBox) for boxes that cover every pixel of `area` the command's quad may touch: bands of
+    // rows for a rotated quad, the area itself otherwise.
+    template <class Fn> void forEachCoveredBox(const PixelBox& area, Fn&& fn) const;
 
 private:
     void rowSpan(int y1, int y2, int& x1, int& x2) const;
@@ -93,9 +92,10 @@ class DisplayList {
 public:
     // Starts a new recording for a target of the given size.
     void reset(int width, int height);
-    void addTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld, uint8_t opacity,
-                    const Color3B& color, const Rect* source);
-    void addSolidRect(const void* owner, const AffineTransform& toWorld, const Size& size, const Color4B& color);
+    void addTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld,
+                    uint8_t opacity, const Color3B& color, const Rect* source);
+    void addSolidRect(const void* owner, const AffineTransform& toWorld, const Size& size,
+                      const Color4B& color);
     void pushClip(const Rect& worldRect);
     void popClip();
     // Ends the recording: drops clips left open (with a log line) and indexes the commands by owner.
@@ -121,8 +121,7 @@ private:
     std::unordered_map<CommandOwner, uint32_t, CommandOwnerHash> m_index;
 };
 
-template <class Fn>
-void DrawCommand::forEachCoveredBox(const PixelBox& area, Fn&& fn) const {
+template <class Fn> void DrawCommand::forEachCoveredBox(const PixelBox& area, Fn&& fn) const {
     if (isBoxEmpty(area)) return;
     if (!rotated) {
         fn(area);

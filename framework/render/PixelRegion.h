@@ -11,7 +11,9 @@ namespace fw {
 // Integer pixel boxes (x1, y1 inclusive, x2, y2 exclusive; rows top first), as pixman uses them.
 using PixelBox = pixman_box32_t;
 
-[[nodiscard]] inline bool isBoxEmpty(const PixelBox& b) { return b.x2 <= b.x1 || b.y2 <= b.y1; }
+[[nodiscard]] inline bool isBoxEmpty(const PixelBox& b) {
+    return b.x2 <= b.x1 || b.y2 <= b.y1;
+}
 
 [[nodiscard]] inline PixelBox intersectBoxes(const PixelBox& a, const PixelBox& b) {
     PixelBox r{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
@@ -59,8 +61,22 @@ public:
     }
     void clear() { pixman_region32_clear(&m_region); }
     void intersect(const PixelBox& box) {
-        pixman_region32_intersect_rect(&m_region, &m_region, box.x1, box.y1, unsigned(std::max(0, box.x2 - box.x1)),
+        pixman_region32_intersect_rect(&m_region, &m_region, box.x1, box.y1,
+                                       unsigned(std::max(0, box.x2 - box.x1)),
                                        unsigned(std::max(0, box.y2 - box.y1)));
+    }
+
+    void unite(const PixelRegion& other) { pixman_region32_union(&m_region, &m_region, &other.m_region); }
+    void subtract(const PixelRegion& other) {
+        pixman_region32_subtract(&m_region, &m_region, &other.m_region);
+    }
+    // Becomes `a` within `box`, less `b`.
+    void setDifference(const PixelRegion& a, const PixelBox& box, const PixelRegion& b) {
+        pixman_region32_intersect_rect(&m_region, &a.m_region, box.x1, box.y1,
+                                       unsigned(std::max(0, box.x2 - box.x1)),
+                                       unsigned(std::max(0, box.y2 - box.y1)));
+        if (pixman_region32_not_empty(&b.m_region))
+            pixman_region32_subtract(&m_region, &m_region, &b.m_region);
     }
 
     [[nodiscard]] bool isEmpty() const { return !pixman_region32_not_empty(&m_region); }
@@ -74,10 +90,13 @@ public:
         int count = 0;
         const PixelBox* boxes = getBoxes(count);
         uint64_t area = 0;
-        for (int i = 0; i < count; ++i) area += boxArea(boxes[i]);
+        for (int i = 0; i < count; ++i)
+            area += boxArea(boxes[i]);
         return area;
     }
-    [[nodiscard]] const PixelBox* getBoxes(int& count) const { return pixman_region32_rectangles(&m_region, &count); }
+    [[nodiscard]] const PixelBox* getBoxes(int& count) const {
+        return pixman_region32_rectangles(&m_region, &count);
+    }
     [[nodiscard]] pixman_region32_t* get() { return &m_region; }
     [[nodiscard]] const pixman_region32_t* get() const { return &m_region; }
 

@@ -99,8 +99,12 @@ void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)
     });
 }
 
-int RenderTexture::getPixelsWide() const { return m_surface ? m_surface->getWidth() : 0; }
+int RenderTexture::getPixelsWide() const {
+    return m_surface ? m_surface->getWidth() : 0;
+}
 
-int RenderTexture::getPixelsHigh() const { return m_surface ? m_surface->getHeight() : 0; }
+int RenderTexture::getPixelsHigh() const {
+    return m_surface ? m_surface->getHeight() : 0;
+}
 
 } // namespace fw

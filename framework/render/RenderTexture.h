@@ -14,8 +14,8 @@ class Sprite;
 class Texture;
 
 // An off-screen picture that nodes can be drawn into and that shows itself through a child sprite.
-// Drawing: begin() (or beginWithClear), drawNode() for each subtree, end(). The sprite's anchor and this
-// node's content size may be changed by the caller.
+// Drawing: begin() (or beginWithClear), drawNode() for each subtree, end(). The sprite sits at this node's
+// origin, centred on it until the caller changes its anchor; this node's content size may be changed too.
 class RenderTexture : public Node {
 public:
     RenderTexture();
@@ -40,7 +40,6 @@ public:
     [[nodiscard]] int getPixelsHigh() const;
 
 protected:
-
 private:
     std::unique_ptr<Surface> m_surface;
     RefPtr<Texture> m_texture;

@@ -5,15 +5,13 @@
 #include "render/CommandPainter.h"
 #include "render/DamageTracker.h"
 #include "render/DisplayList.h"
+#include "render/OpacityMap.h"
 #include "render/PixelRegion.h"
 #include "render/ResampleCache.h"
 #include "render/Surface.h"
 #include "scene/Node.h"
 
 #include <utility>
-#include <chrono>
-#include <cstdio>
-namespace { struct Prof { double t[4]={}; double px[4]={}; long n[4]={}; ~Prof(){ const char* nm[4]={"direct","cached","build","fill"}; for(int i=0;i<4;i++) fprintf(stderr,"%s: %.1f ms total, %.2f Mpx, %ld calls, %.2f ns/px\n",nm[i],t[i],px[i]/1e6,n[i],t[i]*1e6/(px[i]+1)); } } g_prof; struct Tm { int k; double px; std::chrono::steady_clock::time_point s=std::chrono::steady_clock::now(); ~Tm(){ g_prof.t[k]+=std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-s).count(); g_prof.px[k]+=px; g_prof.n[k]++; } }; }
 
 namespace fw {
 
@@ -24,7 +22,9 @@ constexpr double kFullRedrawShare = 0.85;
 // Resampled pictures not used for this many frames are dropped.
 constexpr uint64_t kCacheKeepFrames = 3;
 
-PixelBox shifted(const PixelBox& b, int dx, int dy) { return PixelBox{b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy}; }
+PixelBox shifted(const PixelBox& b, int dx, int dy) {
+    return PixelBox{b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
+}
 
 PixelBox united(const PixelBox& a, const PixelBox& b) {
     if (isBoxEmpty(a)) return b;
@@ -40,19 +40,23 @@ struct Renderer::Impl {
     bool hasPrevious = false;
     DisplayList* recording = nullptr;
     DamageTracker tracker;
+    CommandPainter painter;
+    OpacityMap opacity;
+    std::vector<PixelRegion> visible;
+    std::vector<PixelBox> opaqueBoxes;
     ResampleCache cache{kDefaultCacheBudget};
     Color4B clearColor{0, 0, 0, 255};
     FrameStats stats;
     Mode mode = Mode::Incremental;
-    // The target the previous frame went to; its pixels are reused only while nothing else may have changed them.
+    // The target the previous frame went to; its pixels are reused only while nothing else may have changed
+    // them.
     const Surface* lastTarget = nullptr;
     pixman_image_t* lastImage = nullptr;
     bool targetValid = false;
     uint64_t frame = 0;
     std::vector<std::function<void()>> afterFrame;
 
-    template <class Visit>
-    void record(DisplayList& list, int width, int height, Visit&& visit) {
+    template <class Visit> void record(DisplayList& list, int width, int height, Visit&& visit) {
         DisplayList* outer = std::exchange(recording, &list);
         list.reset(width, height);
         visit();
@@ -60,7 +64,8 @@ struct Renderer::Impl {
         recording = outer;
     }
 
-    void paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear, bool useCache);
+    void paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear,
+               bool useCache);
     bool paintFromCache(const DrawCommand& command, pixman_image_t* target, const PixelBox& area, int width,
                         int height);
     void touchCache(const DisplayList& list);
@@ -69,32 +74,54 @@ struct Renderer::Impl {
 void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear,
                            bool useCache) {
     const int width = pixman_image_get_width(target), height = pixman_image_get_height(target);
-    pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(region.get()));
+    const std::vector<DrawCommand>& commands = list.getCommands();
+    const PixelBox extents = region.getExtents();
+    // Front to back: what each command leaves visible once the opaque parts of the later ones are taken out.
+    visible.resize(std::max(visible.size(), commands.size()));
+    PixelRegion covered;
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        const DrawCommand& command = commands[i];
+        PixelRegion& seen = visible[i];
+        const PixelBox area = intersectBoxes(command.box, extents);
+        if (isBoxEmpty(area) || !region.overlaps(area)) {
+            seen.clear();
+            continue;
+        }
+        seen.setDifference(region, area, covered);
+        if (seen.isEmpty()) continue;
+        opaqueBoxes.clear();
+        opacity.appendOpaqueBoxes(command, area, frame, opaqueBoxes);
+        if (!opaqueBoxes.empty()) {
+            PixelRegion hidden;
+            hidden.setBoxes(opaqueBoxes);
+            covered.unite(hidden);
+        }
+    }
     if (clear) {
+        PixelRegion bare(region);
+        bare.subtract(covered);
         int count = 0;
-        const PixelBox* boxes = region.getBoxes(count);
-        Tm tm{3, double(region.getArea())};
+        const PixelBox* boxes = bare.getBoxes(count);
         fillBoxes(target, boxes, count, clearColor);
     }
-    const PixelBox extents = region.getExtents();
-    bool narrowed = false;
-    for (const DrawCommand& command : list.getCommands()) {
-        const PixelBox area = intersectBoxes(command.box, extents);
-        if (isBoxEmpty(area) || !region.overlaps(area)) continue;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
+        const PixelRegion& seen = visible[i];
+        if (seen.isEmpty()) continue;
+        PixelRegion clipped;
+        const PixelRegion* drawn = &seen;
         // Everything but a rotated fill stays inside its box, which is already clipped.
         if (command.kind == CommandKind::Solid && command.rotated && command.hasClip) {
-            PixelRegion clipped(region);
+            clipped = seen;
             clipped.intersect(command.clip);
-            pixman_image_set_clip_region32(target, clipped.get());
-            narrowed = true;
-        } else if (narrowed) {
-            pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(region.get()));
-            narrowed = false;
+            drawn = &clipped;
         }
+        pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(drawn->get()));
+        const PixelBox area = drawn->getExtents();
         if (command.kind == CommandKind::Texture && useCache && command.stable &&
             paintFromCache(command, target, area, width, height))
             continue;
-        { Tm tm{0, double(boxArea(area))}; paintCommand(command, target, area); }
+        painter.paint(command, target, *drawn, area);
     }
     pixman_image_set_clip_region32(target, nullptr);
 }
@@ -110,8 +137,7 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
                                 -command.originX, -command.originY);
         if (entry) rect = united(rect, entry->rect);
         if (boxArea(rect) * 4 > cache.getBudget()) return false;
-        Tm tm{2, double(boxArea(rect))};
-        PixmanImage image = resampleCommand(command, rect);
+        PixmanImage image = painter.resample(command, rect);
         if (!image) return false;
         PixelBox opaque{0, 0, 0, 0};
         if (command.texture->isOpaque() && command.opacity == 255 && !command.rotated)
@@ -121,7 +147,6 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
         ++stats.resampledPictures;
     }
     ++stats.cachedDraws;
-    Tm tm{1, double(boxArea(area))};
     const int x = command.originX + entry->rect.x1, y = command.originY + entry->rect.y1;
     command.forEachCoveredBox(area, [&](const PixelBox& box) {
         paintResampled(entry->image.get(), x, y, entry->opaque, target, box);
@@ -131,7 +156,8 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
 
 void Renderer::Impl::touchCache(const DisplayList& list) {
     for (const DrawCommand& command : list.getCommands())
-        if (command.kind == CommandKind::Texture && command.stable) (void)cache.find(ResampleKey::of(command), frame);
+        if (command.kind == CommandKind::Texture && command.stable)
+            (void)cache.find(ResampleKey::of(command), frame);
 }
 
 Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
@@ -152,8 +178,8 @@ void Renderer::renderFrame(Node& root, Surface& target) {
     ++s.frame;
 
     const bool comparable = s.hasPrevious && previous.getWidth() == width && previous.getHeight() == height;
-    const bool incremental = s.mode == Mode::Incremental && comparable && s.targetValid && s.lastTarget == &target &&
-                             s.lastImage == image;
+    const bool incremental = s.mode == Mode::Incremental && comparable && s.targetValid &&
+                             s.lastTarget == &target && s.lastImage == image;
     PixelRegion damage;
     s.tracker.compare(comparable ? &previous : nullptr, current, incremental ? &damage : nullptr);
     const uint64_t targetArea = uint64_t(width) * uint64_t(height);
@@ -172,7 +198,10 @@ void Renderer::renderFrame(Node& root, Surface& target) {
     if (!damage.isEmpty()) s.paint(current, damage, image, true, useCache);
     if (useCache) {
         s.touchCache(current);
-        if (s.frame > kCacheKeepFrames) s.cache.dropUnusedBefore(s.frame - kCacheKeepFrames);
+        if (s.frame > kCacheKeepFrames) {
+            s.cache.dropUnusedBefore(s.frame - kCacheKeepFrames);
+            s.opacity.dropUnusedBefore(s.frame - kCacheKeepFrames);
+        }
     }
 
     s.current = 1 - s.current;
@@ -197,7 +226,9 @@ void Renderer::renderNode(Node& node, const DrawState& parentState, Surface& tar
     if (s.lastTarget == &target) s.targetValid = false;
 }
 
-void Renderer::invalidate() { m_impl->targetValid = false; }
+void Renderer::invalidate() {
+    m_impl->targetValid = false;
+}
 
 void Renderer::setClearColor(const Color4B& color) {
     if (color == m_impl->clearColor) return;
@@ -205,7 +236,9 @@ void Renderer::setClearColor(const Color4B& color) {
     invalidate();
 }
 
-const Renderer::FrameStats& Renderer::getLastFrameStats() const { return m_impl->stats; }
+const Renderer::FrameStats& Renderer::getLastFrameStats() const {
+    return m_impl->stats;
+}
 
 void Renderer::setMode(Mode mode) {
     if (mode == m_impl->mode) return;
@@ -214,11 +247,17 @@ void Renderer::setMode(Mode mode) {
     invalidate();
 }
 
-Renderer::Mode Renderer::getMode() const { return m_impl->mode; }
+Renderer::Mode Renderer::getMode() const {
+    return m_impl->mode;
+}
 
-void Renderer::setCacheBudget(std::size_t bytes) { m_impl->cache.setBudget(bytes); }
+void Renderer::setCacheBudget(std::size_t bytes) {
+    m_impl->cache.setBudget(bytes);
+}
 
-std::size_t Renderer::getCacheBytes() const { return m_impl->cache.getBytes(); }
+std::size_t Renderer::getCacheBytes() const {
+    return m_impl->cache.getBytes();
+}
 
 void Renderer::drawTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld,
                            uint8_t opacity, const Color3B& color, const Rect* source) {
@@ -259,7 +298,8 @@ void Renderer::runAfterFrameTasks() {
     // Tasks queued while these run wait for the next frame.
     std::vector<std::function<void()>> tasks;
     tasks.swap(m_impl->afterFrame);
-    for (std::function<void()>& task : tasks) task();
+    for (std::function<void()>& task : tasks)
+        task();
 }
 
 } // namespace fw

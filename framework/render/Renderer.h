@@ -43,9 +43,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the tree under `root` as one frame into `target` (cleared to the clear colour first, where redrawn).
+    // Draws the tree under `root` as one frame into `target` (cleared to the clear colour first, where
+    // redrawn).
     void renderFrame(Node& root, Surface& target);
-    // Draws `node` and its subtree with the parent state given, over what `target` holds; no incremental reuse.
+    // Draws `node` and its subtree with the parent state given, over what `target` holds; no incremental
+    // reuse.
     void renderNode(Node& node, const DrawState& parentState, Surface& target);
     // The next frame redraws everything.
     void invalidate();
@@ -57,13 +59,14 @@ public:
     [[nodiscard]] std::size_t getCacheBytes() const;
 
     // ---- called by nodes from draw()
-    // Draws the texture (its pixel rectangle `source`, or the whole picture) mapped by imageToWorld, which takes
-    // picture pixels (x right, y down from the top-left corner) to world points. `owner` identifies the drawing
-    // node across frames.
-    void drawTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld, uint8_t opacity,
-                     const Color3B& color, const Rect* source = nullptr);
+    // Draws the texture (its pixel rectangle `source`, or the whole picture) mapped by imageToWorld, which
+    // takes picture pixels (x right, y down from the top-left corner) to world points. `owner` identifies the
+    // drawing node across frames.
+    void drawTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld,
+                     uint8_t opacity, const Color3B& color, const Rect* source = nullptr);
     // Fills the rectangle (0, 0, size) of the node space mapped by toWorld.
-    void drawSolidRect(const void* owner, const AffineTransform& toWorld, const Size& size, const Color4B& color);
+    void drawSolidRect(const void* owner, const AffineTransform& toWorld, const Size& size,
+                       const Color4B& color);
     // Restricts drawing to a world-space rectangle until the matching popClip.
     void pushClip(const Rect& worldRect);
     void popClip();
@@ -81,7 +84,9 @@ private:
 // Keeps a clip rectangle for the lifetime of the scope.
 class ClipScope {
 public:
-    ClipScope(Renderer& renderer, const Rect& worldRect) : m_renderer(renderer) { m_renderer.pushClip(worldRect); }
+    ClipScope(Renderer& renderer, const Rect& worldRect) : m_renderer(renderer) {
+        m_renderer.pushClip(worldRect);
+    }
     ~ClipScope() { m_renderer.popClip(); }
     ClipScope(const ClipScope&) = delete;
     ClipScope& operator=(const ClipScope&) = delete;

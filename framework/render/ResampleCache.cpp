@@ -23,9 +23,7 @@ bool ResampleKey::operator==(const ResampleKey& o) const {
 
 std::size_t ResampleKeyHash::operator()(const ResampleKey& k) const {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    };
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
     mix(k.textureId);
     mix(k.textureVersion);
     mix(uint64_t(uint32_t(k.source.x1)) << 32 | uint32_t(k.source.y1));

@@ -31,8 +31,8 @@ struct ResampleKeyHash {
     std::size_t operator()(const ResampleKey& k) const;
 };
 
-// Sprites resampled once into premultiplied pictures of their device footprint (opacity and tint baked in), so
-// that later frames composite them with a plain copy. Least recently used pictures go first when the byte
+// Sprites resampled once into premultiplied pictures of their device footprint (opacity and tint baked in),
+// so that later frames composite them with a plain copy. Least recently used pictures go first when the byte
 // budget is exceeded.
 class ResampleCache {
 public:

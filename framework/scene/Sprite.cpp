@@ -12,24 +12,10 @@ Sprite::Sprite() { m_anchorPoint = Vec2(0.5f, 0.5f); }
 
 Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
 
-Sprite* Sprite::create(const std::string& file) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite && sprite->initWithFile(file)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
+Sprite* Sprite::create(const std::string& file) { return makeAutoreleasedWith<Sprite>(&Sprite::initWithFile, file); }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite && sprite->initWithTexture(texture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return makeAutoreleasedWith<Sprite>(&Sprite::initWithTexture, texture);
 }
 
 Sprite* Sprite::createWithImage(const Image& image) {

@@ -1,3 +1,4 @@
+#include "base/Log.h"
 #include "director/Director.h"
 #include "director/GLView.h"
 #include "events/EventDispatcher.h"
@@ -116,4 +117,17 @@ TEST(Harness, SceneDumpHasEveryKeyPerNode) {
     EXPECT_DOUBLE_EQ(child["world"][0].GetDouble(), 50);
     EXPECT_DOUBLE_EQ(child["box"][0].GetDouble(), 40);
     EXPECT_DOUBLE_EQ(child["box"][2].GetDouble(), 20);
+}
+
+TEST(Log, LinesGoToTheInstalledSinkWithTheirTag) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& tag, const std::string& line) {
+        lines.push_back(tag + ": " + line);
+    });
+    log("http", "fail: %s (%d)", "timeout", 28);
+    log("main", "%s", std::string(5000, 'x').c_str());
+    setLogSink(previous);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "http: fail: timeout (28)");
+    EXPECT_EQ(lines[1].size(), 5006u);
 }

@@ -1,0 +1,161 @@
+#include "base/Log.h"
+#include "image/Image.h"
+#include "image/Texture.h"
+#include "render/RenderTexture.h"
+#include "render/Renderer.h"
+#include "render/Surface.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fw {
+namespace {
+
+using testing::Harness;
+
+constexpr int kW = 64, kH = 48;
+
+uint32_t pixelAt(const Surface& s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s.getPixels()) +
+                                             y * s.getStrideBytes())[x];
+}
+
+RefPtr<Image> solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    RefPtr<Image> image = Image::create();
+    image->initWithSize(w, h);
+    for (int i = 0; i < w * h; ++i) {
+        uint8_t* p = image->getData() + i * 4;
+        p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+    }
+    return image;
+}
+
+class RenderTextureTest : public ::testing::Test {
+protected:
+    Harness harness{Size(kW, kH)};
+    std::filesystem::path dir;
+    Node* parent = nullptr;
+    Sprite* child = nullptr;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("fw_render_texture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        // A red 4 × 4 square at (5, 5) inside a parent at (20, 10) scaled by 2: on screen (30, 20)-(38, 28).
+        parent = Node::create();
+        parent->setPosition(Vec2(20, 10));
+        parent->setScale(2.0f);
+        harness.scene()->addChild(parent);
+        child = Sprite::createWithImage(*solidImage(4, 4, 255, 0, 0));
+        child->setAnchorPoint(Vec2(0, 0));
+        child->setPosition(Vec2(5, 5));
+        parent->addChild(child);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    RenderTexture* capture() {
+        RenderTexture* rt = RenderTexture::create(kW, kH);
+        rt->begin();
+        rt->drawNode(child);
+        rt->end();
+        return rt;
+    }
+};
+
+TEST_F(RenderTextureTest, CapturesTheSubtreeWhereItIsOnScreen) {
+    RenderTexture* rt = capture();
+    ASSERT_NE(rt, nullptr);
+    const Surface& s = rt->getSurface();
+    // Inner pixels (the outer ring blends with the transparent surroundings).
+    EXPECT_EQ(pixelAt(s, 32, kH - 22), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(s, 35, kH - 26), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(s, 28, kH - 21), 0u); // transparent around it
+    EXPECT_EQ(pixelAt(s, 6, kH - 6), 0u);   // not at its untransformed place
+    // The sprite shows the picture at its pixel size.
+    ASSERT_NE(rt->getSprite(), nullptr);
+    EXPECT_EQ(rt->getSprite()->getParent(), rt);
+    EXPECT_EQ(rt->getSprite()->getContentSize(), Size(kW, kH));
+    EXPECT_EQ(rt->getSprite()->getTexture()->getPixelsWide(), kW);
+}
+
+TEST_F(RenderTextureTest, ItsSpriteShowsTheCaptureInAFrame) {
+    RenderTexture* rt = capture();
+    parent->setVisible(false);
+    // The sprite is centred on the render texture's origin: placed at the window's centre it covers the
+    // window.
+    rt->setPosition(Vec2(kW / 2.0f, kH / 2.0f));
+    harness.scene()->addChild(rt);
+    const Surface& frame = harness.render();
+    EXPECT_EQ(pixelAt(frame, 33, kH - 23), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(frame, 10, 10), 0xFF000000u);
+    // A new capture shows up in the next frame (the texture's version changed).
+    child->setPosition(Vec2(0, 0)); // on screen (20, 10)-(28, 18)
+    rt->beginWithClear(Color4B(0, 0, 0, 0));
+    rt->drawNode(child);
+    rt->end();
+    harness.stepFrames(1);
+    EXPECT_EQ(pixelAt(*harness.director().getFrameBuffer(), 22, kH - 12), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(*harness.director().getFrameBuffer(), 33, kH - 23), 0xFF000000u);
+}
+
+TEST_F(RenderTextureTest, SavesAPngWithAlphaDuringTheNextFrame) {
+    RenderTexture* rt = capture();
+    const std::string path = (dir / "capture.png").string();
+    std::vector<bool> results;
+    rt->saveToFile(path, [&](bool ok) { results.push_back(ok); });
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(results.empty());
+    harness.stepFrames(1); // rendering is off: the tasks still run
+    ASSERT_EQ(results, std::vector<bool>{true});
+    RefPtr<Image> image = Image::create();
+    ASSERT_TRUE(image->initWithImageFile(path));
+    ASSERT_EQ(image->getWidth(), kW);
+    ASSERT_EQ(image->getHeight(), kH);
+    const uint8_t* red = image->getData() + ((kH - 22) * kW + 32) * 4;
+    EXPECT_EQ(red[0], 255);
+    EXPECT_EQ(red[1], 0);
+    EXPECT_EQ(red[3], 255);
+    EXPECT_EQ(image->getData()[3], 0); // transparent corner
+    harness.stepFrames(1);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(RenderTextureTest, WritingIntoAMissingDirectoryReportsFalse) {
+    std::vector<std::string> lines;
+    LogSink previous =
+        setLogSink([&](const std::string& tag, const std::string& line) { lines.push_back(tag + line); });
+    RenderTexture* rt = capture();
+    std::vector<bool> results;
+    rt->saveToFile((dir / "missing" / "capture.png").string(), [&](bool ok) { results.push_back(ok); });
+    harness.stepFrames(1);
+    setLogSink(previous);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(RenderTextureTest, BadSizesAndMisuseAreRefused) {
+    std::vector<std::string> lines;
+    LogSink previous =
+        setLogSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
+    EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    rt->drawNode(child); // outside begin/end
+    setLogSink(previous);
+    EXPECT_EQ(lines.size(), 3u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixelAt(rt->getSurface(), x, y), 0u);
+}
+
+} // namespace
+} // namespace fw
