@@ -11,9 +11,13 @@ void Action::startWithTarget(Node* target) {
     m_originalTarget = target;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::update(float) {}
 
@@ -30,11 +34,14 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     m_elapsed += dt;
     float t = 1.0f;
-    if (!isDone() && m_duration > 0.0f) t = static_cast<float>(std::min(1.0, std::max(0.0, m_elapsed / m_duration)));
+    if (!isDone() && m_duration > 0.0f)
+        t = static_cast<float>(std::min(1.0, std::max(0.0, m_elapsed / m_duration)));
     update(t);
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
+bool ActionInterval::isDone() const {
+    return m_elapsed + kTimeEpsilon >= m_duration;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -72,14 +72,16 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     std::vector<RefPtr<Action>> matching;
     for (const Entry& entry : element->entries)
         if (!entry.removed && entry.action->getTag() == tag) matching.push_back(entry.action);
-    for (const RefPtr<Action>& action : matching) removeAction(action.get());
+    for (const RefPtr<Action>& action : matching)
+        removeAction(action.get());
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Element* element = find(target);
     if (!element) return;
     ++m_holdCompaction; // stop() handlers must not compact the list under us
-    for (std::size_t i = 0; i < element->entries.size(); ++i) removeEntry(*element, element->entries[i], true);
+    for (std::size_t i = 0; i < element->entries.size(); ++i)
+        removeEntry(*element, element->entries[i], true);
     --m_holdCompaction;
     if (!m_updating && !m_holdCompaction) compact();
 }
@@ -88,7 +90,8 @@ void ActionManager::forgetTarget(const Node* target) {
     m_pausedTargets.erase(target);
     Element* element = find(target);
     if (!element) return;
-    for (Entry& entry : element->entries) entry.removed = true;
+    for (Entry& entry : element->entries)
+        entry.removed = true;
     element->target = nullptr;
     m_byTarget.erase(target);
     if (!m_updating && !m_holdCompaction) compact();
@@ -98,7 +101,8 @@ void ActionManager::removeAllActions() {
     std::vector<const Node*> targets;
     for (const auto& element : m_elements)
         if (element->target) targets.push_back(element->target);
-    for (const Node* target : targets) removeAllActionsFromTarget(target);
+    for (const Node* target : targets)
+        removeAllActionsFromTarget(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -111,13 +115,14 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Element* element = find(target);
     if (!element) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(element->entries.begin(), element->entries.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<std::size_t>(std::count_if(element->entries.begin(), element->entries.end(),
+                                                  [](const Entry& e) { return !e.removed; }));
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t count = 0;
-    for (const auto& element : m_elements) count += getNumberOfRunningActionsInTarget(element->target);
+    for (const auto& element : m_elements)
+        count += getNumberOfRunningActionsInTarget(element->target);
     return count;
 }
 
@@ -134,8 +139,9 @@ void ActionManager::resumeTarget(const Node* target) {
 void ActionManager::compact() {
     for (auto& element : m_elements) {
         auto& entries = element->entries;
-        entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
-                      entries.end());
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
+            entries.end());
     }
     auto it = std::remove_if(m_elements.begin(), m_elements.end(), [this](const std::unique_ptr<Element>& e) {
         if (!e->entries.empty() && e->target) return false;
@@ -168,7 +174,8 @@ void ActionManager::update(float dt) {
         }
     }
     for (auto& element : m_elements)
-        for (Entry& entry : element->entries) entry.fresh = false;
+        for (Entry& entry : element->entries)
+            entry.fresh = false;
     m_updating = false;
     compact();
 }

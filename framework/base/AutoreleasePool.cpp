@@ -12,15 +12,19 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 }
 
 AutoreleasePool::~AutoreleasePool() {
-    while (!m_objects.empty()) drain();
+    while (!m_objects.empty())
+        drain();
 }
 
-void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> objects;
     objects.swap(m_objects);
-    for (Ref* object : objects) object->release();
+    for (Ref* object : objects)
+        object->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

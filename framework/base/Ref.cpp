@@ -9,7 +9,9 @@ namespace fw {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++m_referenceCount; }
+void Ref::retain() {
+    ++m_referenceCount;
+}
 
 void Ref::release() {
     if (m_referenceCount == 0) {

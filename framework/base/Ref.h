@@ -29,8 +29,7 @@ private:
 
 // The create/init/autorelease pattern: allocate, init(args...), autorelease. Yields null when allocation or
 // init fails; the half-built object is then destroyed.
-template <class T, class... Args>
-T* makeAutoreleased(Args&&... args) {
+template <class T, class... Args> T* makeAutoreleased(Args&&... args) {
     T* object = new (std::nothrow) T();
     if (object && object->init(std::forward<Args>(args)...)) {
         object->autorelease();
@@ -40,9 +39,9 @@ T* makeAutoreleased(Args&&... args) {
     return nullptr;
 }
 
-// The same pattern with a named init function, e.g. makeAutoreleasedWith<Sprite>(&Sprite::initWithFile, name).
-template <class T, class Init, class... Args>
-T* makeAutoreleasedWith(Init init, Args&&... args) {
+// The same pattern with a named init function, e.g. makeAutoreleasedWith<Sprite>(&Sprite::initWithFile,
+// name).
+template <class T, class Init, class... Args> T* makeAutoreleasedWith(Init init, Args&&... args) {
     T* object = new (std::nothrow) T();
     if (object && (object->*init)(std::forward<Args>(args)...)) {
         object->autorelease();

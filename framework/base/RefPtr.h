@@ -6,8 +6,7 @@
 namespace fw {
 
 // An owning handle to a reference-counted object: retains on acquire, releases on drop.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
@@ -16,8 +15,7 @@ public:
     }
     RefPtr(const RefPtr& o) : RefPtr(o.m_object) {}
     RefPtr(RefPtr&& o) noexcept : m_object(std::exchange(o.m_object, nullptr)) {}
-    template <class U>
-    RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    template <class U> RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
     ~RefPtr() { reset(); }
 
     RefPtr& operator=(const RefPtr& o) {

@@ -25,7 +25,9 @@ Director& Director::getInstance() {
     return *g_director;
 }
 
-Director* Director::getInstanceIfExists() { return g_director; }
+Director* Director::getInstanceIfExists() {
+    return g_director;
+}
 
 void Director::destroyInstance() {
     if (!g_director) return;
@@ -44,8 +46,8 @@ void Director::destroyInstance() {
 
 Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()),
-      m_eventDispatcher(std::make_unique<EventDispatcher>()), m_textureCache(std::make_unique<TextureCache>()),
-      m_renderer(std::make_unique<Renderer>()) {
+      m_eventDispatcher(std::make_unique<EventDispatcher>()),
+      m_textureCache(std::make_unique<TextureCache>()), m_renderer(std::make_unique<Renderer>()) {
     ActionManager* actions = m_actionManager.get();
     m_scheduler->addSystemUpdate([actions](float dt) { actions->update(dt); });
 }
@@ -57,9 +59,13 @@ void Director::setOpenGLView(std::unique_ptr<GLView> view) {
     if (m_renderingEnabled) setRenderingEnabled(true);
 }
 
-Size Director::getWinSize() const { return m_view ? m_view->getFrameSize() : Size(); }
+Size Director::getWinSize() const {
+    return m_view ? m_view->getFrameSize() : Size();
+}
 
-Rect Director::getSafeAreaRect() const { return m_view ? m_view->getSafeAreaRect() : Rect(); }
+Rect Director::getSafeAreaRect() const {
+    return m_view ? m_view->getSafeAreaRect() : Rect();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (scene == m_runningScene.get()) return;
@@ -78,9 +84,15 @@ void Director::queueTouch(EventTouch::Code code, int id, const Vec2& location) {
     m_input.push_back(InputEvent{InputEvent::Kind::Touch, code, id, location, KeyCode::None, false});
 }
 
-void Director::queueTouchBegan(int id, const Vec2& location) { queueTouch(EventTouch::Code::Began, id, location); }
-void Director::queueTouchMoved(int id, const Vec2& location) { queueTouch(EventTouch::Code::Moved, id, location); }
-void Director::queueTouchEnded(int id, const Vec2& location) { queueTouch(EventTouch::Code::Ended, id, location); }
+void Director::queueTouchBegan(int id, const Vec2& location) {
+    queueTouch(EventTouch::Code::Began, id, location);
+}
+void Director::queueTouchMoved(int id, const Vec2& location) {
+    queueTouch(EventTouch::Code::Moved, id, location);
+}
+void Director::queueTouchEnded(int id, const Vec2& location) {
+    queueTouch(EventTouch::Code::Ended, id, location);
+}
 void Director::queueTouchCancelled(int id, const Vec2& location) {
     queueTouch(EventTouch::Code::Cancelled, id, location);
 }
@@ -156,11 +168,14 @@ void Director::setRenderingEnabled(bool enabled) {
 }
 
 void Director::render() {
-    if (m_renderingEnabled && m_frameBuffer && m_runningScene) m_renderer->renderFrame(*m_runningScene, *m_frameBuffer);
+    if (m_renderingEnabled && m_frameBuffer && m_runningScene)
+        m_renderer->renderFrame(*m_runningScene, *m_frameBuffer);
     m_renderer->runAfterFrameTasks();
 }
 
-void Director::renderNow() { render(); }
+void Director::renderNow() {
+    render();
+}
 
 void Director::purgeCachedData() {
     m_textureCache->removeUnusedTextures();

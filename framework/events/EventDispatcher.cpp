@@ -16,9 +16,11 @@ namespace {
 void rankNodes(const Node* node, std::unordered_map<const Node*, std::size_t>& rank, std::size_t& next) {
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) rankNodes(children[i], rank, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        rankNodes(children[i], rank, next);
     rank[node] = next++;
-    for (; i < children.size(); ++i) rankNodes(children[i], rank, next);
+    for (; i < children.size(); ++i)
+        rankNodes(children[i], rank, next);
 }
 
 } // namespace
@@ -77,7 +79,9 @@ void EventDispatcher::removeEventListenersForNode(const Node* node) {
     if (!m_dispatching) compact();
 }
 
-void EventDispatcher::pauseEventListenersForNode(const Node* node) { m_pausedNodes[node] = true; }
+void EventDispatcher::pauseEventListenersForNode(const Node* node) {
+    m_pausedNodes[node] = true;
+}
 
 void EventDispatcher::resumeEventListenersForNode(const Node* node) {
     auto it = m_pausedNodes.find(node);
@@ -93,8 +97,9 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 std::size_t EventDispatcher::getListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(m_listeners.begin(), m_listeners.end(),
-                                                  [](const RefPtr<EventListener>& l) { return l->m_registered; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_listeners.begin(), m_listeners.end(),
+                      [](const RefPtr<EventListener>& l) { return l->m_registered; }));
 }
 
 void EventDispatcher::compact() {
@@ -125,9 +130,10 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
         sceneGraph.erase(std::remove_if(sceneGraph.begin(), sceneGraph.end(),
                                         [&](const EventListener* l) { return rank.count(l->m_node) == 0; }),
                          sceneGraph.end());
-        std::stable_sort(sceneGraph.begin(), sceneGraph.end(), [&](const EventListener* a, const EventListener* b) {
-            return rank[a->m_node] > rank[b->m_node];
-        });
+        std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
+                         [&](const EventListener* a, const EventListener* b) {
+                             return rank[a->m_node] > rank[b->m_node];
+                         });
     }
     std::vector<EventListener*> ordered;
     ordered.reserve(negative.size() + sceneGraph.size() + positive.size());
@@ -152,7 +158,8 @@ bool isServed(const EventListener* listener, const std::unordered_map<const Node
 
 void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch& touch) {
     std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : orderedListeners(EventListener::Type::TouchOneByOne)) listeners.emplace_back(l);
+    for (EventListener* l : orderedListeners(EventListener::Type::TouchOneByOne))
+        listeners.emplace_back(l);
 
     ++m_dispatching;
     EventTouch event(code);
@@ -170,7 +177,8 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch& touch) {
             if (!listener->hasClaimed(id)) continue;
             const bool finished = code != EventTouch::Code::Moved;
             if (finished)
-                listener->m_claimed.erase(std::find(listener->m_claimed.begin(), listener->m_claimed.end(), id));
+                listener->m_claimed.erase(
+                    std::find(listener->m_claimed.begin(), listener->m_claimed.end(), id));
             if (!isServed(listener, m_pausedNodes)) continue;
             const auto& handler = code == EventTouch::Code::Moved   ? listener->onTouchMoved
                                   : code == EventTouch::Code::Ended ? listener->onTouchEnded
@@ -186,7 +194,8 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch& touch) {
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : orderedListeners(EventListener::Type::Keyboard)) listeners.emplace_back(l);
+    for (EventListener* l : orderedListeners(EventListener::Type::Keyboard))
+        listeners.emplace_back(l);
 
     ++m_dispatching;
     EventKeyboard event(key, pressed);

@@ -7,6 +7,8 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     return makeAutoreleased<EventListenerTouchOneByOne>();
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() { return makeAutoreleased<EventListenerKeyboard>(); }
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return makeAutoreleased<EventListenerKeyboard>();
+}
 
 } // namespace fw

@@ -7,7 +7,8 @@ namespace fw {
 // One finger on the window, in window coordinates (points, origin bottom-left, y up).
 class Touch {
 public:
-    Touch(int id, const Vec2& location) : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+    Touch(int id, const Vec2& location)
+        : m_id(id), m_location(location), m_previous(location), m_start(location) {}
 
     [[nodiscard]] int getId() const { return m_id; }
     [[nodiscard]] const Vec2& getLocation() const { return m_location; }

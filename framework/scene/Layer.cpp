@@ -6,7 +6,9 @@ namespace fw {
 
 Layer::Layer() = default;
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::getInstance().getWinSize());

@@ -10,7 +10,6 @@ public:
     Layer();
     static Layer* create();
     bool init() override;
-
 };
 
 } // namespace fw

@@ -15,7 +15,9 @@ uint64_t g_nextOrderOfArrival = 1;
 const std::string kUpdateKey = "__update";
 } // namespace
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -32,9 +34,13 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -83,7 +89,8 @@ void Node::detachChild(Node* child, std::size_t index, Cleanup cleanup) {
     // Exit handlers may have changed the list; find the child again.
     if (index >= m_children.size() || m_children[index] != child) {
         auto it = std::find(m_children.begin(), m_children.end(), child);
-        index = it == m_children.end() ? m_children.size() : static_cast<std::size_t>(it - m_children.begin());
+        index =
+            it == m_children.end() ? m_children.size() : static_cast<std::size_t>(it - m_children.begin());
     }
     if (index < m_children.size()) {
         m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
@@ -93,7 +100,9 @@ void Node::detachChild(Node* child, std::size_t index, Cleanup cleanup) {
     child->release();
 }
 
-void Node::removeChildByTag(int tag, Cleanup cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, Cleanup cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeChildByName(const std::string& name, Cleanup cleanup) {
     removeChild(getChildByName(name), cleanup);
@@ -187,21 +196,29 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
-void Node::setVisible(bool visible) { m_visible = visible; }
+void Node::setVisible(bool visible) {
+    m_visible = visible;
+}
 
-void Node::setOpacity(uint8_t opacity) { m_opacity = opacity; }
+void Node::setOpacity(uint8_t opacity) {
+    m_opacity = opacity;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned value = m_opacity;
-    for (const Node* n = m_parent; n; n = n->m_parent) value = value * n->m_opacity / 255;
+    for (const Node* n = m_parent; n; n = n->m_parent)
+        value = value * n->m_opacity / 255;
     return static_cast<uint8_t>(value);
 }
 
-void Node::setColor(const Color3B& color) { m_color = color; }
+void Node::setColor(const Color3B& color) {
+    m_color = color;
+}
 
 Color3B Node::getDisplayedColor() const {
     Color3B value = m_color;
-    for (const Node* n = m_parent; n; n = n->m_parent) value = value.modulated(n->m_color);
+    for (const Node* n = m_parent; n; n = n->m_parent)
+        value = value.modulated(n->m_color);
     return value;
 }
 
@@ -218,19 +235,28 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return m_transform;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverted();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* n = m_parent; n; n = n->m_parent) t = n->getNodeToParentTransform().concat(t);
+    for (const Node* n = m_parent; n; n = n->m_parent)
+        t = n->getNodeToParentTransform().concat(t);
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -249,7 +275,8 @@ void Node::onEnter() {
     resume();
     // Copy: an enter handler may add or remove siblings.
     std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->retain();
+    for (Node* child : children)
+        child->retain();
     for (Node* child : children) {
         if (child->m_parent == this && !child->m_running) child->onEnter();
         child->release();
@@ -259,7 +286,8 @@ void Node::onEnter() {
 void Node::onExit() {
     pause();
     std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->retain();
+    for (Node* child : children)
+        child->retain();
     for (Node* child : children) {
         if (child->m_parent == this && child->m_running) child->onExit();
         child->release();
@@ -272,7 +300,8 @@ void Node::cleanup() {
     unscheduleAllCallbacks();
     Director::getInstance().getEventDispatcher().removeEventListenersForNode(this);
     std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->retain();
+    for (Node* child : children)
+        child->retain();
     for (Node* child : children) {
         child->cleanup();
         child->release();
@@ -285,11 +314,17 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance().getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance().getActionManager().removeActionByTag(tag, this);
+}
 
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance().getActionManager().removeAllActionsByTag(tag, this);
@@ -307,7 +342,9 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, 0.0f, kRepeatForever, 0.0f, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 void Node::update(float) {}
 
@@ -321,17 +358,21 @@ void Node::schedule(ScheduleCallback callback, float interval, const std::string
 
 void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    Director::getInstance().getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !m_running,
-                                                    key);
+    Director::getInstance().getScheduler().schedule(std::move(callback), this, interval, repeat, delay,
+                                                    !m_running, key);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
     schedule(std::move(callback), 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance().getScheduler().unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance().getScheduler().unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(key, this);
@@ -364,9 +405,11 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     DrawState state = makeDrawState(parentState);
     const std::vector<Node*>& children = getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i) children[i]->visit(renderer, state);
+    for (; i < children.size() && children[i]->m_localZOrder < 0; ++i)
+        children[i]->visit(renderer, state);
     draw(renderer, state);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, state);
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, state);
 }
 
 void Node::draw(Renderer&, const DrawState&) {}

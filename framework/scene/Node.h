@@ -119,7 +119,9 @@ public:
     [[nodiscard]] Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     [[nodiscard]] Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // Window coordinates equal world coordinates: there is no design resolution.
-    [[nodiscard]] Vec2 convertToWindowSpace(const Vec2& nodePoint) const { return convertToWorldSpace(nodePoint); }
+    [[nodiscard]] Vec2 convertToWindowSpace(const Vec2& nodePoint) const {
+        return convertToWorldSpace(nodePoint);
+    }
     // The content rectangle transformed into the parent's space, as an axis-aligned box.
     [[nodiscard]] Rect getBoundingBox() const;
 
@@ -154,7 +156,8 @@ public:
     void schedule(ScheduleCallback callback, float interval, const std::string& key);
     // After `delay` (or after the first interval when delay is 0), then every interval; repeat is the number
     // of calls after the first (kRepeatForever for no end).
-    void schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(ScheduleCallback callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();

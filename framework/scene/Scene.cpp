@@ -6,7 +6,9 @@ namespace fw {
 
 Scene::Scene() = default;
 
-Scene* Scene::create() { return makeAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return makeAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::getInstance().getWinSize());

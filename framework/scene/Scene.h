@@ -10,7 +10,6 @@ public:
     Scene();
     static Scene* create();
     bool init() override;
-
 };
 
 } // namespace fw

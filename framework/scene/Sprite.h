@@ -44,7 +44,6 @@ public:
     void draw(Renderer& renderer, const DrawState& state) override;
 
 protected:
-
 private:
     RefPtr<Texture> m_texture;
     Rect m_textureRect;

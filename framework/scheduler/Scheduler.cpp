@@ -61,7 +61,8 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto* list : {&m_timers, &m_pending})
-        for (auto& timer : *list) timer->removed = true;
+        for (auto& timer : *list)
+            timer->removed = true;
     m_pausedTargets.clear();
     if (!m_updating) compact();
 }
@@ -70,7 +71,9 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findLive(target, key) != nullptr;
 }
 
-void Scheduler::pauseTarget(const void* target) { m_pausedTargets[target] = true; }
+void Scheduler::pauseTarget(const void* target) {
+    m_pausedTargets[target] = true;
+}
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = m_pausedTargets.find(target);
@@ -116,13 +119,17 @@ void Scheduler::update(float dt) {
     }
     m_updating = false;
     compact();
-    for (auto& timer : m_pending) m_timers.push_back(std::move(timer));
+    for (auto& timer : m_pending)
+        m_timers.push_back(std::move(timer));
     m_pending.clear();
 
-    for (auto& systemUpdate : m_systemUpdates) systemUpdate(dt);
+    for (auto& systemUpdate : m_systemUpdates)
+        systemUpdate(dt);
 }
 
-void Scheduler::addSystemUpdate(std::function<void(float)> update) { m_systemUpdates.push_back(std::move(update)); }
+void Scheduler::addSystemUpdate(std::function<void(float)> update) {
+    m_systemUpdates.push_back(std::move(update));
+}
 
 void Scheduler::performFunctionInMainThread(Task task) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -135,7 +142,8 @@ void Scheduler::runQueuedFunctions() {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         tasks.swap(m_queue);
     }
-    for (Task& task : tasks) task();
+    for (Task& task : tasks)
+        task();
 }
 
 std::size_t Scheduler::getQueuedFunctionCount() const {

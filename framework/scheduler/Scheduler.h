@@ -28,8 +28,8 @@ public:
     // Schedules `callback` under (target, key); an existing one of that key is replaced. The first call comes
     // after `delay`, or after one interval when delay is 0 (interval 0 = every frame); `repeat` counts the
     // calls after the first. A schedule made during an update first runs on the next one.
-    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
-                  const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();

@@ -11,14 +11,15 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
 namespace fw::testing {
 
-Harness::Harness(const Size& windowSize) : Harness(windowSize, Rect(0, 0, windowSize.width, windowSize.height)) {}
+Harness::Harness(const Size& windowSize)
+    : Harness(windowSize, Rect(0, 0, windowSize.width, windowSize.height)) {}
 
 Harness::Harness(const Size& windowSize, const Rect& safeArea) {
     Director::destroyInstance();
@@ -30,20 +31,35 @@ Harness::Harness(const Size& windowSize, const Rect& safeArea) {
     director.runWithScene(Scene::create());
 }
 
-Harness::~Harness() { Director::destroyInstance(); }
-
-Scene* Harness::scene() const { return Director::getInstance().getRunningScene(); }
-
-void Harness::stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Director::getInstance().mainLoop(kFrame);
+Harness::~Harness() {
+    Director::destroyInstance();
 }
 
-void Harness::stepSeconds(double seconds) { stepFrames(static_cast<int>(std::lround(seconds * 60.0))); }
+Scene* Harness::scene() const {
+    return Director::getInstance().getRunningScene();
+}
 
-void Harness::touchDown(const Vec2& location, int id) { director().queueTouchBegan(id, location); }
-void Harness::touchMove(const Vec2& location, int id) { director().queueTouchMoved(id, location); }
-void Harness::touchUp(const Vec2& location, int id) { director().queueTouchEnded(id, location); }
-void Harness::touchCancel(const Vec2& location, int id) { director().queueTouchCancelled(id, location); }
+void Harness::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        Director::getInstance().mainLoop(kFrame);
+}
+
+void Harness::stepSeconds(double seconds) {
+    stepFrames(static_cast<int>(std::lround(seconds * 60.0)));
+}
+
+void Harness::touchDown(const Vec2& location, int id) {
+    director().queueTouchBegan(id, location);
+}
+void Harness::touchMove(const Vec2& location, int id) {
+    director().queueTouchMoved(id, location);
+}
+void Harness::touchUp(const Vec2& location, int id) {
+    director().queueTouchEnded(id, location);
+}
+void Harness::touchCancel(const Vec2& location, int id) {
+    director().queueTouchCancelled(id, location);
+}
 
 void Harness::tap(const Vec2& location, int id) {
     touchDown(location, id);
@@ -75,16 +91,14 @@ Node* findDescendant(Node* node, const std::string& name) {
     return nullptr;
 }
 
-template <class Writer>
-void writeVec(Writer& w, float x, float y) {
+template <class Writer> void writeVec(Writer& w, float x, float y) {
     w.StartArray();
     w.Double(x);
     w.Double(y);
     w.EndArray();
 }
 
-template <class Writer>
-void writeNode(Writer& w, Node& node) {
+template <class Writer> void writeNode(Writer& w, Node& node) {
     w.StartObject();
     w.Key("class");
     w.String(classNameOf(node).c_str());
@@ -98,7 +112,8 @@ void writeNode(Writer& w, Node& node) {
     w.Int(node.getOpacity());
     w.Key("position");
     writeVec(w, node.getPositionX(), node.getPositionY());
-    Vec2 world = node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    Vec2 world =
+        node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
     w.Key("world");
     writeVec(w, world.x, world.y);
     w.Key("scale");
@@ -130,7 +145,8 @@ void writeNode(Writer& w, Node& node) {
     w.Uint64(node.getNumberOfRunningActions());
     w.Key("children");
     w.StartArray();
-    for (Node* child : node.getChildren()) writeNode(w, *child);
+    for (Node* child : node.getChildren())
+        writeNode(w, *child);
     w.EndArray();
     w.EndObject();
 }
@@ -150,7 +166,9 @@ Node* Harness::findNode(Node* root, const std::string& path) {
     return node;
 }
 
-Node* Harness::findNode(const std::string& path) const { return findNode(scene(), path); }
+Node* Harness::findNode(const std::string& path) const {
+    return findNode(scene(), path);
+}
 
 std::string Harness::dumpScene(Node* root, bool pretty) {
     rapidjson::StringBuffer buffer;
@@ -166,13 +184,15 @@ std::string Harness::dumpScene(Node* root, bool pretty) {
     return buffer.GetString();
 }
 
-std::string Harness::dumpScene() const { return dumpScene(scene()); }
+std::string Harness::dumpScene() const {
+    return dumpScene(scene());
+}
 
 std::string classNameOf(const Node& node) {
     const char* mangled = typeid(node).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     std::size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);

@@ -105,8 +105,8 @@ TEST(Harness, SceneDumpHasEveryKeyPerNode) {
     ASSERT_FALSE(doc.HasParseError());
     EXPECT_STREQ(doc["class"].GetString(), "Scene");
     const auto& child = doc["children"][0];
-    for (const char* key : {"class", "name", "tag", "visible", "opacity", "position", "world", "scale", "rotation",
-                            "anchor", "size", "box", "texture", "z", "actions", "children"})
+    for (const char* key : {"class", "name", "tag", "visible", "opacity", "position", "world", "scale",
+                            "rotation", "anchor", "size", "box", "texture", "z", "actions", "children"})
         EXPECT_TRUE(child.HasMember(key)) << key;
     EXPECT_STREQ(child["class"].GetString(), "NamedView");
     EXPECT_STREQ(child["name"].GetString(), "view");
@@ -121,9 +121,8 @@ TEST(Harness, SceneDumpHasEveryKeyPerNode) {
 
 TEST(Log, LinesGoToTheInstalledSinkWithTheirTag) {
     std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& tag, const std::string& line) {
-        lines.push_back(tag + ": " + line);
-    });
+    LogSink previous = setLogSink(
+        [&](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
     log("http", "fail: %s (%d)", "timeout", 28);
     log("main", "%s", std::string(5000, 'x').c_str());
     setLogSink(previous);

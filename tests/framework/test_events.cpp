@@ -22,7 +22,8 @@ struct Journal {
 };
 
 // A listener that records every callback and claims touches when `claim` is set.
-EventListenerTouchOneByOne* recordingListener(Journal& journal, const std::string& who, bool claim, bool swallow) {
+EventListenerTouchOneByOne* recordingListener(Journal& journal, const std::string& who, bool claim,
+                                              bool swallow) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallow);
     listener->onTouchBegan = [&journal, who, claim](Touch*, Event*) {

@@ -51,7 +51,8 @@ struct DestructionFlag : public Node {
 
 std::vector<std::string> childNames(const Node* node) {
     std::vector<std::string> names;
-    for (const Node* child : node->getChildren()) names.push_back(child->getName());
+    for (const Node* child : node->getChildren())
+        names.push_back(child->getName());
     return names;
 }
 

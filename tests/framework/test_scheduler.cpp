@@ -15,11 +15,13 @@ using fw::testing::Harness;
 namespace {
 
 // Frame numbers (1 = the first frame after scheduling) on which the callback ran.
-std::vector<int> framesOfCalls(Harness& h, Node* node, float interval, unsigned repeat, float delay, int frames) {
+std::vector<int> framesOfCalls(Harness& h, Node* node, float interval, unsigned repeat, float delay,
+                               int frames) {
     std::vector<int> calls;
     int frame = 0;
     node->schedule([&](float) { calls.push_back(frame); }, interval, repeat, delay, "t");
-    for (frame = 1; frame <= frames; ++frame) h.stepFrames(1);
+    for (frame = 1; frame <= frames; ++frame)
+        h.stepFrames(1);
     return calls;
 }
 
@@ -92,7 +94,8 @@ TEST(Scheduler, ScheduleMadeDuringAnUpdateStartsOnTheNextFrame) {
             node->schedule([&](float) { order.push_back(frame * 10 + 2); }, "inner");
         },
         0.0f, "outer");
-    for (frame = 1; frame <= 3; ++frame) h.stepFrames(1);
+    for (frame = 1; frame <= 3; ++frame)
+        h.stepFrames(1);
     EXPECT_EQ(order, (std::vector<int>{11, 22, 32}));
 }
 
@@ -126,7 +129,8 @@ TEST(Scheduler, FunctionsQueuedFromOtherThreadsRunOnTheMainLoop) {
                     if (std::this_thread::get_id() != mainThread) ++ranElsewhere;
                 });
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(ran, 0); // nothing runs before the next frame
     h.stepFrames(1);
     EXPECT_EQ(ran, 800);
