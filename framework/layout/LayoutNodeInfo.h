@@ -3,13 +3,12 @@
 #include "math/Color.h"
 #include "math/Size.h"
 #include "scene/Node.h"
+#include "text/TextAlign.h"
 
 #include <optional>
 #include <string>
 
 namespace fw {
-
-enum class TextAlign { Left, Center, Right };
 
 // What a layout file says about one node, as handed to the factory that makes nodes of its type. The reader
 // itself applies the geometry, visibility, opacity, colour, z, name and tags to whatever the factory returns.

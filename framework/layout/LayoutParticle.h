@@ -6,8 +6,8 @@
 
 namespace fw {
 
-// Stands for a particle system of a layout until a real particle type is registered: it keeps the particle
-// file name and draws nothing.
+// Stands in for the particle system of a layout node whose particle file is not named or cannot be loaded: it
+// keeps the file name and draws nothing.
 class LayoutParticle : public Node {
 public:
     LayoutParticle();

@@ -3,9 +3,10 @@
 #include "base/Log.h"
 #include "io/FileUtils.h"
 #include "layout/LayoutParticle.h"
-#include "layout/LayoutText.h"
 #include "layout/Timeline.h"
+#include "particles/ParticleSystem.h"
 #include "scene/Sprite.h"
+#include "text/Label.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -127,6 +128,19 @@ std::optional<Vec2> builtInAnchor(const std::string& type) {
     return std::nullopt;
 }
 
+// A node without a particle file, or whose file cannot be loaded, gets a placeholder that draws nothing.
+Node* makeParticleNode(const LayoutNodeInfo& info) {
+    if (info.particle.empty()) return LayoutParticle::create(info.particle);
+    std::string error;
+    std::optional<ParticleConfig> config = ParticleConfig::load(info.particle, error);
+    if (!config) {
+        log("layout", "%s: particle node \"%s\": %s; a placeholder stands in", info.file.c_str(), info.name.c_str(),
+            error.c_str());
+        return LayoutParticle::create(info.particle);
+    }
+    return ParticleSystem::createWithConfig(*config, info.particle);
+}
+
 Node* makeBuiltInNode(const LayoutNodeInfo& info) {
     if (info.type == "Node") return Node::create();
     if (info.type == "Sprite") {
@@ -134,8 +148,8 @@ Node* makeBuiltInNode(const LayoutNodeInfo& info) {
         if (sprite && !info.texture.empty()) sprite->setTexture(info.texture);
         return sprite;
     }
-    if (info.type == "Text") return LayoutText::create(info.text, info.fontSize, info.align);
-    if (info.type == "Particle") return LayoutParticle::create(info.particle);
+    if (info.type == "Text") return Label::create(info.text, info.fontSize, info.align);
+    if (info.type == "Particle") return makeParticleNode(info);
     return nullptr;
 }
 

@@ -5,11 +5,12 @@
 #include "io/FileUtils.h"
 #include "layout/LayoutParticle.h"
 #include "layout/LayoutReader.h"
-#include "layout/LayoutText.h"
 #include "layout/Timeline.h"
+#include "particles/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "text/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,7 @@ protected:
 
 TEST_F(LayoutTest, ReadsEveryPropertyOfANode) {
     LogCapture log;
+    write("xiaoxing.plist", "{}");
     write("full.csb", R"({
       "version": 1,
       "canvas": [768, 1024],
@@ -163,16 +165,16 @@ TEST_F(LayoutTest, ReadsEveryPropertyOfANode) {
     EXPECT_EQ(box->getColor(), Color3B(10, 20, 30));
     EXPECT_EQ(box->getLocalZOrder(), 4);
 
-    auto* label = dynamic_cast<LayoutText*>(root->getChildByName("label"));
+    auto* label = dynamic_cast<Label*>(root->getChildByName("label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getText(), "Hello");
     EXPECT_FLOAT_EQ(label->getFontSize(), 32.0f);
     EXPECT_EQ(label->getAlign(), TextAlign::Right);
     EXPECT_EQ(label->getColor(), Color3B(255, 0, 0));
 
-    auto* stars = dynamic_cast<LayoutParticle*>(root->getChildByName("stars"));
+    auto* stars = dynamic_cast<ParticleSystem*>(root->getChildByName("stars"));
     ASSERT_NE(stars, nullptr);
-    EXPECT_EQ(stars->getParticleFile(), "xiaoxing.plist");
+    EXPECT_EQ(stars->getFile(), "xiaoxing.plist");
     EXPECT_FLOAT_EQ(stars->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(stars->getScaleY(), 0.5f);
 }
@@ -212,7 +214,7 @@ TEST_F(LayoutTest, AbsentKeysKeepTheDocumentedDefaults) {
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
 
-    auto* text = dynamic_cast<LayoutText*>(children[2]);
+    auto* text = dynamic_cast<Label*>(children[2]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getText(), "");
     EXPECT_FLOAT_EQ(text->getFontSize(), 24.0f);
@@ -390,19 +392,19 @@ TEST_F(LayoutTest, WrongValuesAreLoggedAndDefaulted) {
          }},
         {R"({"children": [{"type": "Text", "fontSize": 0}]})", "fontSize",
          [child](Node* n) {
-             auto* text = dynamic_cast<LayoutText*>(child(n));
+             auto* text = dynamic_cast<Label*>(child(n));
              ASSERT_NE(text, nullptr);
              EXPECT_FLOAT_EQ(text->getFontSize(), 24.0f);
          }},
         {R"({"children": [{"type": "Text", "align": "middle"}]})", "align",
          [child](Node* n) {
-             auto* text = dynamic_cast<LayoutText*>(child(n));
+             auto* text = dynamic_cast<Label*>(child(n));
              ASSERT_NE(text, nullptr);
              EXPECT_EQ(text->getAlign(), TextAlign::Left);
          }},
         {R"({"children": [{"type": "Text", "text": ["a"]}]})", "text",
          [child](Node* n) {
-             auto* text = dynamic_cast<LayoutText*>(child(n));
+             auto* text = dynamic_cast<Label*>(child(n));
              ASSERT_NE(text, nullptr);
              EXPECT_EQ(text->getText(), "");
          }},
@@ -515,7 +517,7 @@ TEST_F(LayoutTest, EmptyFactoryRestoresTheBuiltInOneAndNullFallsBackToANode) {
     EXPECT_TRUE(LayoutReader::registerNodeFactory("Text", nullptr));
     Node* root = LayoutReader::load("text.csb");
     ASSERT_NE(root, nullptr);
-    EXPECT_NE(dynamic_cast<LayoutText*>(root->getChildByName("t")), nullptr);
+    EXPECT_NE(dynamic_cast<Label*>(root->getChildByName("t")), nullptr);
 }
 
 // ---- timelines

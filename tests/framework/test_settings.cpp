@@ -1,0 +1,522 @@
+#include "base/Log.h"
+#include "storage/SettingsStore.h"
+#include "storage/SqliteDatabase.h"
+#include "storage/SqliteStatement.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace fw;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LogCapture {
+    LogCapture() {
+        m_previous = setLogSink(
+            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
+    }
+    ~LogCapture() { setLogSink(m_previous); }
+    [[nodiscard]] bool contains(const std::string& text) const {
+        for (const std::string& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    LogSink m_previous;
+};
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on its own connection to the file, outside the store.
+void runSql(const fs::path& file, const char* sql) {
+    SqliteDatabase database;
+    ASSERT_EQ(database.open(file.string()), SQLITE_OK) << database.getLastErrorMessage();
+    ASSERT_EQ(database.execute(sql), SQLITE_OK) << database.getLastErrorMessage() << " in " << sql;
+}
+
+// The first column of every row of `sql`, as text, read on its own connection.
+std::vector<std::string> queryColumn(const fs::path& file, const char* sql) {
+    SqliteDatabase database;
+    std::vector<std::string> rows;
+    EXPECT_EQ(database.open(file.string()), SQLITE_OK) << database.getLastErrorMessage();
+    SqliteStatement statement;
+    EXPECT_EQ(statement.prepare(database, sql), SQLITE_OK) << database.getLastErrorMessage();
+    while (statement.step() == SQLITE_ROW)
+        rows.push_back(statement.getColumnText(0));
+    return rows;
+}
+
+// A fresh data directory per test; the store singleton is closed before and after.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsStore::getInstance().close();
+        std::string pattern = (fs::temp_directory_path() / "fw-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        SettingsStore::getInstance().close();
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+    [[nodiscard]] fs::path storeFile() const { return m_dir / SettingsStore::kFileName; }
+    void reopen() {
+        store().close();
+        ASSERT_TRUE(store().open(m_dir.string()));
+    }
+    // The files moved aside by the store, as names.
+    [[nodiscard]] std::vector<std::string> corruptFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("settings.sqlite.corrupt-", 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static SettingsStore& store() { return SettingsStore::getInstance(); }
+
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, ValuesOfEveryTypeSurviveCloseAndReopen) {
+    fs::path nested = m_dir / "not" / "yet" / "there";
+    ASSERT_TRUE(store().open(nested.string()));
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_EQ(store().getFilePath(), (nested / "settings.sqlite").string());
+
+    const std::string withNul("a\0b", 3);
+    const std::string longText(100000, 'x');
+    ASSERT_TRUE(store().setBoolForKey("yes", true));
+    ASSERT_TRUE(store().setBoolForKey("no", false));
+    ASSERT_TRUE(store().setIntegerForKey("zero", 0));
+    ASSERT_TRUE(store().setIntegerForKey("max", std::numeric_limits<int>::max()));
+    ASSERT_TRUE(store().setIntegerForKey("min", std::numeric_limits<int>::min()));
+    ASSERT_TRUE(store().setFloatForKey("tenth", 0.1f));
+    ASSERT_TRUE(store().setFloatForKey("tiny", std::numeric_limits<float>::denorm_min()));
+    ASSERT_TRUE(store().setFloatForKey("huge", -std::numeric_limits<float>::infinity()));
+    ASSERT_TRUE(store().setStringForKey("empty", ""));
+    ASSERT_TRUE(store().setStringForKey("nul", withNul));
+    ASSERT_TRUE(store().setStringForKey("long", longText));
+    ASSERT_TRUE(store().setStringForKey("unicode", "h\xC3\xA9llo \xE4\xB8\x96\xE7\x95\x8C"));
+    ASSERT_TRUE(store().setIntegerForKey("changed", 1));
+    ASSERT_TRUE(store().setIntegerForKey("changed", 2));
+
+    store().close();
+    EXPECT_FALSE(store().isOpen());
+    ASSERT_TRUE(store().open(nested.string()));
+
+    EXPECT_TRUE(store().getBoolForKey("yes", false));
+    EXPECT_FALSE(store().getBoolForKey("no", true));
+    EXPECT_EQ(store().getIntegerForKey("zero", 9), 0);
+    EXPECT_EQ(store().getIntegerForKey("max", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(store().getIntegerForKey("min", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(store().getFloatForKey("tenth", 0.0f), 0.1f);
+    EXPECT_EQ(store().getFloatForKey("tiny", 0.0f), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(store().getFloatForKey("huge", 0.0f), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store().getStringForKey("empty", "default"), "");
+    EXPECT_TRUE(store().hasKey("empty"));
+    EXPECT_EQ(store().getStringForKey("nul", ""), withNul);
+    EXPECT_EQ(store().getStringForKey("long", ""), longText);
+    EXPECT_EQ(store().getStringForKey("unicode", ""), "h\xC3\xA9llo \xE4\xB8\x96\xE7\x95\x8C");
+    EXPECT_EQ(store().getIntegerForKey("changed", 0), 2);
+
+    ASSERT_TRUE(store().removeKey("zero"));
+    store().close();
+    ASSERT_TRUE(store().open(nested.string()));
+    EXPECT_FALSE(store().hasKey("zero"));
+    EXPECT_EQ(store().getIntegerForKey("zero", 9), 9);
+    EXPECT_TRUE(store().hasKey("max"));
+}
+
+TEST_F(SettingsStoreTest, FileHasTheDocumentedTableAndJournal) {
+    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().setBoolForKey("flag", true));
+    ASSERT_TRUE(store().setBoolForKey("off", false));
+    ASSERT_TRUE(store().setIntegerForKey("count", 3));
+    ASSERT_TRUE(store().setFloatForKey("ratio", 0.5f));
+    ASSERT_TRUE(store().setStringForKey("name", "anna"));
+
+    EXPECT_EQ(queryColumn(storeFile(), "SELECT sql FROM sqlite_master WHERE type = 'table'"),
+              std::vector<std::string>{
+                  "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"});
+    EXPECT_EQ(queryColumn(storeFile(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(queryColumn(storeFile(),
+                          "SELECT key || ' ' || type || ' ' || typeof(value) || ' ' || value FROM settings "
+                          "ORDER BY key"),
+              (std::vector<std::string>{"count int integer 3", "flag bool integer 1", "name string text anna",
+                                        "off bool integer 0", "ratio float real 0.5"}));
+}
+
+TEST_F(SettingsStoreTest, UnchangedSetWritesNothing) {
+    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().setIntegerForKey("coin", 5));
+    fs::path wal = m_dir / "settings.sqlite-wal";
+    auto walSize = fs::file_size(wal);
+    EXPECT_TRUE(store().setIntegerForKey("coin", 5));
+    EXPECT_EQ(fs::file_size(wal), walSize);
+    EXPECT_TRUE(store().setIntegerForKey("coin", 6));
+    EXPECT_GT(fs::file_size(wal), walSize);
+    // The same number under another type is a change.
+    walSize = fs::file_size(wal);
+    EXPECT_TRUE(store().setFloatForKey("coin", 6.0f));
+    EXPECT_GT(fs::file_size(wal), walSize);
+}
+
+// A child process opens the store, sets values and dies right after the last set returned; the parent must
+// find everything.
+TEST_F(SettingsStoreTest, SetIsDurableWhenTheProcessDiesRightAfter) {
+    for (int signal : {0, SIGKILL}) {
+        SCOPED_TRACE(signal == 0 ? "_exit(0)" : "SIGKILL");
+        store().close();
+        std::string key = "coin-" + std::to_string(signal);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore& childStore = SettingsStore::getInstance();
+            if (!childStore.open(m_dir.string())) _exit(3);
+            for (int value = 1; value <= 20; ++value) {
+                if (!childStore.setIntegerForKey(key, value)) _exit(4);
+            }
+            if (!childStore.setStringForKey(key + "-name", "last")) _exit(5);
+            if (signal != 0) raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (signal == 0) {
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            ASSERT_EQ(WTERMSIG(status), signal);
+        }
+        LogCapture log;
+        ASSERT_TRUE(store().open(m_dir.string()));
+        EXPECT_EQ(store().getIntegerForKey(key, 0), 20);
+        EXPECT_EQ(store().getStringForKey(key + "-name", ""), "last");
+        EXPECT_TRUE(corruptFiles().empty());
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
+    // A real store with enough rows to span several pages, for the truncated cases.
+    ASSERT_TRUE(store().open(m_dir.string()));
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(store().setStringForKey("key" + std::to_string(i), std::string(100, 'a' + i % 26)));
+    }
+    store().close();
+    const std::string validStore = readBytes(storeFile());
+    ASSERT_GT(validStore.size(), 8192u);
+
+    std::mt19937 random(7);
+    std::string garbage(4096, '\0');
+    for (char& byte : garbage)
+        byte = static_cast<char>(random());
+    std::string badHeader = validStore.substr(0, 16) + garbage;
+
+    enum class Setup { Bytes, ForeignSchema, OtherColumns, ExtraTable, Directory };
+    struct Case {
+        const char* name;
+        Setup setup;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"garbage", Setup::Bytes, garbage},
+        {"text file", Setup::Bytes, "coin=5\ntrophy=3\n"},
+        {"magic then garbage", Setup::Bytes, badHeader},
+        {"truncated to half", Setup::Bytes, validStore.substr(0, validStore.size() / 2)},
+        {"truncated to one page", Setup::Bytes, validStore.substr(0, 4096)},
+        {"truncated inside the header", Setup::Bytes, validStore.substr(0, 60)},
+        {"foreign schema", Setup::ForeignSchema, {}},
+        {"settings table with other columns", Setup::OtherColumns, {}},
+        {"settings table and another table", Setup::ExtraTable, {}},
+        {"directory in the way", Setup::Directory, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        switch (c.setup) {
+        case Setup::Bytes:
+            writeBytes(storeFile(), c.bytes);
+            writeBytes(m_dir / "settings.sqlite-wal", "not a journal");
+            break;
+        case Setup::ForeignSchema:
+            runSql(storeFile(), "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT);"
+                                "INSERT INTO users(name) VALUES('anna')");
+            break;
+        case Setup::OtherColumns:
+            runSql(storeFile(), "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT);"
+                                "INSERT INTO settings VALUES('coin', '5')");
+            break;
+        case Setup::ExtraTable:
+            runSql(storeFile(),
+                   "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                   "INSERT INTO settings VALUES('coin', 'int', 5); CREATE TABLE other(x)");
+            break;
+        case Setup::Directory:
+            fs::create_directories(storeFile() / "inside");
+            break;
+        }
+        const std::string before = c.setup == Setup::Directory ? std::string() : readBytes(storeFile());
+
+        const auto startTime = std::time(nullptr);
+        LogCapture log;
+        ASSERT_TRUE(store().open(m_dir.string()));
+        const auto endTime = std::time(nullptr);
+        EXPECT_TRUE(store().isOpen());
+        EXPECT_EQ(store().getIntegerForKey("coin", 7), 7);
+        EXPECT_EQ(store().getStringForKey("key1", "none"), "none");
+        EXPECT_TRUE(log.contains("moved aside")) << (log.lines.empty() ? "no log" : log.lines.front());
+
+        std::vector<std::string> moved = corruptFiles();
+        ASSERT_FALSE(moved.empty());
+        const std::string& main = moved.front();
+        long long stamp = std::stoll(main.substr(std::string("settings.sqlite.corrupt-").size()));
+        EXPECT_GE(stamp, static_cast<long long>(startTime));
+        EXPECT_LE(stamp, static_cast<long long>(endTime));
+        if (c.setup == Setup::Directory) {
+            EXPECT_TRUE(fs::is_directory(m_dir / main / "inside"));
+        } else {
+            EXPECT_EQ(readBytes(m_dir / main), before);
+        }
+        if (c.setup == Setup::Bytes) {
+            EXPECT_EQ(readBytes(m_dir / (main + "-wal")), "not a journal");
+        }
+
+        // The fresh store works and is not moved aside again.
+        ASSERT_TRUE(store().setIntegerForKey("coin", 11));
+        reopen();
+        EXPECT_EQ(store().getIntegerForKey("coin", 7), 11);
+        EXPECT_EQ(corruptFiles(), moved);
+    }
+}
+
+TEST_F(SettingsStoreTest, KeysAreStoredAsPlainKeys) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "say \"hi\"",
+        "a;b;c",
+        "'); DROP TABLE settings; --",
+        "\" OR 1=1 --",
+        "key' OR '1'='1",
+        "%s%n%d",
+        "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87", // Cyrillic
+        "\xE9\x8D\xB5\xF0\x9F\x94\x91",     // CJK and an emoji
+        "",
+        "trailing space ",
+        "TRAILING SPACE ",
+    };
+    ASSERT_TRUE(store().open(m_dir.string()));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(store().setIntegerForKey(keys[i], static_cast<int>(i) + 100)) << keys[i];
+    }
+    reopen();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store().getIntegerForKey(keys[i], -1), static_cast<int>(i) + 100) << keys[i];
+    }
+    EXPECT_EQ(queryColumn(storeFile(), "SELECT count(*) FROM settings"),
+              std::vector<std::string>{std::to_string(keys.size())});
+
+    ASSERT_TRUE(store().removeKey("'); DROP TABLE settings; --"));
+    EXPECT_FALSE(store().hasKey("'); DROP TABLE settings; --"));
+    EXPECT_EQ(store().getIntegerForKey("it's", -1), 100);
+    EXPECT_EQ(queryColumn(storeFile(), "SELECT count(*) FROM settings"),
+              std::vector<std::string>{std::to_string(keys.size() - 1)});
+}
+
+TEST_F(SettingsStoreTest, TypedReadsOfAnotherStoredType) {
+    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().setBoolForKey("bool", true));
+    ASSERT_TRUE(store().setIntegerForKey("int", -5));
+    ASSERT_TRUE(store().setIntegerForKey("int0", 0));
+    ASSERT_TRUE(store().setFloatForKey("float", 2.5f));
+    ASSERT_TRUE(store().setStringForKey("string", "12"));
+
+    // Each read is made with two defaults, so that a returned default shows; "D" marks the default.
+    struct Row {
+        const char* key;
+        const char* asBool;
+        const char* asInt;
+        const char* asFloat;
+        const char* asString;
+    };
+    const Row rows[] = {
+        {"bool", "1", "1", "1", "D"},    {"int", "1", "-5", "-5", "D"},   {"int0", "0", "0", "0", "D"},
+        {"float", "D", "D", "2.5", "D"}, {"string", "D", "D", "D", "12"},
+    };
+    auto number = [](double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        auto expectRead = [&](const char* expected, auto read, const std::string& first,
+                              const std::string& second, const char* getter) {
+            LogCapture log;
+            std::string withFirst = read(0);
+            std::string withSecond = read(1);
+            if (std::string(expected) == "D") {
+                EXPECT_EQ(withFirst, first) << getter;
+                EXPECT_EQ(withSecond, second) << getter;
+                EXPECT_EQ(log.lines.size(), 2u) << getter;
+                EXPECT_TRUE(log.contains(std::string(row.key) + " is stored as")) << getter;
+            } else {
+                EXPECT_EQ(withFirst, expected) << getter;
+                EXPECT_EQ(withSecond, expected) << getter;
+                EXPECT_TRUE(log.lines.empty()) << getter;
+            }
+        };
+        expectRead(
+            row.asBool,
+            [&](int which) { return std::string(store().getBoolForKey(row.key, which == 1) ? "1" : "0"); },
+            "0", "1", "bool");
+        expectRead(
+            row.asInt,
+            [&](int which) { return std::to_string(store().getIntegerForKey(row.key, which ? 77 : 88)); },
+            "88", "77", "int");
+        expectRead(
+            row.asFloat,
+            [&](int which) { return number(store().getFloatForKey(row.key, which ? 7.25f : 8.75f)); }, "8.75",
+            "7.25", "float");
+        expectRead(
+            row.asString, [&](int which) { return store().getStringForKey(row.key, which ? "d2" : "d1"); },
+            "d1", "d2", "string");
+    }
+
+    // A set under another type replaces the type.
+    ASSERT_TRUE(store().setStringForKey("int", "now text"));
+    EXPECT_EQ(store().getStringForKey("int", ""), "now text");
+    LogCapture log;
+    EXPECT_EQ(store().getIntegerForKey("int", 3), 3);
+    EXPECT_TRUE(log.contains("int is stored as string, read as int"));
+}
+
+TEST_F(SettingsStoreTest, RowsWrittenByOthersAreReadSafely) {
+    ASSERT_TRUE(store().open(m_dir.string()));
+    store().close();
+    runSql(storeFile(), "INSERT INTO settings VALUES('big', 'int', 1099511627776);"
+                        "INSERT INTO settings VALUES('wrongClass', 'int', 'abc');"
+                        "INSERT INTO settings VALUES('nullValue', 'string', NULL);"
+                        "INSERT INTO settings VALUES('unknownType', 'date', '2024-01-01');"
+                        "INSERT INTO settings VALUES('three', 'bool', 3)");
+    ASSERT_TRUE(store().open(m_dir.string()));
+
+    LogCapture log;
+    EXPECT_EQ(store().getIntegerForKey("big", 4), 4);
+    EXPECT_TRUE(log.contains("big holds 1099511627776"));
+    EXPECT_TRUE(store().getBoolForKey("big", false));
+    EXPECT_EQ(store().getFloatForKey("big", 0.0f), 1099511627776.0f);
+    EXPECT_EQ(store().getIntegerForKey("wrongClass", 4), 4);
+    EXPECT_EQ(store().getStringForKey("nullValue", "d"), "d");
+    EXPECT_EQ(store().getStringForKey("unknownType", "d"), "d");
+    EXPECT_TRUE(log.contains("unknownType has an unreadable stored value"));
+    EXPECT_TRUE(store().getBoolForKey("three", false));
+    EXPECT_EQ(store().getIntegerForKey("three", 0), 1);
+    EXPECT_TRUE(store().hasKey("unknownType"));
+}
+
+TEST_F(SettingsStoreTest, MissingKeysGiveTheirDefaultsSilently) {
+    ASSERT_TRUE(store().open(m_dir.string()));
+    LogCapture log;
+    EXPECT_TRUE(store().getBoolForKey("yinsi_agree", true));
+    EXPECT_FALSE(store().getBoolForKey("yinsi_agree", false));
+    EXPECT_EQ(store().getIntegerForKey("coin", -3), -3);
+    EXPECT_EQ(store().getFloatForKey("volume", 0.75f), 0.75f);
+    EXPECT_EQ(store().getStringForKey("name", "nobody"), "nobody");
+    EXPECT_FALSE(store().hasKey("coin"));
+    EXPECT_TRUE(store().removeKey("coin"));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(SettingsStoreTest, ClosedStoreReadsDefaultsAndIgnoresSets) {
+    LogCapture log;
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_EQ(store().getIntegerForKey("coin", 4), 4);
+    EXPECT_TRUE(store().getBoolForKey("collection1", true));
+    EXPECT_EQ(store().getStringForKey("name", "x"), "x");
+    EXPECT_FALSE(store().hasKey("coin"));
+    EXPECT_EQ(log.lines.size(), 1u) << "reads on a closed store log once";
+
+    EXPECT_FALSE(store().setIntegerForKey("coin", 9));
+    EXPECT_FALSE(store().setStringForKey("name", "y"));
+    EXPECT_FALSE(store().removeKey("name"));
+    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_TRUE(log.contains("coin (int) is not saved"));
+
+    ASSERT_TRUE(store().open(m_dir.string()));
+    EXPECT_FALSE(store().hasKey("coin"));
+
+    // A data directory that cannot be made leaves the store closed; it does not throw or crash.
+    writeBytes(m_dir / "plain-file", "x");
+    log.lines.clear();
+    EXPECT_FALSE(store().open((m_dir / "plain-file" / "data").string()));
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_TRUE(log.contains("cannot create the data directory"));
+    EXPECT_FALSE(store().open(""));
+    EXPECT_EQ(store().getIntegerForKey("coin", 4), 4);
+}
+
+TEST_F(SettingsStoreTest, FailedWriteLogsTheKeyAndKeepsThePreviousValue) {
+    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().setIntegerForKey("trophy", 2));
+
+    SqliteDatabase other;
+    ASSERT_EQ(other.open(storeFile().string()), SQLITE_OK);
+    ASSERT_EQ(other.execute("BEGIN IMMEDIATE"), SQLITE_OK);
+    {
+        LogCapture log;
+        EXPECT_FALSE(store().setIntegerForKey("trophy", 3));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.contains("cannot save trophy (int): database is locked")) << log.lines.front();
+        EXPECT_EQ(store().getIntegerForKey("trophy", 0), 2);
+    }
+    ASSERT_EQ(other.execute("ROLLBACK"), SQLITE_OK);
+    other.close();
+
+    EXPECT_TRUE(store().setIntegerForKey("trophy", 3));
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("trophy", 0), 3);
+}
+
+TEST_F(SettingsStoreTest, NaNIsRefused) {
+    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().setFloatForKey("ratio", 0.25f));
+    LogCapture log;
+    EXPECT_FALSE(store().setFloatForKey("ratio", std::nanf("")));
+    EXPECT_TRUE(log.contains("NaN"));
+    EXPECT_EQ(store().getFloatForKey("ratio", 0.0f), 0.25f);
+}
