@@ -25,13 +25,18 @@ void rankNodes(const Node* node, std::unordered_map<const Node*, std::size_t>& r
 
 } // namespace
 
+// A listener leaves with no touch claimed, so that registering it again serves it afresh.
+void EventDispatcher::unregister(EventListener& listener) {
+    listener.m_registered = false;
+    listener.m_node = nullptr;
+    if (listener.getType() == EventListener::Type::TouchOneByOne)
+        static_cast<EventListenerTouchOneByOne&>(listener).m_claimed.clear();
+}
+
 EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
-    for (auto& listener : m_listeners) {
-        listener->m_registered = false;
-        listener->m_node = nullptr;
-    }
+    for (auto& listener : m_listeners) unregister(*listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -64,17 +69,13 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->m_registered) return;
-    listener->m_registered = false;
-    listener->m_node = nullptr;
+    unregister(*listener);
     if (!m_dispatching) compact();
 }
 
 void EventDispatcher::removeEventListenersForNode(const Node* node) {
     for (auto& listener : m_listeners)
-        if (listener->m_node == node) {
-            listener->m_registered = false;
-            listener->m_node = nullptr;
-        }
+        if (listener->m_node == node) unregister(*listener);
     m_pausedNodes.erase(node);
     if (!m_dispatching) compact();
 }
@@ -89,10 +90,7 @@ void EventDispatcher::resumeEventListenersForNode(const Node* node) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& listener : m_listeners) {
-        listener->m_registered = false;
-        listener->m_node = nullptr;
-    }
+    for (auto& listener : m_listeners) unregister(*listener);
     if (!m_dispatching) compact();
 }
 

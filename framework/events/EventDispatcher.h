@@ -39,6 +39,7 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
 
 private:
+    static void unregister(EventListener& listener);
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
     void compact();
 

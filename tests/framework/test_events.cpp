@@ -163,14 +163,19 @@ TEST(TouchDispatch, ListenerRemovedWhileItHoldsATouchGetsNoEnd) {
     Harness h({200, 200});
     Journal j;
     EventDispatcher& d = h.director().getEventDispatcher();
-    auto* listener = recordingListener(j, "a", true, true);
-    d.addEventListenerWithFixedPriority(listener, -1);
+    RefPtr<EventListenerTouchOneByOne> listener(recordingListener(j, "a", true, true));
+    d.addEventListenerWithFixedPriority(listener.get(), -1);
     h.touchDown({1, 1});
     h.stepFrames(1);
-    d.removeEventListener(listener);
+    d.removeEventListener(listener.get());
     h.touchUp({1, 1});
     h.stepFrames(1);
     EXPECT_EQ(j.lines, (Lines{"a began"}));
+
+    // Registered again, it is served afresh: the touch it held is forgotten.
+    d.addEventListenerWithFixedPriority(listener.get(), -1);
+    h.tap({1, 1});
+    EXPECT_EQ(j.lines, (Lines{"a began", "a began", "a ended"}));
 }
 
 TEST(TouchDispatch, TouchCarriesLocationsInWindowCoordinates) {

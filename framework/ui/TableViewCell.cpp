@@ -1,0 +1,11 @@
+#include "ui/TableViewCell.h"
+
+namespace fw {
+
+TableViewCell::TableViewCell() = default;
+
+TableViewCell* TableViewCell::create() {
+    return makeAutoreleased<TableViewCell>();
+}
+
+} // namespace fw
