@@ -5,7 +5,7 @@
 #include "image/Texture.h"
 #include "render/Renderer.h"
 #include "text/FontFace.h"
-#include "text/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cmath>
 

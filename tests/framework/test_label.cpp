@@ -9,7 +9,7 @@
 #include "testing/Harness.h"
 #include "text/FontFace.h"
 #include "text/Label.h"
-#include "text/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -18,4 +18,7 @@ struct Utf8DecodeResult {
 // subsequence becomes one U+FFFD.
 [[nodiscard]] Utf8DecodeResult decodeUtf8(const std::string& text);
 
+// Appends the UTF-8 form of a code point (which must be a valid scalar value).
+void appendUtf8(std::string& out, char32_t codepoint);
+
 } // namespace fw
