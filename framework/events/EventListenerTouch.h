@@ -16,6 +16,16 @@ class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
     bool init() { return true; }
+    // A listener whose callbacks call the handler's onTouchBegan/Moved/Ended/Cancelled(Touch*, Event*).
+    template <class Handler>
+    static EventListenerTouchOneByOne* createBoundTo(Handler* handler) {
+        EventListenerTouchOneByOne* listener = create();
+        listener->onTouchBegan = [handler](Touch* t, Event* e) { return handler->onTouchBegan(t, e); };
+        listener->onTouchMoved = [handler](Touch* t, Event* e) { handler->onTouchMoved(t, e); };
+        listener->onTouchEnded = [handler](Touch* t, Event* e) { handler->onTouchEnded(t, e); };
+        listener->onTouchCancelled = [handler](Touch* t, Event* e) { handler->onTouchCancelled(t, e); };
+        return listener;
+    }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;

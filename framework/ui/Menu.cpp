@@ -40,14 +40,9 @@ void Menu::setEnabled(bool enabled) {
 }
 
 void Menu::onEnter() {
-    // A fresh listener each time: one unregistered mid-gesture would still count that touch as its own.
     unregisterListener();
-    m_listener = EventListenerTouchOneByOne::create();
+    m_listener = EventListenerTouchOneByOne::createBoundTo(this);
     m_listener->setSwallowTouches(true);
-    m_listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    m_listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    m_listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    m_listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
                                                                                         this);
     Layer::onEnter();

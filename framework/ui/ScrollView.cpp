@@ -230,13 +230,8 @@ void ScrollView::setSwallowTouches(bool swallow) {
 
 void ScrollView::registerListener() {
     if (m_listener && m_listener->isRegistered()) return;
-    // A fresh listener each time: one unregistered mid-gesture would still count that touch as its own.
-    m_listener = EventListenerTouchOneByOne::create();
+    m_listener = EventListenerTouchOneByOne::createBoundTo(this);
     m_listener->setSwallowTouches(m_swallowTouches);
-    m_listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    m_listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    m_listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    m_listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
                                                                                         this);
 }
