@@ -1,7 +1,9 @@
 // Steady-state frames of a scene shaped like the game's: a window-covering background, 40 sprites of
 // 300 × 400 picture pixels at the layout scale, some faded, a few rotated, five animated every frame.
 // BM_Frame draws it through the scene graph and our renderer; BM_FrameDirectPixman composites the same
-// sprites straight with pixman every frame; BM_FrameMemcpy copies one frame (the physical reference).
+// sprites straight with pixman every frame, by the same rules (the pixels whose centre lies in a sprite's
+// quad, bilinear samples clamped to the picture's edge); BM_FrameMemcpy copies one frame (the physical
+// reference).
 
 #include "director/Director.h"
 #include "image/Image.h"
@@ -223,12 +225,12 @@ void frameThroughRenderer(benchmark::State& state, int width, int height) {
     state.counters["cache_MB"] = double(harness.director().getRenderer().getCacheBytes()) / (1 << 20);
 }
 
-// Device pixels to picture pixels for a sprite of the given placement, as pixman wants it.
-pixman_transform_t spriteTransform(const SpriteSpec& s, float x, float y, float scale, int height) {
+// Picture pixels to device pixels for a sprite of the given placement.
+pixman_f_transform_t spriteToDevice(const SpriteSpec& s, float x, float y, float scale, int height) {
     // Node space: the picture spans (0, 0)-(300, 400) with y up; the anchor is the centre.
     const double r = s.rotation * M_PI / 180.0;
     const double cs = std::cos(r), sn = std::sin(r);
-    pixman_f_transform_t f; // picture -> device
+    pixman_f_transform_t f;
     // picture (px, py) -> node (px, 400 - py) -> centred, scaled, rotated clockwise, placed, flipped to rows.
     const double hw = kPictureWidth / 2.0, hh = kPictureHeight / 2.0;
     const double a = scale, d = -scale; // picture to centred node axes
@@ -244,34 +246,38 @@ pixman_transform_t spriteTransform(const SpriteSpec& s, float x, float y, float 
     f.m[2][0] = 0;
     f.m[2][1] = 0;
     f.m[2][2] = 1;
+    return f;
+}
+
+pixman_transform_t toPicture(const pixman_f_transform_t& toDevice) {
     pixman_f_transform_t inverse;
-    pixman_f_transform_invert(&inverse, &f);
+    pixman_f_transform_invert(&inverse, &toDevice);
     pixman_transform_t t;
     pixman_transform_from_pixman_f_transform(&t, &inverse);
     return t;
 }
 
-pixman_box16_t deviceBox(const pixman_transform_t& toPicture, int w, int h, int width, int height) {
-    pixman_f_transform_t inv, fwd;
-    pixman_f_transform_from_pixman_transform(&inv, &toPicture);
-    pixman_f_transform_invert(&fwd, &inv);
-    pixman_box16_t box{0, 0, 0, 0};
-    double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
-    const double corners[4][2] = {{-1, -1}, {w + 1.0, -1}, {-1, h + 1.0}, {w + 1.0, h + 1.0}};
-    for (const auto& c : corners) {
-        double v[3] = {c[0], c[1], 1};
-        double dx = fwd.m[0][0] * v[0] + fwd.m[0][1] * v[1] + fwd.m[0][2];
-        double dy = fwd.m[1][0] * v[0] + fwd.m[1][1] * v[1] + fwd.m[1][2];
-        x1 = std::min(x1, dx);
-        x2 = std::max(x2, dx);
-        y1 = std::min(y1, dy);
-        y2 = std::max(y2, dy);
+void pictureCorners(const pixman_f_transform_t& f, double (&xy)[8]) {
+    const double corners[4][2] = {
+        {0, 0}, {kPictureWidth, 0}, {kPictureWidth, kPictureHeight}, {0, kPictureHeight}};
+    for (int i = 0; i < 4; ++i) {
+        xy[2 * i] = f.m[0][0] * corners[i][0] + f.m[0][1] * corners[i][1] + f.m[0][2];
+        xy[2 * i + 1] = f.m[1][0] * corners[i][0] + f.m[1][1] * corners[i][1] + f.m[1][2];
     }
-    box.x1 = int16_t(std::max(0.0, std::floor(x1)));
-    box.y1 = int16_t(std::max(0.0, std::floor(y1)));
-    box.x2 = int16_t(std::min(double(width), std::ceil(x2)));
-    box.y2 = int16_t(std::min(double(height), std::ceil(y2)));
-    return box;
+}
+
+// The pixels whose centre lies in the bounding box of the quad: for an unrotated sprite, the ones it covers.
+pixman_box32_t coveredBox(const double (&xy)[8], int width, int height) {
+    double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        x1 = std::min(x1, xy[2 * i]);
+        x2 = std::max(x2, xy[2 * i]);
+        y1 = std::min(y1, xy[2 * i + 1]);
+        y2 = std::max(y2, xy[2 * i + 1]);
+    }
+    auto first = [](double v) { return std::ceil(v - 0.5); };
+    return pixman_box32_t{int(std::max(0.0, first(x1))), int(std::max(0.0, first(y1))),
+                          int(std::min(double(width), first(x2))), int(std::min(double(height), first(y2)))};
 }
 
 void frameDirectPixman(benchmark::State& state, int width, int height) {
@@ -291,8 +297,20 @@ void frameDirectPixman(benchmark::State& state, int width, int height) {
     pixman_transform_from_pixman_f_transform(&bgTransform, &bgInverse);
     pixman_image_t* bg = background->getPixmanImage();
     pixman_image_set_filter(bg, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(bg, PIXMAN_REPEAT_PAD);
     pixman_image_set_transform(bg, &bgTransform);
+    for (const RefPtr<fw::Texture>& texture : textures) {
+        pixman_image_set_filter(texture->getPixmanImage(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(texture->getPixmanImage(), PIXMAN_REPEAT_PAD);
+    }
     std::vector<pixman_image_t*> masks(256, nullptr);
+    auto opacityMask = [&](uint8_t opacity) {
+        if (!masks[opacity]) {
+            pixman_color_t c{0, 0, 0, uint16_t(opacity * 257)};
+            masks[opacity] = pixman_image_create_solid_fill(&c);
+        }
+        return masks[opacity];
+    };
     long frame = 0;
     for (auto _ : state) {
         target.clear(fw::Color4B(0, 0, 0, 255));
@@ -302,22 +320,35 @@ void frameDirectPixman(benchmark::State& state, int width, int height) {
             const SpriteSpec& s = specs[i];
             float x, y, scale;
             animatedPlacement(s, int(i), frame, x, y, scale);
-            pixman_transform_t t = spriteTransform(s, x, y, scale, height);
+            const pixman_f_transform_t f = spriteToDevice(s, x, y, scale, height);
+            const pixman_transform_t t = toPicture(f);
             pixman_image_t* picture = textures[std::size_t(s.picture)]->getPixmanImage();
             pixman_image_set_transform(picture, &t);
-            pixman_image_set_filter(picture, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            pixman_image_t* mask = nullptr;
-            if (s.opacity < 255) {
-                if (!masks[s.opacity]) {
-                    pixman_color_t c{0, 0, 0, uint16_t(s.opacity * 257)};
-                    masks[s.opacity] = pixman_image_create_solid_fill(&c);
-                }
-                mask = masks[s.opacity];
-            }
-            pixman_box16_t box = deviceBox(t, kPictureWidth, kPictureHeight, width, height);
+            double corners[8];
+            pictureCorners(f, corners);
+            const pixman_box32_t box = coveredBox(corners, width, height);
             if (box.x2 <= box.x1 || box.y2 <= box.y1) continue;
-            pixman_image_composite32(PIXMAN_OP_OVER, picture, mask, target.getPixmanImage(), box.x1, box.y1,
-                                     0, 0, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+            const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+            if (s.rotation == 0) {
+                pixman_image_composite32(PIXMAN_OP_OVER, picture,
+                                         s.opacity < 255 ? opacityMask(s.opacity) : nullptr,
+                                         target.getPixmanImage(), box.x1, box.y1, 0, 0, box.x1, box.y1, w, h);
+                continue;
+            }
+            // Turned: through a mask of the pixels whose centre lies in the quad (one-bit rasterisation
+            // samples pixel centres), carrying the opacity.
+            auto point = [&](int k) {
+                return pixman_point_fixed_t{pixman_double_to_fixed(corners[2 * k]),
+                                            pixman_double_to_fixed(corners[2 * k + 1])};
+            };
+            const pixman_triangle_t triangles[2] = {{point(0), point(1), point(2)},
+                                                    {point(0), point(2), point(3)}};
+            pixman_image_t* coverage = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
+            pixman_composite_triangles(PIXMAN_OP_ADD, opacityMask(s.opacity), coverage, PIXMAN_a1, 0, 0,
+                                       -box.x1, -box.y1, 2, triangles);
+            pixman_image_composite32(PIXMAN_OP_OVER, picture, coverage, target.getPixmanImage(), box.x1,
+                                     box.y1, 0, 0, box.x1, box.y1, w, h);
+            pixman_image_unref(coverage);
         }
         benchmark::DoNotOptimize(target.getPixels());
         benchmark::ClobberMemory();

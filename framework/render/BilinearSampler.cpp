@@ -1,5 +1,7 @@
 #include "render/BilinearSampler.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,25 +33,13 @@ void BilinearSampler::sampleRow(int u, int v, int count, uint32_t* out) const {
     for (int i = 0; i < count; ++i, x += ux, y += uy) {
         const int64_t sx = x - 0x8000, sy = y - 0x8000;
         const int64_t x1 = sx >> 16, y1 = sy >> 16;
-        // Entirely outside: all four neighbours are transparent.
-        if (x1 < -1 || y1 < -1 || x1 >= w || y1 >= h) {
-            out[i] = 0;
-            continue;
-        }
         const uint32_t distx = uint32_t((sx >> 9) & 0x7F) << 1, disty = uint32_t((sy >> 9) & 0x7F) << 1;
-        const int ix = int(x1), iy = int(y1);
-        uint32_t tl = 0, tr = 0, bl = 0, br = 0;
-        const bool left = ix >= 0, right = ix + 1 < w;
-        if (iy >= 0) {
-            const uint32_t* row = m_pixels + std::ptrdiff_t(iy) * m_stride;
-            if (left) tl = row[ix];
-            if (right) tr = row[ix + 1];
-        }
-        if (iy + 1 < h) {
-            const uint32_t* row = m_pixels + std::ptrdiff_t(iy + 1) * m_stride;
-            if (left) bl = row[ix];
-            if (right) br = row[ix + 1];
-        }
+        // Taps beyond the picture read its edge pixels.
+        const int left = int(std::clamp<int64_t>(x1, 0, w - 1)),
+                  right = int(std::clamp<int64_t>(x1 + 1, 0, w - 1));
+        const uint32_t* top = m_pixels + std::ptrdiff_t(std::clamp<int64_t>(y1, 0, h - 1)) * m_stride;
+        const uint32_t* bottom = m_pixels + std::ptrdiff_t(std::clamp<int64_t>(y1 + 1, 0, h - 1)) * m_stride;
+        const uint32_t tl = top[left], tr = top[right], bl = bottom[left], br = bottom[right];
         if ((tl | tr | bl | br) == 0) {
             out[i] = 0;
             continue;
@@ -57,13 +47,13 @@ void BilinearSampler::sampleRow(int u, int v, int count, uint32_t* out) const {
 #if defined(__SSE2__)
         // The same sum with 7-bit weights (the 8-bit ones are these doubled), rows first, in 16-bit lanes.
         const __m128i zero = _mm_setzero_si128();
-        const __m128i top = _mm_unpacklo_epi8(
+        const __m128i upper = _mm_unpacklo_epi8(
             _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(tl)), _mm_cvtsi32_si128(int(tr))), zero);
-        const __m128i bottom = _mm_unpacklo_epi8(
+        const __m128i lower = _mm_unpacklo_epi8(
             _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(bl)), _mm_cvtsi32_si128(int(br))), zero);
         const short dy = short(disty >> 1), dx = short(distx >> 1);
-        const __m128i column = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - dy))),
-                                             _mm_mullo_epi16(bottom, _mm_set1_epi16(dy)));
+        const __m128i column = _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(short(128 - dy))),
+                                             _mm_mullo_epi16(lower, _mm_set1_epi16(dy)));
         // (left, right) pairs per channel, weighed and summed by one multiply-add.
         const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
         const __m128i sums =

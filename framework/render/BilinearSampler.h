@@ -6,9 +6,10 @@
 
 namespace fw {
 
-// Bilinear samples of a premultiplied a8r8g8b8 picture through an affine transform, transparent outside the
-// picture, with exactly pixman's arithmetic (7-bit weights, its fixed-point stepping). pixman's own path
-// for rotated pictures is several times slower; this one feeds its fast unscaled compositing instead.
+// Bilinear samples of a premultiplied a8r8g8b8 picture through an affine transform, clamped to the picture's
+// edge pixels (pixman's PIXMAN_REPEAT_PAD), with exactly pixman's arithmetic (7-bit weights, its fixed-point
+// stepping). pixman's own path for rotated pictures is several times slower; this one feeds its fast unscaled
+// compositing instead.
 class BilinearSampler {
 public:
     BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,

@@ -4,6 +4,7 @@
 #include "render/BilinearSampler.h"
 #include "render/DisplayList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fw {
@@ -19,7 +20,7 @@ unsigned scaleByte(unsigned value, unsigned factor) {
 }
 
 // The command's source rectangle as an image of its own (sharing the texture's pixels), sampled bilinearly
-// through the command's transform, transparent outside.
+// through the command's transform and clamped to its edge pixels, so that nothing around it bleeds in.
 PixmanImage makeSource(const DrawCommand& command) {
     pixman_image_t* texture = command.texture->getPixmanImage();
     const int stride = pixman_image_get_stride(texture);
@@ -32,7 +33,7 @@ PixmanImage makeSource(const DrawCommand& command) {
     pixman_transform_t transform = command.sampling.toPixman();
     pixman_image_set_transform(image.get(), &transform);
     pixman_image_set_filter(image.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(image.get(), PIXMAN_REPEAT_NONE);
+    pixman_image_set_repeat(image.get(), PIXMAN_REPEAT_PAD);
     return image;
 }
 
@@ -66,23 +67,8 @@ void paintTextureBox(const DrawCommand& command, pixman_image_t* source, pixman_
     pixman_image_composite32(PIXMAN_OP_OVER, tinted.get(), nullptr, target, 0, 0, 0, 0, box.x1, box.y1, w, h);
 }
 
-void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area) {
-    const Color4B& c = command.solidColor;
-    pixman_color_t color{expand(c.r), expand(c.g), expand(c.b), expand(c.a)};
-    PixmanImage fill(pixman_image_create_solid_fill(&color));
-    if (!fill) return;
-    if (!command.rotated) {
-        pixman_image_composite32(c.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, fill.get(), nullptr, target, 0,
-                                 0, 0, 0, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
-        return;
-    }
-    // The target's clip region keeps the quad inside the command's clip and the area being redrawn.
-    auto point = [&](int i) {
-        return pixman_point_fixed_t{pixman_double_to_fixed(command.quad[2 * i]),
-                                    pixman_double_to_fixed(command.quad[2 * i + 1])};
-    };
-    pixman_triangle_t triangles[2] = {{point(0), point(1), point(2)}, {point(0), point(2), point(3)}};
-    pixman_composite_triangles(PIXMAN_OP_OVER, fill.get(), target, PIXMAN_a8, 0, 0, 0, 0, 2, triangles);
+pixman_color_t premultipliedColor(const Color4B& c) {
+    return pixman_color_t{expand(c.r), expand(c.g), expand(c.b), expand(c.a)};
 }
 
 } // namespace
@@ -103,6 +89,28 @@ void CommandPainter::paint(const DrawCommand& command, pixman_image_t* target, c
     paintTextureBox(command, source.get(), mask.get(), target, area);
 }
 
+void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area) {
+    const pixman_color_t color = premultipliedColor(command.solidColor);
+    const pixman_op_t op = command.solidColor.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    if (!command.rotated) {
+        pixman_image_fill_boxes(op, target, &color, 1, &area);
+        return;
+    }
+    // One box per row span, rows with the same span merged.
+    m_boxes.clear();
+    const QuadCoverage coverage = command.getCoverage();
+    for (int y = area.y1; y < area.y2; ++y) {
+        int x1 = 0, x2 = 0;
+        command.getRowSpan(coverage, y, area, x1, x2);
+        if (x1 >= x2) continue;
+        if (!m_boxes.empty() && m_boxes.back().y2 == y && m_boxes.back().x1 == x1 && m_boxes.back().x2 == x2)
+            m_boxes.back().y2 = y + 1;
+        else
+            m_boxes.push_back(PixelBox{x1, y, x2, y + 1});
+    }
+    if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
+}
+
 PixmanImage CommandPainter::sampleRotated(const DrawCommand& command, const PixelBox& box) {
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     m_scratch.resize(std::size_t(w) * std::size_t(h));
@@ -114,9 +122,19 @@ PixmanImage CommandPainter::sampleRotated(const DrawCommand& command, const Pixe
         command.source.x1;
     const BilinearSampler sampler(corner, command.source.x2 - command.source.x1,
                                   command.source.y2 - command.source.y1, stride, command.sampling);
-    for (int row = 0; row < h; ++row)
-        sampler.sampleRow(box.x1 - command.originX, box.y1 + row - command.originY, w,
-                          m_scratch.data() + std::size_t(row) * std::size_t(w));
+    const QuadCoverage coverage = command.getCoverage();
+    for (int row = 0; row < h; ++row) {
+        uint32_t* out = m_scratch.data() + std::size_t(row) * std::size_t(w);
+        int x1 = 0, x2 = 0;
+        command.getRowSpan(coverage, box.y1 + row, box, x1, x2);
+        if (x1 >= x2) x1 = x2 = box.x1;
+        // Pixels outside the quad stay transparent, which OVER leaves alone.
+        std::fill(out, out + (x1 - box.x1), 0u);
+        if (x2 > x1)
+            sampler.sampleRow(x1 - command.originX, box.y1 + row - command.originY, x2 - x1,
+                              out + (x1 - box.x1));
+        std::fill(out + (x2 - box.x1), out + w, 0u);
+    }
     return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_scratch.data(), w * 4));
 }
 
@@ -217,8 +235,8 @@ void paintResampled(pixman_image_t* image, int x, int y, const PixelBox& opaque,
 void fillBoxes(pixman_image_t* target, const PixelBox* boxes, int count, const Color4B& color) {
     if (count <= 0) return;
     const unsigned a = color.a;
-    pixman_color_t c{expand(scaleByte(color.r, a)), expand(scaleByte(color.g, a)),
-                     expand(scaleByte(color.b, a)), expand(a)};
+    const pixman_color_t c{expand(scaleByte(color.r, a)), expand(scaleByte(color.g, a)),
+                           expand(scaleByte(color.b, a)), expand(a)};
     pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &c, count, boxes);
 }
 

@@ -26,12 +26,15 @@ public:
     [[nodiscard]] PixmanImage resample(const DrawCommand& command, const PixelBox& rect);
 
 private:
+    void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area);
     void paintRotated(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
                       const PixelBox& area);
-    // Samples the rotated command's `box` (device pixels) into the scratch buffer, as an image.
+    // Samples the rotated command's `box` (device pixels) into the scratch buffer, as an image that is
+    // transparent where the quad does not cover.
     PixmanImage sampleRotated(const DrawCommand& command, const PixelBox& box);
 
     std::vector<uint32_t> m_scratch;
+    std::vector<PixelBox> m_boxes;
 };
 
 // The largest box of `image` found to be fully opaque around its middle, checked pixel by pixel (may be

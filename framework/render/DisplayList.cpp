@@ -3,14 +3,16 @@
 #include "base/Log.h"
 #include "image/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fw {
 
 namespace {
 
-// Beyond this a coordinate cannot be a sensible device pixel (and would overflow the fixed-point maths).
-constexpr double kMaxCoordinate = 1.0e7;
+// Beyond this a coordinate cannot be a sensible device pixel; within it, subpixel corners relative to any
+// local origin fit 32 bits and the coverage arithmetic fits 64.
+constexpr double kMaxCoordinate = double(1 << 21);
 constexpr double kMaxFixed = 2.0e9;
 
 bool toFixed(double value, pixman_fixed_t& out) {
@@ -30,28 +32,47 @@ struct DeviceTransform {
 
     DeviceTransform(const AffineTransform& t, int height)
         : a(t.a), b(-double(t.b)), c(t.c), d(-double(t.d)), tx(t.tx), ty(double(height) - t.ty) {}
-    void apply(double x, double y, float& ox, float& oy) const {
-        ox = float(a * x + c * y + tx);
-        oy = float(b * x + d * y + ty);
+
+    // The rectangle (x1, y1)-(x2, y2)'s corners, in order around it, in device subpixels; false when one is
+    // not a sensible device position.
+    bool corners(double x1, double y1, double x2, double y2, int64_t* out) const {
+        const double points[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
+        for (int i = 0; i < 4; ++i) {
+            const double x = a * points[2 * i] + c * points[2 * i + 1] + tx;
+            const double y = b * points[2 * i] + d * points[2 * i + 1] + ty;
+            if (!isSensible(x) || !isSensible(y)) return false;
+            out[2 * i] = toSubpixels(x);
+            out[2 * i + 1] = toSubpixels(y);
+        }
+        return true;
     }
 };
 
-PixelBox boundsOf(const float* quad, int margin) {
-    float x1 = quad[0], x2 = quad[0], y1 = quad[1], y2 = quad[1];
+// The pixels whose centre lies in the corners' bounding box: exactly what an axis-aligned quad covers.
+PixelBox coveredBounds(const int64_t* corners) {
+    int64_t x1 = corners[0], x2 = corners[0], y1 = corners[1], y2 = corners[1];
     for (int i = 1; i < 4; ++i) {
-        x1 = std::min(x1, quad[2 * i]);
-        x2 = std::max(x2, quad[2 * i]);
-        y1 = std::min(y1, quad[2 * i + 1]);
-        y2 = std::max(y2, quad[2 * i + 1]);
+        x1 = std::min(x1, corners[2 * i]);
+        x2 = std::max(x2, corners[2 * i]);
+        y1 = std::min(y1, corners[2 * i + 1]);
+        y2 = std::max(y2, corners[2 * i + 1]);
     }
-    return PixelBox{int(std::floor(x1)) - margin, int(std::floor(y1)) - margin, int(std::ceil(x2)) + margin,
-                    int(std::ceil(y2)) + margin};
+    return PixelBox{int(firstPixelFrom(x1)), int(firstPixelFrom(y1)), int(firstPixelFrom(x2)),
+                    int(firstPixelFrom(y2))};
 }
 
-bool quadIsSensible(const float* quad) {
-    for (int i = 0; i < 8; ++i)
-        if (!isSensible(quad[i])) return false;
-    return true;
+// Edges along the pixel axes, the rectangle's first edge horizontal or vertical.
+bool isAxisAligned(const int64_t* c) {
+    return (c[1] == c[3] && c[2] == c[4] && c[5] == c[7] && c[6] == c[0]) ||
+           (c[0] == c[2] && c[3] == c[5] && c[4] == c[6] && c[7] == c[1]);
+}
+
+void setLocalCorners(DrawCommand& command, const int64_t* corners) {
+    const int64_t ox = int64_t(command.originX) * kSubpixels, oy = int64_t(command.originY) * kSubpixels;
+    for (int i = 0; i < 4; ++i) {
+        command.corners[2 * i] = int32_t(corners[2 * i] - ox);
+        command.corners[2 * i + 1] = int32_t(corners[2 * i + 1] - oy);
+    }
 }
 
 } // namespace
@@ -73,40 +94,13 @@ pixman_transform_t FixedAffine::toPixman() const {
 bool DrawCommand::hasSameKey(const DrawCommand& o) const {
     if (kind != o.kind || hasClip != o.hasClip || !boxesEqual(box, o.box)) return false;
     if (hasClip && !boxesEqual(clip, o.clip)) return false;
-    if (kind == CommandKind::Solid) {
-        for (int i = 0; i < 8; ++i)
-            if (quad[i] != o.quad[i]) return false;
-        return solidColor == o.solidColor && rotated == o.rotated;
-    }
+    if (originX != o.originX || originY != o.originY || rotated != o.rotated) return false;
+    for (int i = 0; i < 8; ++i)
+        if (corners[i] != o.corners[i]) return false;
+    if (kind == CommandKind::Solid) return solidColor == o.solidColor;
     return textureId == o.textureId && textureVersion == o.textureVersion && boxesEqual(source, o.source) &&
-           sampling == o.sampling && originX == o.originX && originY == o.originY &&
-           localWidth == o.localWidth && localHeight == o.localHeight && opacity == o.opacity &&
-           color == o.color;
-}
-
-void DrawCommand::rowSpan(int y1, int y2, int& x1, int& x2) const {
-    // The quad is convex: its x extent over the rows [y1, y2] comes from the corners inside the rows and the
-    // crossings of its edges with the two row lines.
-    float lo = 1e30f, hi = -1e30f;
-    auto take = [&](float x) {
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
-    };
-    const float top = float(y1), bottom = float(y2);
-    for (int i = 0; i < 4; ++i) {
-        float ax = quad[2 * i], ay = quad[2 * i + 1];
-        float bx = quad[(2 * i + 2) % 8], by = quad[(2 * i + 3) % 8];
-        if (ay >= top && ay <= bottom) take(ax);
-        for (float line : {top, bottom}) {
-            if ((ay - line) * (by - line) < 0.0f) take(ax + (bx - ax) * (line - ay) / (by - ay));
-        }
-    }
-    if (lo > hi) {
-        x1 = x2 = 0;
-        return;
-    }
-    x1 = int(std::floor(lo)) - 1;
-    x2 = int(std::ceil(hi)) + 1;
+           sampling == o.sampling && localWidth == o.localWidth && localHeight == o.localHeight &&
+           opacity == o.opacity && color == o.color;
 }
 
 void DisplayList::reset(int width, int height) {
@@ -162,18 +156,14 @@ void DisplayList::addTexture(const void* owner, const Texture& texture, const Af
     command.source = src;
     command.opacity = opacity;
     command.color = color;
-    // Bilinear samples reach half a source pixel beyond the rectangle.
-    const double gx1 = src.x1 - 0.5, gy1 = src.y1 - 0.5, gx2 = src.x2 + 0.5, gy2 = src.y2 + 0.5;
-    f.apply(gx1, gy1, command.quad[0], command.quad[1]);
-    f.apply(gx2, gy1, command.quad[2], command.quad[3]);
-    f.apply(gx2, gy2, command.quad[4], command.quad[5]);
-    f.apply(gx1, gy2, command.quad[6], command.quad[7]);
-    if (!quadIsSensible(command.quad)) return;
-    PixelBox extent = boundsOf(command.quad, 1);
+    int64_t corners[8];
+    if (!f.corners(src.x1, src.y1, src.x2, src.y2, corners)) return;
+    const PixelBox extent = coveredBounds(corners);
     command.originX = extent.x1;
     command.originY = extent.y1;
     command.localWidth = extent.x2 - extent.x1;
     command.localHeight = extent.y2 - extent.y1;
+    setLocalCorners(command, corners);
     if (!clipBox(command, extent)) return;
 
     // Device to picture, then moved to the local frame and the source rectangle's corner.
@@ -185,7 +175,7 @@ void DisplayList::addTexture(const void* owner, const Texture& texture, const Af
         !toFixed(ib, s.yx) || !toFixed(id, s.yy) || !toFixed(ib * ox + id * oy + ity - src.y1, s.y0))
         return;
     if (s.xx == 0 && s.xy == 0) return;
-    command.rotated = s.xy != 0 || s.yx != 0;
+    command.rotated = s.xy != 0 || s.yx != 0 || !isAxisAligned(corners);
     m_commands.push_back(command);
 }
 
@@ -193,35 +183,21 @@ void DisplayList::addSolidRect(const void* owner, const AffineTransform& toWorld
                                const Color4B& color) {
     CommandOwner ownerId = nextOwner(owner);
     if (color.a == 0 || size.isEmpty()) return;
-    AffineTransform t = toWorld;
-    DeviceTransform f(t, m_height);
+    DeviceTransform f(toWorld, m_height);
     DrawCommand command;
     command.kind = CommandKind::Solid;
     command.owner = ownerId;
     auto scale = [&](uint8_t c) { return uint8_t((unsigned(c) * color.a + 127) / 255); };
     command.solidColor = Color4B(scale(color.r), scale(color.g), scale(color.b), color.a);
-    f.apply(0, 0, command.quad[0], command.quad[1]);
-    f.apply(size.width, 0, command.quad[2], command.quad[3]);
-    f.apply(size.width, size.height, command.quad[4], command.quad[5]);
-    f.apply(0, size.height, command.quad[6], command.quad[7]);
-    if (!quadIsSensible(command.quad)) return;
-    command.rotated = toWorld.hasRotationOrSkew();
-    PixelBox extent;
-    if (command.rotated) {
-        extent = boundsOf(command.quad, 1);
-    } else {
-        // Pixel-aligned fills: each edge goes to the nearest pixel boundary.
-        float x1 = std::min(command.quad[0], command.quad[4]),
-              x2 = std::max(command.quad[0], command.quad[4]);
-        float y1 = std::min(command.quad[1], command.quad[5]),
-              y2 = std::max(command.quad[1], command.quad[5]);
-        extent =
-            PixelBox{int(std::lround(x1)), int(std::lround(y1)), int(std::lround(x2)), int(std::lround(y2))};
-    }
+    int64_t corners[8];
+    if (!f.corners(0, 0, size.width, size.height, corners)) return;
+    command.rotated = !isAxisAligned(corners);
+    const PixelBox extent = coveredBounds(corners);
     command.originX = extent.x1;
     command.originY = extent.y1;
     command.localWidth = extent.x2 - extent.x1;
     command.localHeight = extent.y2 - extent.y1;
+    setLocalCorners(command, corners);
     if (!clipBox(command, extent)) return;
     m_commands.push_back(command);
 }
@@ -230,10 +206,12 @@ void DisplayList::pushClip(const Rect& worldRect) {
     const double left = worldRect.getMinX(), right = worldRect.getMaxX();
     const double top = m_height - double(worldRect.getMaxY()),
                  bottom = m_height - double(worldRect.getMinY());
-    PixelBox box{0, 0, 0, 0};
-    if (isSensible(left) && isSensible(right) && isSensible(top) && isSensible(bottom))
-        box = PixelBox{int(std::lround(left)), int(std::lround(top)), int(std::lround(right)),
-                       int(std::lround(bottom))};
+    // The pixels whose centre lies inside, as for quads; far edges are brought to the coordinate limit.
+    auto edge = [](double v) {
+        if (std::isnan(v)) return int64_t(0);
+        return firstPixelFrom(toSubpixels(std::clamp(v, -kMaxCoordinate, kMaxCoordinate)));
+    };
+    PixelBox box{int(edge(left)), int(edge(top)), int(edge(right)), int(edge(bottom))};
     if (isBoxEmpty(box)) box = PixelBox{0, 0, 0, 0};
     if (!m_clips.empty()) box = intersectBoxes(box, m_clips.back());
     m_clips.push_back(box);

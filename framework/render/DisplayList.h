@@ -4,6 +4,7 @@
 #include "math/Color.h"
 #include "math/Rect.h"
 #include "render/PixelRegion.h"
+#include "render/QuadCoverage.h"
 
 #include <pixman.h>
 
@@ -64,11 +65,13 @@ struct DrawCommand {
     Color3B color;
     // Premultiplied fill of a solid rectangle.
     Color4B solidColor;
-    // Device corners of the covered quad (for textures, the source rectangle grown by half a source pixel).
-    float quad[8] = {};
+    // Corners of the drawn quad (the source rectangle or the filled rectangle), in order around it, in
+    // subpixels of the local frame.
+    int32_t corners[8] = {};
     bool hasClip = false;
     PixelBox clip{0, 0, 0, 0};
-    // The device pixels the command may change: its local extent, clipped and inside the target.
+    // The device pixels the command may change: its local extent (the pixels whose centre lies in the quad's
+    // bounding box), clipped and inside the target.
     PixelBox box{0, 0, 0, 0};
     // Set by the damage tracker: same key as the previous frame's command of the same owner.
     bool stable = false;
@@ -79,12 +82,13 @@ struct DrawCommand {
     [[nodiscard]] PixelBox getLocalExtent() const {
         return PixelBox{originX, originY, originX + localWidth, originY + localHeight};
     }
-    // Calls fn(PixelBox) for boxes that cover every pixel of `area` the command's quad may touch: bands of
-    // rows for a rotated quad, the area itself otherwise.
+    // Which pixels the quad covers; an unrotated quad covers its whole local extent.
+    [[nodiscard]] QuadCoverage getCoverage() const { return QuadCoverage(corners); }
+    // The covered pixels [x1, x2) of device row y within `within` (x2 <= x1 when none).
+    void getRowSpan(const QuadCoverage& coverage, int y, const PixelBox& within, int& x1, int& x2) const;
+    // Calls fn(PixelBox) for boxes that hold every pixel of `area` the quad covers: bands of rows for a
+    // rotated quad, the area itself otherwise.
     template <class Fn> void forEachCoveredBox(const PixelBox& area, Fn&& fn) const;
-
-private:
-    void rowSpan(int y1, int y2, int& x1, int& x2) const;
 };
 
 // The commands of one frame in drawing order, recorded while the scene is visited.
@@ -121,6 +125,14 @@ private:
     std::unordered_map<CommandOwner, uint32_t, CommandOwnerHash> m_index;
 };
 
+inline void DrawCommand::getRowSpan(const QuadCoverage& coverage, int y, const PixelBox& within, int& x1,
+                                    int& x2) const {
+    int64_t lo = 0, hi = 0;
+    coverage.rowSpan(y - originY, lo, hi);
+    x1 = int(std::max<int64_t>(lo + originX, within.x1));
+    x2 = int(std::min<int64_t>(hi + originX, within.x2));
+}
+
 template <class Fn> void DrawCommand::forEachCoveredBox(const PixelBox& area, Fn&& fn) const {
     if (isBoxEmpty(area)) return;
     if (!rotated) {
@@ -128,12 +140,20 @@ template <class Fn> void DrawCommand::forEachCoveredBox(const PixelBox& area, Fn
         return;
     }
     constexpr int kBand = 16;
+    const QuadCoverage coverage = getCoverage();
     for (int y = area.y1; y < area.y2; y += kBand) {
-        int y2 = std::min(area.y2, y + kBand);
-        int x1 = 0, x2 = 0;
-        rowSpan(y, y2, x1, x2);
-        PixelBox band = intersectBoxes(PixelBox{x1, y, x2, y2}, area);
-        if (!isBoxEmpty(band)) fn(band);
+        const int y2 = std::min(area.y2, y + kBand);
+        int x1 = area.x2, x2 = area.x1, top = y2, bottom = y;
+        for (int row = y; row < y2; ++row) {
+            int a = 0, b = 0;
+            getRowSpan(coverage, row, area, a, b);
+            if (a >= b) continue;
+            x1 = std::min(x1, a);
+            x2 = std::max(x2, b);
+            top = std::min(top, row);
+            bottom = row + 1;
+        }
+        if (x1 < x2) fn(PixelBox{x1, top, x2, bottom});
     }
 }
 

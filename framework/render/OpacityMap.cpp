@@ -3,6 +3,7 @@
 #include "image/Texture.h"
 #include "render/DisplayList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fw {
@@ -53,26 +54,32 @@ void OpacityMap::appendOpaqueBoxes(const DrawCommand& command, const PixelBox& a
     const FixedAffine& s = command.sampling;
     const double xx = s.xx / 65536.0, x0 = s.x0 / 65536.0, yy = s.yy / 65536.0, y0 = s.y0 / 65536.0;
     const int sw = command.source.x2 - command.source.x1, sh = command.source.y2 - command.source.y1;
+    constexpr double kFar = 1.0e9;
     for (int top = area.y1; top < area.y2; top += kBand) {
         const int bottom = std::min(area.y2, top + kBand);
-        // Source rows read by the band's bilinear taps, with a row of margin for fixed-point rounding.
+        // Source rows read by the band's bilinear taps, with a row of margin for fixed-point rounding; taps
+        // beyond the rectangle read its edge rows.
         const double va = yy * (top - command.originY + 0.5) + y0 - 0.5;
         const double vb = yy * (bottom - 1 - command.originY + 0.5) + y0 - 0.5;
-        const int r1 = int(std::floor(std::min(va, vb))) - 1, r2 = int(std::floor(std::max(va, vb))) + 2;
-        if (r1 < 0 || r2 >= sh) continue;
-        int left = -1000000000, right = 1000000000;
+        const int r1 = int(std::clamp(std::floor(std::min(va, vb)) - 1, 0.0, double(sh - 1)));
+        const int r2 = int(std::clamp(std::floor(std::max(va, vb)) + 2, 0.0, double(sh - 1)));
+        int left = 0, right = sw;
         for (int r = r1; r <= r2; ++r) {
             const std::pair<int, int>& run = rows.runs[std::size_t(command.source.y1 + r)];
             left = std::max(left, run.first - command.source.x1);
             right = std::min(right, run.second - command.source.x1);
         }
-        left = std::max(left, 0);
-        right = std::min(right, sw);
-        // Both horizontal taps inside [left, right): the sample position minus half a pixel in [left, right -
-        // 1).
-        if (right - left < 3) continue;
-        const double ua = (left + 0.5 - x0) / xx - 0.5, ub = (right - 0.5 - x0) / xx - 0.5;
-        const int u1 = int(std::ceil(std::min(ua, ub))) + 1, u2 = int(std::floor(std::max(ua, ub))) - 1;
+        if (right <= left) continue;
+        // Sample positions whose two horizontal taps both read [left, right): at least left + 0.5 and below
+        // right - 0.5, except on a side where the run reaches the rectangle's edge, since taps are clamped
+        // there.
+        const double lo = left > 0 ? left + 0.5 : -HUGE_VAL, hi = right < sw ? right - 0.5 : HUGE_VAL;
+        if (lo >= hi) continue;
+        // Back to columns (u + 0.5 = (x - x0) / xx), one column of margin where a bound is finite.
+        const double ua = (lo - x0) / xx - 0.5, ub = (hi - x0) / xx - 0.5;
+        const double first = std::min(ua, ub), last = std::max(ua, ub);
+        const int u1 = int(std::clamp(std::ceil(first) + 1, -kFar, kFar));
+        const int u2 = int(std::clamp(std::floor(last) - 1, -kFar, kFar));
         PixelBox box =
             intersectBoxes(PixelBox{command.originX + u1, top, command.originX + u2, bottom}, area);
         if (!isBoxEmpty(box)) out.push_back(box);

@@ -60,11 +60,6 @@ public:
             pixman_region32_init_rects(&m_region, boxes.data(), int(boxes.size()));
     }
     void clear() { pixman_region32_clear(&m_region); }
-    void intersect(const PixelBox& box) {
-        pixman_region32_intersect_rect(&m_region, &m_region, box.x1, box.y1,
-                                       unsigned(std::max(0, box.x2 - box.x1)),
-                                       unsigned(std::max(0, box.y2 - box.y1)));
-    }
 
     void unite(const PixelRegion& other) { pixman_region32_union(&m_region, &m_region, &other.m_region); }
     void subtract(const PixelRegion& other) {

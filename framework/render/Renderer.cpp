@@ -108,20 +108,13 @@ void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_
         const DrawCommand& command = commands[i];
         const PixelRegion& seen = visible[i];
         if (seen.isEmpty()) continue;
-        PixelRegion clipped;
-        const PixelRegion* drawn = &seen;
-        // Everything but a rotated fill stays inside its box, which is already clipped.
-        if (command.kind == CommandKind::Solid && command.rotated && command.hasClip) {
-            clipped = seen;
-            clipped.intersect(command.clip);
-            drawn = &clipped;
-        }
-        pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(drawn->get()));
-        const PixelBox area = drawn->getExtents();
+        // Every command stays inside its box, which is already clipped.
+        pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(seen.get()));
+        const PixelBox area = seen.getExtents();
         if (command.kind == CommandKind::Texture && useCache && command.stable &&
             paintFromCache(command, target, area, width, height))
             continue;
-        painter.paint(command, target, *drawn, area);
+        painter.paint(command, target, seen, area);
     }
     pixman_image_set_clip_region32(target, nullptr);
 }

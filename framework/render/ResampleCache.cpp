@@ -1,5 +1,7 @@
 #include "render/ResampleCache.h"
 
+#include <algorithm>
+
 namespace fw {
 
 ResampleKey ResampleKey::of(const DrawCommand& command) {
@@ -8,6 +10,7 @@ ResampleKey ResampleKey::of(const DrawCommand& command) {
     key.textureVersion = command.textureVersion;
     key.source = command.source;
     key.sampling = command.sampling;
+    std::copy(command.corners, command.corners + 8, key.corners);
     key.localWidth = command.localWidth;
     key.localHeight = command.localHeight;
     key.opacity = command.opacity;
@@ -16,6 +19,7 @@ ResampleKey ResampleKey::of(const DrawCommand& command) {
 }
 
 bool ResampleKey::operator==(const ResampleKey& o) const {
+    if (!std::equal(corners, corners + 8, o.corners)) return false;
     return textureId == o.textureId && textureVersion == o.textureVersion && boxesEqual(source, o.source) &&
            sampling == o.sampling && localWidth == o.localWidth && localHeight == o.localHeight &&
            opacity == o.opacity && color == o.color;
@@ -32,6 +36,8 @@ std::size_t ResampleKeyHash::operator()(const ResampleKey& k) const {
     mix(uint64_t(uint32_t(s.xx)) << 32 | uint32_t(s.xy));
     mix(uint64_t(uint32_t(s.yx)) << 32 | uint32_t(s.yy));
     mix(uint64_t(uint32_t(s.x0)) << 32 | uint32_t(s.y0));
+    for (int i = 0; i < 8; i += 2)
+        mix(uint64_t(uint32_t(k.corners[i])) << 32 | uint32_t(k.corners[i + 1]));
     mix(uint64_t(uint32_t(k.localWidth)) << 32 | uint32_t(k.localHeight));
     mix(uint64_t(k.opacity) << 24 | uint64_t(k.color.r) << 16 | uint64_t(k.color.g) << 8 | k.color.b);
     return std::size_t(h);

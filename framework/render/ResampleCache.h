@@ -18,6 +18,8 @@ struct ResampleKey {
     uint32_t textureVersion = 0;
     PixelBox source{0, 0, 0, 0};
     FixedAffine sampling;
+    // The quad, which decides the covered pixels.
+    int32_t corners[8] = {};
     int localWidth = 0;
     int localHeight = 0;
     uint8_t opacity = 255;

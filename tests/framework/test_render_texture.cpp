@@ -75,11 +75,13 @@ TEST_F(RenderTextureTest, CapturesTheSubtreeWhereItIsOnScreen) {
     RenderTexture* rt = capture();
     ASSERT_NE(rt, nullptr);
     const Surface& s = rt->getSurface();
-    // Inner pixels (the outer ring blends with the transparent surroundings).
-    EXPECT_EQ(pixelAt(s, 32, kH - 22), 0xFFFF0000u);
-    EXPECT_EQ(pixelAt(s, 35, kH - 26), 0xFFFF0000u);
-    EXPECT_EQ(pixelAt(s, 28, kH - 21), 0u); // transparent around it
-    EXPECT_EQ(pixelAt(s, 6, kH - 6), 0u);   // not at its untransformed place
+    // Exactly the 8 × 8 pixels (30, 20)-(38, 28) on screen, rows kH - 28 .. kH - 21, with crisp edges; the
+    // rest stays transparent (and nothing at the square's untransformed place).
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool inside = x >= 30 && x < 38 && y >= kH - 28 && y < kH - 20;
+            ASSERT_EQ(pixelAt(s, x, y), inside ? 0xFFFF0000u : 0u) << x << ", " << y;
+        }
     // The sprite shows the picture at its pixel size.
     ASSERT_NE(rt->getSprite(), nullptr);
     EXPECT_EQ(rt->getSprite()->getParent(), rt);

@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace fw {
@@ -64,6 +66,18 @@ const Rgba kGreen{0, 255, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 const Rgba kWhite{255, 255, 255, 255};
 const Rgba kBlack{0, 0, 0, 255};
+
+// 4 × 4: red top left, green top right, blue bottom left, white bottom right.
+RefPtr<Image> quadrantPicture() {
+    RefPtr<Image> quadrants = solidImage(4, 4, kWhite);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            setPixel(*quadrants, x, y, kRed);
+            setPixel(*quadrants, x + 2, y, kGreen);
+            setPixel(*quadrants, x, y + 2, kBlue);
+        }
+    return quadrants;
+}
 
 // A node that clips its subtree to a world rectangle, as scroll views do.
 class ClipNode : public Node {
@@ -146,17 +160,14 @@ TEST_F(RendererGeometry, AnchorAndScalePlaceTheCentre) {
     Sprite* sprite = addSprite(*solidImage(4, 4, kRed), Vec2(30, 20), Vec2(0.5f, 0.5f));
     sprite->setScale(3.0f); // 12 × 12 points centred on (30, 20): device x 24..36, rows 22..34
     const Surface& s = draw();
-    EXPECT_TRUE(isColor(s, 25, 23, kRed, 4)); // a hair inside the first texel's centre
-    EXPECT_TRUE(isColor(s, 34, 32, kRed, 4));
     EXPECT_TRUE(isColor(s, 30, 28, kRed));
-    EXPECT_TRUE(isColor(s, 22, 28, kBlack));
-    EXPECT_TRUE(isColor(s, 38, 28, kBlack));
-    EXPECT_TRUE(isColor(s, 30, 20, kBlack));
-    EXPECT_TRUE(isColor(s, 30, 36, kBlack));
-    // The edge pixel is a bilinear blend of red and transparent.
-    Rgba edge = pixelAt(s, 24, 28);
-    EXPECT_GT(edge.r, 0);
-    EXPECT_LT(edge.r, 255);
+    // The edge pixels take the edge texels' colour; the next ones are untouched.
+    EXPECT_TRUE(isColor(s, 24, 22, kRed));
+    EXPECT_TRUE(isColor(s, 35, 33, kRed));
+    EXPECT_TRUE(isColor(s, 23, 28, kBlack));
+    EXPECT_TRUE(isColor(s, 36, 28, kBlack));
+    EXPECT_TRUE(isColor(s, 30, 21, kBlack));
+    EXPECT_TRUE(isColor(s, 30, 34, kBlack));
 }
 
 TEST_F(RendererGeometry, PositiveRotationTurnsClockwise) {
@@ -164,9 +175,11 @@ TEST_F(RendererGeometry, PositiveRotationTurnsClockwise) {
     Sprite* sprite = addSprite(*solidImage(10, 2, kRed), Vec2(30, 30), Vec2(0, 0.5f));
     sprite->setRotation(90.0f);
     const Surface& s = draw();
-    // Device (30, 18) is world (30, 30); downwards on screen is rows 19..27.
-    EXPECT_TRUE(isColor(s, 30, 24, kRed));
-    EXPECT_TRUE(isColor(s, 30, 26, kRed));
+    // Device (30, 18) is world (30, 30); downwards on screen is rows 18..27, columns 29 and 30.
+    EXPECT_TRUE(isColor(s, 30, 18, kRed));
+    EXPECT_TRUE(isColor(s, 29, 27, kRed));
+    EXPECT_TRUE(isColor(s, 30, 28, kBlack));
+    EXPECT_TRUE(isColor(s, 31, 24, kBlack));
     EXPECT_TRUE(isColor(s, 35, 18, kBlack)); // where the unrotated bar would be
     EXPECT_TRUE(isColor(s, 30, 12, kBlack)); // counter-clockwise would point up
 }
@@ -199,16 +212,8 @@ TEST_F(RendererGeometry, OpacityTintAndFlip) {
 }
 
 TEST_F(RendererGeometry, ClipAndTextureRect) {
-    RefPtr<Image> quadrants = solidImage(4, 4, kWhite);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) {
-            setPixel(*quadrants, x, y, kRed);
-            setPixel(*quadrants, x + 2, y, kGreen);
-            setPixel(*quadrants, x, y + 2, kBlue);
-        }
-    Sprite* part = addSprite(*quadrants, Vec2(40, 10));
-    part->setTextureRect(
-        Rect(2, 0, 2, 2)); // the green top-right quadrant only, no bleeding of its neighbours
+    Sprite* part = addSprite(*quadrantPicture(), Vec2(40, 10));
+    part->setTextureRect(Rect(2, 0, 2, 2)); // the green top-right quadrant only
     ClipNode* clip = ClipNode::create(Rect(0, 0, 10, 10));
     harness.scene()->addChild(clip);
     clip->addChild(FillNode::create(Size(30, 30), Color4B(255, 255, 0, 255)));
@@ -223,6 +228,20 @@ TEST_F(RendererGeometry, ClipAndTextureRect) {
     EXPECT_TRUE(isColor(s, 9, kH - 11, kBlack));
 }
 
+TEST_F(RendererGeometry, ClipEdgesFollowPixelCentres) {
+    // Clip edges at x 10.5 and 20.5 and a top at world 30.5 (device 17.5): centres on the left or top edge
+    // are inside, on the right or bottom edge outside.
+    ClipNode* clip = ClipNode::create(Rect(10.5f, 5.25f, 10, 25.25f));
+    harness.scene()->addChild(clip);
+    clip->addChild(FillNode::create(Size(64, 48), Color4B(255, 255, 0, 255)));
+    const Surface& s = draw();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool inside = x >= 10 && x < 20 && y >= 17 && y < 43;
+            ASSERT_TRUE(isColor(s, x, y, inside ? Rgba{255, 255, 0, 255} : kBlack));
+        }
+}
+
 TEST_F(RendererGeometry, ClearColourAndRotatedFill) {
     renderer.setClearColor(Color4B(0, 0, 255, 255));
     FillNode* fill = FillNode::create(Size(10, 10), Color4B(255, 0, 0, 255));
@@ -235,20 +254,301 @@ TEST_F(RendererGeometry, ClearColourAndRotatedFill) {
     EXPECT_TRUE(isColor(s, 32, 19, kRed));  // a corner of the diamond points up
     EXPECT_TRUE(isColor(s, 27, 19, kBlue)); // the unrotated square's corner is empty
     EXPECT_TRUE(isColor(s, 0, 0, kBlue));
+    // Hard edges: nothing in between.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgba p = pixelAt(s, x, y);
+            ASSERT_TRUE((p.r == 255 && p.b == 0) || (p.r == 0 && p.b == 255)) << x << ", " << y;
+        }
+}
+
+TEST_F(RendererGeometry, PictureCoveringTheWindowShowsItsOwnEdgePixels) {
+    // A 32 × 24 gradient scaled by 2 covers the 64 × 48 window exactly.
+    RefPtr<Image> gradient = Image::create();
+    gradient->initWithSize(32, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            setPixel(*gradient, x, y, Rgba{40 + 6 * x, 30 + 8 * y, 200, 255});
+    renderer.setClearColor(Color4B(255, 0, 255, 255));
+    Sprite* background = addSprite(*gradient, Vec2(32, 24), Vec2(0.5f, 0.5f));
+    background->setScale(2.0f);
+    const Surface& s = draw();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgba p = pixelAt(s, x, y);
+            ASSERT_EQ(p.a, 255) << x << ", " << y;
+            ASSERT_EQ(p.b, 200) << x << ", " << y; // no magenta clear colour mixed in
+        }
+    // The outermost pixels sample a quarter texel inside the picture: the corner texels themselves.
+    EXPECT_TRUE(isColor(s, 0, 0, Rgba{40, 30, 200, 255}));
+    EXPECT_TRUE(isColor(s, kW - 1, 0, Rgba{40 + 6 * 31, 30, 200, 255}));
+    EXPECT_TRUE(isColor(s, 0, kH - 1, Rgba{40, 30 + 8 * 23, 200, 255}));
+    EXPECT_TRUE(isColor(s, kW - 1, kH - 1, Rgba{40 + 6 * 31, 30 + 8 * 23, 200, 255}));
+}
+
+// ---- coverage: a device pixel is drawn exactly when its centre lies in the quad
+
+// A uniform 10 × 10 picture scaled and placed; the pixels inside `covered` must all be `inside`, every other
+// pixel must keep the clear colour.
+struct EdgeCase {
+    const char* name;
+    int windowWidth, windowHeight;
+    Rgba colour;
+    float scaleX, scaleY;
+    Vec2 anchor, position;
+    int x1, y1, x2, y2;
+    Rgba inside;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Rgba kClearBlue{0, 0, 255, 255};
+const Rgba kHalfWhite{255, 255, 255, 128};
+const Rgba kHalfWhiteOverBlue{128, 128, 255, 255};
+
+class RendererEdges : public ::testing::TestWithParam<EdgeCase> {
+protected:
+    Harness harness{Size(float(GetParam().windowWidth), float(GetParam().windowHeight))};
+};
+
+TEST_P(RendererEdges, CoversExactlyThePixelsWhoseCentreIsInside) {
+    const EdgeCase& c = GetParam();
+    Sprite* sprite = Sprite::createWithImage(*solidImage(10, 10, c.colour));
+    sprite->setAnchorPoint(c.anchor);
+    sprite->setPosition(c.position);
+    sprite->setScale(c.scaleX, c.scaleY);
+    harness.scene()->addChild(sprite);
+    Renderer renderer;
+    renderer.setClearColor(Color4B(0, 0, 255, 255));
+    Surface target(c.windowWidth, c.windowHeight);
+    renderer.renderFrame(*harness.scene(), target);
+    for (int y = 0; y < c.windowHeight; ++y)
+        for (int x = 0; x < c.windowWidth; ++x) {
+            const bool in = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2;
+            ASSERT_TRUE(isColor(target, x, y, in ? c.inside : kClearBlue));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RendererEdges,
+    ::testing::Values(
+        // The black banner strip across a 1080-wide window, by its top centre at the top of the window.
+        EdgeCase{"banner", 1080, 120, kBlack, 108, 5, Vec2(0.5f, 1), Vec2(540, 120), 0, 0, 1080, 50, kBlack},
+        // Edges through pixel centres: left and top edges take them, right and bottom edges do not.
+        EdgeCase{"half_pixel_edges", 1080, 120, kBlack, 100, 5, Vec2(0, 1), Vec2(40.5f, 119.5f), 40, 0, 1040,
+                 50, kBlack},
+        EdgeCase{"edges_before_centres", 1080, 120, kBlack, 100, 5, Vec2(0, 1), Vec2(40.3f, 110.8f), 40, 9,
+                 1040, 59, kBlack},
+        EdgeCase{"edges_after_centres", 1080, 120, kBlack, 100, 5, Vec2(0, 1), Vec2(40.7f, 110.2f), 41, 10,
+                 1041, 60, kBlack},
+        // Negative scales flip: the same rule on the mirrored quad.
+        EdgeCase{"flipped", 1080, 120, kBlack, -100, -5, Vec2(0.5f, 0.5f), Vec2(540.5f, 60), 40, 35, 1040, 85,
+                 kBlack},
+        EdgeCase{"half_transparent", 1080, 120, kHalfWhite, 100, 5, Vec2(0, 1), Vec2(40.5f, 119.5f), 40, 0,
+                 1040, 50, kHalfWhiteOverBlue},
+        EdgeCase{"covers_window", 60, 80, kBlack, 6, 8, Vec2(0.5f, 0.5f), Vec2(30, 40), 0, 0, 60, 80,
+                 kBlack}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+// Where a device pixel centre lies in a node's space.
+Vec2 centreInNode(const Node& node, int x, int y, int windowHeight) {
+    const AffineTransform toNode = node.getNodeToWorldTransform().inverted();
+    return toNode.apply(Vec2(x + 0.5f, float(windowHeight) - (y + 0.5f)));
+}
+
+struct TurnedSquare {
+    bool fill;
+    float rotation;
+    Vec2 position;
+};
+
+// A 30 × 30 opaque square, turned: every pixel is the square's colour or untouched, every centre inside by
+// more than 1/100 pixel is drawn and every centre as far outside is not, and the drawn count is the area give
+// or take less than a quarter of the perimeter.
+TEST(RendererCoverage, TurnedOpaqueSquaresHaveHardEdges) {
+    constexpr int kW = 64, kH = 64;
+    Harness harness{Size(kW, kH)};
+    const TurnedSquare cases[] = {{false, 15, Vec2(32, 32)},        {false, 30, Vec2(31.3f, 32.6f)},
+                                  {false, 45, Vec2(32.5f, 31.5f)},  {false, -63.4f, Vec2(30.9f, 33.1f)},
+                                  {false, 90, Vec2(32.5f, 32.25f)}, {true, 22.5f, Vec2(32.2f, 31.7f)},
+                                  {true, 45, Vec2(32, 32)},         {true, 101, Vec2(33.4f, 30.8f)}};
+    for (const TurnedSquare& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.fill ? "fill" : "sprite") << " at " << c.rotation << "°");
+        harness.scene()->removeAllChildren();
+        Node* square = nullptr;
+        float scale = 1;
+        if (c.fill) {
+            square = FillNode::create(Size(30, 30), Color4B(255, 0, 0, 255));
+        } else {
+            square = Sprite::createWithImage(*solidImage(10, 10, kRed));
+            scale = 3;
+        }
+        square->setAnchorPoint(Vec2(0.5f, 0.5f));
+        square->setPosition(c.position);
+        square->setScale(scale);
+        square->setRotation(c.rotation);
+        harness.scene()->addChild(square);
+        Renderer renderer;
+        renderer.setClearColor(Color4B(0, 0, 255, 255));
+        Surface target(kW, kH);
+        renderer.renderFrame(*harness.scene(), target);
+        const float side = square->getContentSize().width;
+        const float margin = 0.01f / scale;
+        int drawn = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba p = pixelAt(target, x, y);
+                const bool red = p.r == 255 && p.g == 0 && p.b == 0 && p.a == 255;
+                ASSERT_TRUE(red || (p.r == 0 && p.g == 0 && p.b == 255 && p.a == 255)) << x << ", " << y;
+                drawn += red;
+                const Vec2 q = centreInNode(*square, x, y, kH);
+                const float d = std::min(std::min(q.x, side - q.x), std::min(q.y, side - q.y));
+                if (d > margin) {
+                    ASSERT_TRUE(red) << x << ", " << y;
+                }
+                if (d < -margin) {
+                    ASSERT_FALSE(red) << x << ", " << y;
+                }
+            }
+        EXPECT_LT(std::abs(drawn - 900), 30) << drawn;
+    }
+}
+
+struct SharedEdgeCase {
+    float rotation;
+    float scale;
+    Vec2 offset;
+};
+
+// Three half-transparent white squares in an L, sharing edges: every pixel is drawn at most once, every
+// pixel whose centre lies inside the L is drawn (along the shared edges too), none outside it, and the drawn
+// count is the area give or take less than a quarter of the perimeter.
+TEST(RendererCoverage, SpritesSharingAnEdgeLeaveNoSeamAndNoOverlap) {
+    constexpr int kW = 96, kH = 96;
+    Harness harness{Size(kW, kH)};
+    RefPtr<Texture> white = Texture::createWithImage(*solidImage(10, 10, kWhite));
+    // Offsets from the window's centre, where the L's centre goes.
+    const SharedEdgeCase cases[] = {{0, 2.0f, Vec2(0, 0)},        {0, 2.37f, Vec2(0.3f, -0.4f)},
+                                    {90, 2.5f, Vec2(0.5f, 0.5f)}, {180, 1.9f, Vec2(0.2f, 0.7f)},
+                                    {30, 2.2f, Vec2(0.3f, 0.6f)}, {-17.5f, 2.6f, Vec2(-0.3f, 0.1f)},
+                                    {45, 2.0f, Vec2(0, 0)}};
+    for (const SharedEdgeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "turned " << c.rotation << "°, scale " << c.scale);
+        harness.scene()->removeAllChildren();
+        Node* group = Node::create();
+        group->setContentSize(Size(20, 20));
+        group->setAnchorPoint(Vec2(0.5f, 0.5f));
+        group->setPosition(Vec2(kW / 2.0f, kH / 2.0f) + c.offset);
+        group->setScale(c.scale);
+        group->setRotation(c.rotation);
+        harness.scene()->addChild(group);
+        for (Vec2 at : {Vec2(0, 0), Vec2(10, 0), Vec2(0, 10)}) {
+            Sprite* piece = Sprite::createWithTexture(white.get());
+            piece->setAnchorPoint(Vec2(0, 0));
+            piece->setPosition(at);
+            piece->setOpacity(128);
+            group->addChild(piece);
+        }
+        Renderer renderer;
+        Surface target(kW, kH);
+        renderer.renderFrame(*harness.scene(), target);
+        const float margin = 0.01f / c.scale;
+        int drawn = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba p = pixelAt(target, x, y);
+                const bool once = p.r == 128 && p.g == 128 && p.b == 128;
+                ASSERT_TRUE(once || (p.r == 0 && p.g == 0 && p.b == 0)) << x << ", " << y;
+                drawn += once;
+                const Vec2 q = centreInNode(*group, x, y, kH);
+                auto inside = [&](float x1, float y1, float x2, float y2, float m) {
+                    return q.x > x1 + m && q.x < x2 - m && q.y > y1 + m && q.y < y2 - m;
+                };
+                if (inside(0, 0, 20, 10, margin) || inside(0, 0, 10, 20, margin)) {
+                    ASSERT_TRUE(once) << x << ", " << y;
+                }
+                if (!inside(0, 0, 20, 10, -margin) && !inside(0, 0, 10, 20, -margin)) {
+                    ASSERT_FALSE(once) << x << ", " << y;
+                }
+            }
+        const float area = 300 * c.scale * c.scale;
+        EXPECT_LT(std::abs(drawn - area), 80 * c.scale / 4) << drawn;
+    }
+}
+
+struct SubRectCase {
+    float scale;
+    float rotation;
+    bool flipped;
+};
+
+// The green quadrant of a picture whose other quadrants are red, blue and white, magnified, turned and
+// flipped: every pixel is exactly green or untouched, and the green ones make the quad's area give or take
+// half its perimeter.
+TEST(RendererCoverage, TextureRectDoesNotBleed) {
+    constexpr int kW = 64, kH = 64;
+    Harness harness{Size(kW, kH)};
+    RefPtr<Image> quadrants = quadrantPicture();
+    const SubRectCase cases[] = {{5.5f, 0, false}, {7.3f, 0, true}, {6.1f, 30, false}, {5.2f, -70, true}};
+    for (const SubRectCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", turned " << c.rotation << "°");
+        harness.scene()->removeAllChildren();
+        Sprite* part = Sprite::createWithImage(*quadrants);
+        part->setTextureRect(Rect(2, 0, 2, 2));
+        part->setPosition(Vec2(32.3f, 31.6f));
+        part->setScale(c.scale);
+        part->setRotation(c.rotation);
+        part->setFlippedX(c.flipped);
+        harness.scene()->addChild(part);
+        Renderer renderer;
+        Surface target(kW, kH);
+        renderer.renderFrame(*harness.scene(), target);
+        int green = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool isGreen = isColor(target, x, y, kGreen);
+                ASSERT_TRUE(isGreen || isColor(target, x, y, kBlack)) << pixelAt(target, x, y).r;
+                green += isGreen;
+            }
+        const float area = 4 * c.scale * c.scale;
+        EXPECT_LT(std::abs(green - area), 4 * c.scale) << green;
+    }
 }
 
 // ---- comparison with a straightforward renderer
 
-// Draws the tree every frame with plain bilinear pixman, straight from the scene graph: the meaning of a
-// frame.
+struct DeviceBox {
+    int x1, y1, x2, y2;
+};
+
+// Device positions on the 1/256 pixel grid that quad corners are snapped to.
+double toSubpixels(double v) {
+    return std::round(v * 256.0);
+}
+
+// The first pixel whose centre lies at or after the device position v.
+int firstCentreFrom(double v) {
+    return int(std::ceil((toSubpixels(v) - 128.0) / 256.0));
+}
+
+// Draws the tree every frame with plain pixman, straight from the scene graph: the meaning of a frame. Each
+// sprite or fill is composited through a mask made pixel by pixel: the pixels whose centre lies in its quad
+// (corners snapped to 1/256 pixel, centres on a left or top edge inside, on a right or bottom edge outside),
+// sprites sampled bilinearly with their texture rectangle clamped at its edges.
 class ReferenceRenderer {
 public:
     explicit ReferenceRenderer(int w, int h) : m_surface(w, h) {}
     const Surface& render(Node& root) {
         m_surface.clear(Color4B(0, 0, 0, 255));
+        m_uncertain.assign(std::size_t(m_surface.getWidth() * m_surface.getHeight()), 0);
         visit(root, AffineTransform(), 255, Color3B::white(), Rect(0, 0, 1e6f, 1e6f));
         return m_surface;
     }
+    // Pixels whose centre is so near an edge that the renderer's own rounding of the corners (which it
+    // computes in float) could put them on the other side.
+    [[nodiscard]] const std::vector<uint8_t>& getUncertain() const { return m_uncertain; }
 
 private:
     void visit(Node& node, const AffineTransform& parent, unsigned parentOpacity, Color3B parentColor,
@@ -267,35 +567,99 @@ private:
         for (; i < children.size(); ++i)
             visit(*children[i], t, opacity, color, clip);
     }
-    // Unrotated fills only: edges on the nearest pixel boundary.
-    void drawFill(FillNode& fill, const AffineTransform& t, const Rect& clip) {
-        Rect r = t.apply(Rect(Vec2(), fill.getContentSize())).intersected(clip);
-        const int h = m_surface.getHeight();
-        const int x1 = std::max(0, int(std::lround(r.getMinX()))),
-                  x2 = std::min(m_surface.getWidth(), int(std::lround(r.getMaxX())));
-        const int y1 = std::max(0, h - int(std::lround(r.getMaxY()))),
-                  y2 = std::min(h, h - int(std::lround(r.getMinY())));
-        if (x2 <= x1 || y2 <= y1) return;
-        const Color4B c = fill.getFillColor();
-        auto pre = [&](unsigned v) { return uint16_t((v * c.a + 127) / 255 * 257); };
-        pixman_color_t color{pre(c.r), pre(c.g), pre(c.b), uint16_t(c.a * 257)};
-        pixman_image_t* solid = pixman_image_create_solid_fill(&color);
-        pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, m_surface.getPixmanImage(), 0, 0, 0, 0, x1,
-                                 y1, x2 - x1, y2 - y1);
-        pixman_image_unref(solid);
+
+    // f maps the rectangle (0, 0)-(w, h) to device pixels. Fills `mask` (one byte per pixel of the returned
+    // box) with 255 where the quad covers.
+    DeviceBox cover(const pixman_f_transform_t& f, double w, double h, const Rect& clip,
+                    std::vector<uint8_t>& mask) {
+        const int height = m_surface.getHeight();
+        double q[8];
+        const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+        for (int i = 0; i < 4; ++i) {
+            const double x = f.m[0][0] * corners[i][0] + f.m[0][1] * corners[i][1] + f.m[0][2];
+            const double y = f.m[1][0] * corners[i][0] + f.m[1][1] * corners[i][1] + f.m[1][2];
+            q[2 * i] = toSubpixels(x);
+            q[2 * i + 1] = toSubpixels(y);
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+            maxY = std::max(maxY, y);
+        }
+        // One pixel more all round, for the uncertain ones just outside.
+        DeviceBox box{firstCentreFrom(minX) - 1, firstCentreFrom(minY) - 1, firstCentreFrom(maxX) + 1,
+                      firstCentreFrom(maxY) + 1};
+        box.x1 = std::max({box.x1, 0, firstCentreFrom(clip.getMinX())});
+        box.x2 = std::min({box.x2, m_surface.getWidth(), firstCentreFrom(std::min(clip.getMaxX(), 1e5f))});
+        box.y1 = std::max({box.y1, 0, firstCentreFrom(height - double(std::min(clip.getMaxY(), 1e5f)))});
+        box.y2 = std::min({box.y2, height, firstCentreFrom(height - double(clip.getMinY()))});
+        if (box.x2 <= box.x1 || box.y2 <= box.y1) return DeviceBox{0, 0, 0, 0};
+        double area = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            area += q[2 * i] * q[2 * j + 1] - q[2 * j] * q[2 * i + 1];
+        }
+        const int bw = box.x2 - box.x1;
+        mask.assign(std::size_t(bw * (box.y2 - box.y1)), 0);
+        for (int y = box.y1; y < box.y2; ++y)
+            for (int x = box.x1; x < box.x2; ++x) {
+                const double px = x * 256.0 + 128, py = y * 256.0 + 128;
+                bool inside = area != 0, near = false, nearOrInside = true;
+                for (int i = 0; i < 4; ++i) {
+                    int a = i, b = (i + 1) % 4;
+                    if (area < 0) std::swap(a, b);
+                    const double ax = q[2 * a], ay = q[2 * a + 1], dx = q[2 * b] - ax, dy = q[2 * b + 1] - ay;
+                    const double e = dx * (py - ay) - dy * (px - ax);
+                    // How far e moves when each corner moves by a subpixel.
+                    const double reach = std::fabs(q[2 * b] - px) + std::fabs(q[2 * b + 1] - py) +
+                                         std::fabs(px - ax) + std::fabs(py - ay);
+                    if (!(e > 0 || (e == 0 && (dy < 0 || (dy == 0 && dx > 0))))) inside = false;
+                    if (std::fabs(e) <= reach) near = true;
+                    if (e < -reach) nearOrInside = false;
+                }
+                if (inside) mask[std::size_t((y - box.y1) * bw + (x - box.x1))] = 255;
+                if (near && nearOrInside) m_uncertain[std::size_t(y * m_surface.getWidth() + x)] = 1;
+            }
+        return box;
     }
 
-    void drawSprite(Sprite& sprite, const AffineTransform& t, unsigned opacity, Color3B color,
-                    const Rect& clip) {
-        Texture* texture = sprite.getTexture();
-        if (!texture || opacity == 0) return;
+    // Composites `source` (a solid or a transformed picture, in device coordinates) over the box, through the
+    // coverage mask scaled by opacity and, when tinted, the tint.
+    void composite(pixman_image_t* source, const DeviceBox& box, const std::vector<uint8_t>& covered,
+                   unsigned opacity, Color3B color) {
+        const int w = box.x2 - box.x1, h = box.y2 - box.y1;
+        const bool tinted = color != Color3B::white();
+        pixman_image_t* mask =
+            pixman_image_create_bits(tinted ? PIXMAN_a8r8g8b8 : PIXMAN_a8, w, h, nullptr, 0);
+        auto scale = [&](unsigned c) { return (c * opacity + 127) / 255; };
+        for (int y = 0; y < h; ++y) {
+            auto* row =
+                reinterpret_cast<uint8_t*>(pixman_image_get_data(mask)) + y * pixman_image_get_stride(mask);
+            for (int x = 0; x < w; ++x) {
+                if (!covered[std::size_t(y * w + x)]) continue;
+                if (tinted)
+                    reinterpret_cast<uint32_t*>(row)[x] =
+                        opacity << 24 | scale(color.r) << 16 | scale(color.g) << 8 | scale(color.b);
+                else
+                    row[x] = uint8_t(opacity);
+            }
+        }
+        pixman_image_t* target = m_surface.getPixmanImage();
+        if (!tinted) {
+            pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, box.x1, box.y1, 0, 0, box.x1,
+                                     box.y1, w, h);
+        } else {
+            pixman_image_set_component_alpha(mask, 1);
+            pixman_image_t* layer = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+            pixman_image_composite32(PIXMAN_OP_SRC, source, mask, layer, box.x1, box.y1, 0, 0, 0, 0, w, h);
+            pixman_image_composite32(PIXMAN_OP_OVER, layer, nullptr, target, 0, 0, 0, 0, box.x1, box.y1, w,
+                                     h);
+            pixman_image_unref(layer);
+        }
+        pixman_image_unref(mask);
+    }
+
+    // Node space to device pixels, in double.
+    pixman_f_transform_t toDevice(const AffineTransform& t, const double ix[3], const double iy[3]) const {
         const int h = m_surface.getHeight();
-        Size size = sprite.getContentSize();
-        // Picture pixel -> device pixel, in double.
-        double sx = size.width / texture->getPixelsWide(), sy = size.height / texture->getPixelsHigh();
-        double ix[3] = {sx, 0, 0}, iy[3] = {0, -sy, size.height}; // node x, node y of picture (px, py)
-        if (sprite.isFlippedX()) ix[0] = -sx, ix[2] = size.width;
-        if (sprite.isFlippedY()) iy[1] = sy, iy[2] = 0;
         pixman_f_transform_t f;
         f.m[0][0] = t.a * ix[0] + t.c * iy[0];
         f.m[0][1] = t.a * ix[1] + t.c * iy[1];
@@ -305,55 +669,71 @@ private:
         f.m[1][2] = h - (t.b * ix[2] + t.d * iy[2] + t.ty);
         f.m[2][0] = f.m[2][1] = 0;
         f.m[2][2] = 1;
+        return f;
+    }
+
+    void drawFill(FillNode& fill, const AffineTransform& t, const Rect& clip) {
+        const Size size = fill.getContentSize();
+        const double ix[3] = {1, 0, 0}, iy[3] = {0, 1, 0};
+        std::vector<uint8_t> covered;
+        const DeviceBox box = cover(toDevice(t, ix, iy), size.width, size.height, clip, covered);
+        if (box.x2 <= box.x1) return;
+        const Color4B c = fill.getFillColor();
+        auto pre = [&](unsigned v) { return uint16_t((v * c.a + 127) / 255 * 257); };
+        pixman_color_t color{pre(c.r), pre(c.g), pre(c.b), uint16_t(c.a * 257)};
+        pixman_image_t* solid = pixman_image_create_solid_fill(&color);
+        composite(solid, box, covered, 255, Color3B::white());
+        pixman_image_unref(solid);
+    }
+
+    void drawSprite(Sprite& sprite, const AffineTransform& t, unsigned opacity, Color3B color,
+                    const Rect& clip) {
+        Texture* texture = sprite.getTexture();
+        if (!texture || opacity == 0) return;
+        const Rect& rect = sprite.getTextureRect();
+        const int rx = int(std::lround(rect.getMinX())), ry = int(std::lround(rect.getMinY()));
+        const int rw = int(std::lround(rect.getMaxX())) - rx, rh = int(std::lround(rect.getMaxY())) - ry;
+        const Size size = sprite.getContentSize();
+        // Node x, node y of a pixel (px, py) of the texture rectangle.
+        const double sx = size.width / rw, sy = size.height / rh;
+        double ix[3] = {sx, 0, 0}, iy[3] = {0, -sy, size.height};
+        if (sprite.isFlippedX()) ix[0] = -sx, ix[2] = size.width;
+        if (sprite.isFlippedY()) iy[1] = sy, iy[2] = 0;
+        const pixman_f_transform_t f = toDevice(t, ix, iy);
         pixman_f_transform_t inverse;
         if (!pixman_f_transform_invert(&inverse, &f)) return;
+        std::vector<uint8_t> covered;
+        const DeviceBox box = cover(f, rw, rh, clip, covered);
+        if (box.x2 <= box.x1) return;
         pixman_transform_t fixed;
         pixman_transform_from_pixman_f_transform(&fixed, &inverse);
-        pixman_image_t* src =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, texture->getPixelsWide(), texture->getPixelsHigh(),
-                                     pixman_image_get_data(texture->getPixmanImage()),
-                                     pixman_image_get_stride(texture->getPixmanImage()));
+        pixman_image_t* pixels = texture->getPixmanImage();
+        const int stride = pixman_image_get_stride(pixels);
+        auto* corner = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixman_image_get_data(pixels)) +
+                                                   ry * stride) +
+                       rx;
+        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh, corner, stride);
         pixman_image_set_transform(src, &fixed);
         pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        const int x1 = std::max(0, int(std::lround(clip.getMinX())));
-        const int x2 = std::min(m_surface.getWidth(), int(std::lround(std::min(clip.getMaxX(), 1e5f))));
-        const int y1 = std::max(0, h - int(std::lround(std::min(clip.getMaxY(), 1e5f))));
-        const int y2 = std::min(h, h - int(std::lround(clip.getMinY())));
-        if (x2 > x1 && y2 > y1) {
-            const int w = x2 - x1, hh = y2 - y1;
-            auto expand = [](unsigned v) { return uint16_t(v * 257); };
-            auto scale = [&](unsigned c) { return expand((c * opacity + 127) / 255); };
-            if (color == Color3B::white()) {
-                pixman_color_t a{0, 0, 0, expand(opacity)};
-                pixman_image_t* mask = pixman_image_create_solid_fill(&a);
-                pixman_image_composite32(PIXMAN_OP_OVER, src, mask, m_surface.getPixmanImage(), x1, y1, 0, 0,
-                                         x1, y1, w, hh);
-                pixman_image_unref(mask);
-            } else {
-                pixman_color_t c{scale(color.r), scale(color.g), scale(color.b), expand(opacity)};
-                pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-                pixman_image_set_component_alpha(mask, 1);
-                pixman_image_t* tinted = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, hh, nullptr, 0);
-                pixman_image_composite32(PIXMAN_OP_SRC, src, mask, tinted, x1, y1, 0, 0, 0, 0, w, hh);
-                pixman_image_composite32(PIXMAN_OP_OVER, tinted, nullptr, m_surface.getPixmanImage(), 0, 0, 0,
-                                         0, x1, y1, w, hh);
-                pixman_image_unref(tinted);
-                pixman_image_unref(mask);
-            }
-        }
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+        composite(src, box, covered, opacity, color);
         pixman_image_unref(src);
     }
 
     Surface m_surface;
+    std::vector<uint8_t> m_uncertain;
 };
 
-int maxDifference(const Surface& a, const Surface& b) {
+// The largest difference of a channel, leaving out the pixels flagged in `skip` (when given).
+int maxDifference(const Surface& a, const Surface& b, const std::vector<uint8_t>* skip = nullptr) {
     int worst = 0;
     for (int y = 0; y < a.getHeight(); ++y) {
         const auto* ra = reinterpret_cast<const uint8_t*>(a.getPixels()) + y * a.getStrideBytes();
         const auto* rb = reinterpret_cast<const uint8_t*>(b.getPixels()) + y * b.getStrideBytes();
-        for (int i = 0; i < a.getWidth() * 4; ++i)
+        for (int i = 0; i < a.getWidth() * 4; ++i) {
+            if (skip && (*skip)[std::size_t(y * a.getWidth() + i / 4)]) continue;
             worst = std::max(worst, std::abs(int(ra[i]) - int(rb[i])));
+        }
     }
     return worst;
 }
@@ -422,6 +802,7 @@ TEST(RendererFrames, IncrementalFramesEqualFullRedraws) {
     Surface frame(kW, kH), referenceFrame(kW, kH);
     ReferenceRenderer straightforward(kW, kH);
     int worstAgainstStraightforward = 0;
+    std::size_t uncertainPixels = 0;
     std::size_t cachedDraws = 0, partialFrames = 0, emptyFrames = 0;
     for (int f = 0; f < 240; ++f) {
         const int changes = int(rng() % 4);
@@ -486,17 +867,23 @@ TEST(RendererFrames, IncrementalFramesEqualFullRedraws) {
         if (!stats.fullRedraw && stats.redrawnPixels > 0) ++partialFrames;
         if (!stats.fullRedraw && stats.redrawnPixels == 0) ++emptyFrames;
         ASSERT_EQ(maxDifference(frame, referenceFrame), 0) << "frame " << f;
+        const Surface& meaning = straightforward.render(*scene);
+        const std::vector<uint8_t>& uncertain = straightforward.getUncertain();
+        uncertainPixels += std::size_t(std::count(uncertain.begin(), uncertain.end(), 1));
         worstAgainstStraightforward =
-            std::max(worstAgainstStraightforward, maxDifference(frame, straightforward.render(*scene)));
+            std::max(worstAgainstStraightforward, maxDifference(frame, meaning, &uncertain));
         // It builds its transforms in double from the nodes rather than in the nodes' float, so sample
         // positions may differ by a fraction of a bilinear weight step: a few levels at hard edges.
         ASSERT_LE(worstAgainstStraightforward, 4) << "frame " << f;
     }
+    // Only a sliver along the edges is left out of the comparison.
+    EXPECT_LT(double(uncertainPixels), 0.01 * 240 * kW * kH);
     // The incremental paths were all taken.
     EXPECT_GT(cachedDraws, 0u);
     EXPECT_GT(partialFrames, 20u);
     EXPECT_GT(emptyFrames, 10u);
-    std::printf("largest difference from the straightforward renderer: %d\n", worstAgainstStraightforward);
+    std::printf("largest difference from the straightforward renderer: %d (%zu pixels by edges left out)\n",
+                worstAgainstStraightforward, uncertainPixels);
 }
 
 class RendererDamage : public ::testing::Test {
@@ -549,9 +936,9 @@ TEST_F(RendererDamage, MovedSpriteRedrawsAroundItsOldAndNewPlace) {
     sprites[1]->setPosition(sprites[1]->getPosition() + Vec2(3.5f, 0.25f));
     const Renderer::FrameStats& stats = frame();
     EXPECT_FALSE(stats.fullRedraw);
-    // Two boxes of 10 × 10 pixels grown by the bilinear margin: at most 14 × 14 each.
-    EXPECT_GT(stats.redrawnPixels, 100u);
-    EXPECT_LE(stats.redrawnPixels, 2u * 14u * 14u);
+    // Its old and new covered rectangles and nothing else: columns 85..94 then 88..97, rows 85..94 both times
+    // (the quarter-pixel move up does not reach the next row centre).
+    EXPECT_EQ(stats.redrawnPixels, 13u * 10u);
     // The backdrop under it has been unchanged for a frame: it is resampled once, then copied; the moving
     // sprite is drawn from its texture.
     EXPECT_EQ(stats.cachedDraws, 1u);
