@@ -1,0 +1,57 @@
+// Draws every picture of the content pack from its recipe and writes the PNG files.
+#include "common/PackWriter.h"
+#include "pictures/Canvas.h"
+#include "pictures/Fonts.h"
+#include "pictures/Recipes.h"
+
+#include <cstdio>
+#include <set>
+
+int main(int argc, char** argv) {
+    const content::Arguments arguments(argc, argv);
+    const std::string out = arguments.get("out");
+    const std::string font = arguments.get("font");
+    const std::string boldFont = arguments.get("bold-font");
+    if (!arguments.isValid() || out.empty() || font.empty() || boldFont.empty()) {
+        std::fprintf(stderr, "usage: content_pictures --out PACK --font REGULAR.ttf --bold-font BOLD.ttf "
+                             "[--stamp FILE] [--list 1]\n");
+        return 2;
+    }
+    content::RecipeList recipes;
+    content::addButtonPictures(recipes);
+    content::addEffectPictures(recipes);
+    content::addScreenPictures(recipes);
+    content::addCharacterPictures(recipes);
+    content::addConsentPictures(recipes);
+
+    std::set<std::string> names;
+    for (const content::PictureRecipe& recipe : recipes) {
+        if (!names.insert(recipe.name).second) {
+            std::fprintf(stderr, "content: two recipes draw %s\n", recipe.name.c_str());
+            return 1;
+        }
+    }
+    if (arguments.get("list") == "1") {
+        for (const std::string& name : names)
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
+
+    content::Fonts fonts;
+    if (!fonts.load(font, boldFont)) return 1;
+    content::PackWriter writer(out);
+    for (const content::PictureRecipe& recipe : recipes) {
+        content::Canvas canvas(recipe.width, recipe.height, fonts);
+        recipe.draw(canvas);
+        const std::vector<uint8_t> png = canvas.encodePng();
+        if (png.empty()) {
+            std::fprintf(stderr, "content: cannot encode %s\n", recipe.name.c_str());
+            return 1;
+        }
+        if (!writer.write(recipe.name, png)) return 1;
+    }
+    std::printf("pictures: %d written, %d unchanged\n", writer.getWrittenCount(), writer.getUnchangedCount());
+    const std::string stamp = arguments.get("stamp");
+    if (!stamp.empty() && !content::touchStamp(stamp)) return 1;
+    return 0;
+}

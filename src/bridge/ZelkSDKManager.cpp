@@ -1,0 +1,161 @@
+#include "bridge/ZelkSDKManager.h"
+
+#include "GameConfig.h"
+#include "director/Director.h"
+#include "frame/ZelkData.h"
+#include "frame/ZelkSoundManager.h"
+#include "jni/StaticMethod.h"
+#include "scene/Scene.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+void callHost(const char* name, const char* signature, const std::vector<fw::jni::Value>& arguments = {}) {
+    fw::jni::callStaticVoid(GLIMMEROVA_BRIDGE_CLASS, name, signature, arguments);
+}
+
+std::optional<std::string> callHostString(const char* name) {
+    return fw::jni::callStaticString(GLIMMEROVA_BRIDGE_CLASS, name, "()Ljava/lang/String;");
+}
+
+void setPlaceholdersVisible(bool visible) {
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    fw::Scene* scene = director ? director->getRunningScene() : nullptr;
+    if (!scene) return;
+    if (fw::Node* strip = scene->getChildByName("banner_bg")) strip->setVisible(visible);
+    if (fw::Node* marker = scene->getChildByName("__ads")) marker->setVisible(visible);
+}
+
+// The part of the window above the safe area (a notch), in design units.
+float getTopInset() {
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    if (!director) return 0.0f;
+    const fw::Rect safeArea = director->getSafeAreaRect();
+    return director->getWinSize().height - (safeArea.origin.y + safeArea.size.height);
+}
+
+// The leading decimal integer of `text` (after optional blanks and a sign); 0 when it starts otherwise.
+// Values beyond the int range are clamped rather than overflowing.
+int parseLeadingInteger(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str()) return 0;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+void ZelkSDKManager::showBanner() {
+    ZelkData* data = ZelkData::getInstance();
+    if (data->getBannerClose()) return;
+    if (data->getBannerSuccess()) changeBanner();
+    data->setBannerVisible(true);
+    callHost("showBanner", "()V");
+}
+
+void ZelkSDKManager::changeBanner() {
+    setPlaceholdersVisible(true);
+}
+
+void ZelkSDKManager::hideBanner() {
+    setPlaceholdersVisible(false);
+    ZelkData::getInstance()->setBannerVisible(false);
+    callHost("hideBanner", "()V");
+}
+
+float ZelkSDKManager::getBannerHeight() {
+    float base = 15.0f;
+    if (const std::optional<std::string> height = callHostString("getBannerHeight"))
+        base = static_cast<float>(parseLeadingInteger(*height)) + 15.0f;
+    return base + getTopInset();
+}
+
+void ZelkSDKManager::setBannerY() {
+    const float inset = std::trunc(getTopInset());
+    const long long whole = std::isfinite(inset) ? static_cast<long long>(inset) : 0;
+    callHost("setBannerY", "(Ljava/lang/String;)V", {std::to_string(whole)});
+}
+
+void ZelkSDKManager::showInterstial() {
+    callHost("showInterstitial", "()V");
+}
+
+void ZelkSDKManager::showSplash() {
+    callHost("showSplash", "()V");
+}
+
+bool ZelkSDKManager::isRewardVideoLoader() {
+    return ZelkData::getInstance()->getRewardVideoSuccess();
+}
+
+void ZelkSDKManager::showRewardVideo() {
+    ZelkData::getInstance()->setRewardVideoSuccess(false);
+    callHost("showRewardVideo", "()V");
+}
+
+void ZelkSDKManager::onExit() {
+    callHost("onExit", "()V");
+}
+
+void ZelkSDKManager::onYinSiZhengCe() {
+    callHost("onYinSiZhengCe", "()V");
+}
+
+void ZelkSDKManager::onApp(const std::string& link) {
+    callHost("onApp", "(Ljava/lang/String;)V", {link});
+}
+
+void ZelkSDKManager::onCommon() {
+    callHost("onCommon", "()V");
+}
+
+void ZelkSDKManager::onAllInit() {
+    callHost("onAllInit", "()V");
+}
+
+std::optional<std::string> ZelkSDKManager::getSDPictures() {
+    return callHostString("getSDPictures");
+}
+
+void ZelkSDKManager::savePrintScreen() {
+    callHost("savePrintScreen", "()V");
+}
+
+void ZelkSDKManager::sharePrintScreen() {
+    callHost("sharePrintScreen", "()V");
+}
+
+void ZelkSDKManager::sendEmailPrintScreen() {
+    callHost("sendEmailPrintScreen", "()V");
+}
+
+void ZelkSDKManager::onRewardVideoClose(bool done) {
+    ZelkSoundManager::getInstance()->onPlaySound();
+    // The lock that asked for the video learns of the close here, with the item locks.
+    (void)done;
+}
+
+void ZelkSDKManager::onRewardVideoSuccess() {
+    ZelkData::getInstance()->setRewardVideoSuccess(true);
+}
+
+void ZelkSDKManager::onBannerSuccess() {
+    ZelkData* data = ZelkData::getInstance();
+    data->setBannerSuccess(true);
+    if (data->getBannerVisible()) changeBanner();
+}
+
+void ZelkSDKManager::onBannerClose() {
+    setPlaceholdersVisible(false);
+    ZelkData* data = ZelkData::getInstance();
+    data->setBannerVisible(false);
+    data->setBannerSuccess(false);
+    data->setBannerClose(true);
+}

@@ -1,0 +1,65 @@
+#include "frame/ZelkApplication.h"
+
+#include "bridge/ZelkSDKManager.h"
+#include "director/Director.h"
+#include "director/GLView.h"
+#include "frame/CURRENTSCENE.h"
+#include "frame/ZelkMain.h"
+#include "frame/ZelkMainLayer.h"
+#include "frame/ZelkScreenManager.h"
+#include "services/YinSiView.h"
+#include "storage/SettingsStore.h"
+
+#include <memory>
+
+namespace {
+// The size of a view created here, when the host has not made one: the design canvas of the scenes.
+constexpr float kDefaultViewWidth = 768.0f;
+constexpr float kDefaultViewHeight = 1024.0f;
+} // namespace
+
+ZelkApplication::ZelkApplication() = default;
+
+ZelkApplication::~ZelkApplication() = default;
+
+void ZelkApplication::initGLContextAttrs() {
+    fw::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    setGLContextAttrs(attrs);
+}
+
+bool ZelkApplication::applicationDidFinishLaunching() {
+    fw::Director& director = fw::Director::getInstance();
+    if (!director.getOpenGLView()) {
+        director.setOpenGLView(
+            std::make_unique<fw::GLView>("glimmerova", fw::Size(kDefaultViewWidth, kDefaultViewHeight)));
+    }
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+
+    // Made once and kept for the whole run, as every later launch reuses it.
+    static ZelkMain* const s_main = new ZelkMain();
+    s_main->onRun();
+
+    if (fw::SettingsStore::getInstance().getBoolForKey("yinsi_agree", false)) {
+        ZelkSDKManager::showSplash();
+        ZelkScreenManager::getInstance()->changeScene(SCENE_LOGO, false);
+    } else if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) {
+        main->addUINode(YinSiView::create());
+    }
+    return true;
+}
+
+void ZelkApplication::applicationDidEnterBackground() {
+    fw::Director::getInstance().stopAnimation();
+}
+
+void ZelkApplication::applicationWillEnterForeground() {
+    fw::Director::getInstance().startAnimation();
+}

@@ -1,0 +1,61 @@
+#include "frame/ZelkMainLayer.h"
+
+#include "director/Director.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListenerKeyboard.h"
+#include "scene/Scene.h"
+
+namespace {
+// Cleared by the destructor, so that a torn-down scene leaves no dangling singleton behind.
+ZelkMainLayer* s_instance = nullptr;
+} // namespace
+
+ZelkMainLayer* ZelkMainLayer::getInstance() {
+    if (!s_instance) s_instance = fw::makeAutoreleased<ZelkMainLayer>();
+    return s_instance;
+}
+
+ZelkMainLayer::ZelkMainLayer() = default;
+
+ZelkMainLayer::~ZelkMainLayer() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bool ZelkMainLayer::init() {
+    return fw::Layer::init();
+}
+
+void ZelkMainLayer::onEnter() {
+    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
+    // The key listener is this layer's only one; entering again must not hear each key twice.
+    dispatcher.removeEventListenersForNode(this);
+    fw::EventListenerKeyboard* listener = fw::EventListenerKeyboard::create();
+    if (listener) {
+        listener->onKeyReleased = [this](fw::KeyCode code, fw::Event*) { onKeyReleased(code); };
+        dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+    }
+    fw::Layer::onEnter();
+}
+
+void ZelkMainLayer::onKeyReleased(fw::KeyCode code) {
+    if (code != fw::KeyCode::Back) return;
+    fw::Scene* scene = fw::Director::getInstance().getRunningScene();
+    if (!scene || scene->getChildByName("tuichu_view")) return;
+    // The exit pop-up joins here with the cross-promotion pop-ups: named "tuichu_view", added to the scene.
+}
+
+void ZelkMainLayer::addUINode(fw::Node* node) {
+    if (!node) return;
+    addChild(node, 0);
+    m_UINode = node;
+}
+
+void ZelkMainLayer::removeChild(fw::Node* child, fw::Cleanup cleanup) {
+    if (child && child == m_UINode) m_UINode = nullptr;
+    fw::Layer::removeChild(child, cleanup);
+}
+
+void ZelkMainLayer::removeAllChildren(fw::Cleanup cleanup) {
+    m_UINode = nullptr;
+    fw::Layer::removeAllChildren(cleanup);
+}

@@ -1,0 +1,184 @@
+#include "frame/ZelkScreenManager.h"
+
+#include "actions/CompositeActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
+#include "bridge/ZelkSDKManager.h"
+#include "director/Director.h"
+#include "frame/ZelkBaseView.h"
+#include "frame/ZelkBgLayer.h"
+#include "frame/ZelkButtonLayer.h"
+#include "frame/ZelkData.h"
+#include "frame/ZelkEffectLayer.h"
+#include "frame/ZelkMainLayer.h"
+#include "frame/ZelkSoundManager.h"
+#include "scenes/LoadingView.h"
+#include "scenes/LogoView.h"
+
+#include <algorithm>
+
+namespace {
+
+ZelkScreenManager* s_instance = nullptr;
+
+fw::Size windowSize() {
+    return fw::Director::getInstance().getWinSize();
+}
+
+// A design size that is not positive cannot be scaled onto the window; it is left unscaled.
+float ratio(float window, float design) {
+    return design > 0.0f ? window / design : 1.0f;
+}
+
+void clearSceneLayers() {
+    if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->removeAllChildren();
+    if (ZelkBgLayer* background = ZelkBgLayer::getInstance()) background->removeAllChildren();
+}
+
+} // namespace
+
+ZelkScreenManager* ZelkScreenManager::getInstance() {
+    if (!s_instance) s_instance = new ZelkScreenManager();
+    return s_instance;
+}
+
+void ZelkScreenManager::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void ZelkScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
+    // Leaving the make-up step saves the made-up face here, with the character assembly.
+    // The trophy interruption joins here with the trophies: a waiting trophy refuses any change but to
+    // SCENE_TROPHY.
+    m_currentScene = scene;
+    ZelkSDKManager::hideBanner();
+
+    ZelkEffectLayer* effects = ZelkEffectLayer::getInstance();
+    if (effects) {
+        effects->setIsScreenStar(false);
+        effects->removeClickHead();
+        effects->removeMoveHead();
+        // Also ends a loading sequence still running, so that a second change wins.
+        effects->removeAllChildren();
+    }
+    ZelkSoundManager::getInstance()->onStopAllEffect();
+
+    LoadingView* loadingView = loading && effects ? LoadingView::create() : nullptr;
+    if (!loadingView) {
+        clearSceneLayers();
+        loadingCallBack();
+        return;
+    }
+    effects->addChild(loadingView);
+    loadingView->runAction(fw::Sequence::create(
+        fw::DelayTime::create(0.3f), fw::CallFunc::create(clearSceneLayers), fw::DelayTime::create(0.3f),
+        fw::CallFunc::create([] { fw::Director::getInstance().purgeCachedData(); }),
+        fw::DelayTime::create(0.5f),
+        fw::CallFunc::create([] { ZelkScreenManager::getInstance()->loadingCallBack(); }),
+        fw::DelayTime::create(0.1f), fw::RemoveSelf::create()));
+}
+
+void ZelkScreenManager::loadingCallBack() {
+    if (ZelkButtonLayer* buttons = ZelkButtonLayer::getInstance()) buttons->changeScene();
+    ZelkData* data = ZelkData::getInstance();
+    data->setBannerClose(false);
+
+    ZelkEffectLayer* effects = ZelkEffectLayer::getInstance();
+    ZelkBaseView* view = nullptr;
+    switch (m_currentScene) {
+    case SCENE_LOGO:
+        ZelkSDKManager::onAllInit();
+        view = LogoView::create();
+        break;
+    case SCENE_HOME:
+        ZelkSDKManager::showBanner();
+        if (!data->getFirstHome()) {
+            ZelkSoundManager::getInstance()->onPlayBgSound("sound/bg.mp3");
+            // The four catalogue downloads (exit, new, hot and interstitial lists) start here.
+            data->setFirstHome(true);
+        }
+        if (effects) effects->setIsScreenStar(true);
+        break;
+    case SCENE_SELECT_GIRL:
+    case SCENE_MAP:
+    case SCENE_MAKE_UP:
+    case SCENE_DRESS_UP:
+    case SCENE_PRINCE:
+        ZelkSDKManager::showBanner();
+        break;
+    case SCENE_MASK:
+    case SCENE_SPA:
+        ZelkSDKManager::showBanner();
+        ZelkSDKManager::showInterstial();
+        break;
+    case SCENE_PRINCE_SELECT:
+        ZelkSDKManager::showBanner();
+        ZelkSDKManager::showSplash();
+        break;
+    case SCENE_TROPHY:
+    case SCENE_SHOW:
+        if (effects) effects->setIsScreenStar(true);
+        ZelkSDKManager::showBanner();
+        break;
+    default:
+        return;
+    }
+    // The views of the scenes after the logo are created here as their steps are built.
+    if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
+}
+
+float ZelkScreenManager::getScreenBigScale(float w, float h) const {
+    const fw::Size window = windowSize();
+    return std::max(ratio(window.width, w), ratio(window.height, h));
+}
+
+float ZelkScreenManager::getScreenSmallScale(float w, float h) const {
+    const fw::Size window = windowSize();
+    return std::min(ratio(window.width, w), ratio(window.height, h));
+}
+
+float ZelkScreenManager::getScreenFullScaleX(float w) const {
+    return ratio(windowSize().width, w);
+}
+
+float ZelkScreenManager::getScreenFullScaleY(float h) const {
+    return ratio(windowSize().height, h);
+}
+
+float ZelkScreenManager::getScreenBigScale680_1024() const {
+    return getScreenBigScale(680.0f, 1024.0f);
+}
+
+float ZelkScreenManager::getScreenSmallScale680_1024() const {
+    return getScreenSmallScale(680.0f, 1024.0f);
+}
+
+float ZelkScreenManager::getScreenFullScaleX680_1024() const {
+    return getScreenFullScaleX(680.0f);
+}
+
+float ZelkScreenManager::getScreenFullScaleY680_1024() const {
+    return getScreenFullScaleY(1024.0f);
+}
+
+float ZelkScreenManager::getScreenNodeScaleX(const fw::Node* node) const {
+    float scale = 1.0f;
+    for (; node; node = node->getParent())
+        scale *= node->getScaleX();
+    return scale;
+}
+
+float ZelkScreenManager::getScreenNodeScaleY(const fw::Node* node) const {
+    float scale = 1.0f;
+    for (; node; node = node->getParent())
+        scale *= node->getScaleY();
+    return scale;
+}
+
+bool ZelkScreenManager::getScreenNodeVisible(const fw::Node* node) const {
+    if (!node) return false;
+    for (const fw::Node* ancestor = node->getParent(); ancestor; ancestor = ancestor->getParent())
+        if (!ancestor->isVisible()) return false;
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/RefPtr.h"
+#include "frame/ZelkBaseView.h"
+
+namespace fw {
+class EventListenerTouchOneByOne;
+}
+
+// Base of the pop-ups that must see every touch before the scene views: its listener has the fixed priority
+// -4 and there is no effect tick.
+class ZelkUIView : public ZelkBaseView {
+public:
+    static ZelkUIView* create();
+
+    ZelkUIView();
+    ~ZelkUIView() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Disables the listener: the pop-up then neither reacts to touches nor swallows them.
+    virtual void clearEvent();
+
+    [[nodiscard]] fw::EventListenerTouchOneByOne* getListener() const { return m_listener.get(); }
+
+private:
+    fw::RefPtr<fw::EventListenerTouchOneByOne> m_listener;
+};

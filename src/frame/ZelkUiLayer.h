@@ -1,0 +1,12 @@
+#pragma once
+
+#include "scene/Layer.h"
+
+// Holds the pop-ups that stay above the button bar; they are plain children and remove themselves.
+class ZelkUiLayer : public fw::Layer {
+public:
+    // Created on first use; null when its init fails.
+    static ZelkUiLayer* getInstance();
+
+    ~ZelkUiLayer() override;
+};

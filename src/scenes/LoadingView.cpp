@@ -1,0 +1,18 @@
+#include "scenes/LoadingView.h"
+
+#include "director/Director.h"
+#include "frame/ZelkScreenManager.h"
+#include "scene/Sprite.h"
+
+LoadingView* LoadingView::create() {
+    return fw::makeAutoreleased<LoadingView>();
+}
+
+void LoadingView::onRun() {
+    const fw::Size window = fw::Director::getInstance().getWinSize();
+    if (fw::Sprite* picture = fw::Sprite::create("loading.png")) {
+        addChild(picture);
+        picture->setPosition(window.width / 2.0f, window.height / 2.0f);
+        picture->setScale(ZelkScreenManager::getInstance()->getScreenBigScale(768.0f, 1024.0f));
+    }
+}

@@ -1,0 +1,24 @@
+#include "scenes/LogoView.h"
+
+#include "actions/CompositeActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
+#include "director/Director.h"
+#include "frame/ZelkScreenManager.h"
+#include "scene/Sprite.h"
+
+LogoView* LogoView::create() {
+    return fw::makeAutoreleased<LogoView>();
+}
+
+void LogoView::onRun() {
+    const fw::Size window = fw::Director::getInstance().getWinSize();
+    if (fw::Sprite* logo = fw::Sprite::create("logo.png")) {
+        addChild(logo);
+        logo->setScale(ZelkScreenManager::getInstance()->getScreenBigScale(768.0f, 1024.0f));
+        logo->setPosition(window.width / 2.0f, window.height / 2.0f);
+    }
+    runAction(fw::Sequence::create(fw::DelayTime::create(0.5f), fw::CallFunc::create([] {
+                                       ZelkScreenManager::getInstance()->changeScene(SCENE_HOME, true);
+                                   })));
+}

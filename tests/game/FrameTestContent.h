@@ -1,0 +1,99 @@
+#pragma once
+
+// A throw-away content root for the frame tests: real PNG pictures, sound files and particle files written
+// into a temporary directory, found through the same search paths as the game's, with a fresh recording
+// audio backend and fresh sound and screen managers. Construct it after the fw::testing::Harness.
+
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "base/RefPtr.h"
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkSoundManager.h"
+#include "image/Image.h"
+#include "io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FrameTestContent {
+public:
+    FrameTestContent() {
+        static std::atomic<int> counter{0};
+        m_root = std::filesystem::temp_directory_path() /
+                 ("glimmerova-frame-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(m_root);
+        fw::FileUtils& files = fw::FileUtils::getInstance();
+        files.setContentRoot(m_root.string());
+        files.setSearchPaths({"common", "sound", "particle"});
+        files.purgeCachedEntries();
+        auto backend = std::make_unique<fw::RecordingAudioBackend>();
+        m_audio = backend.get();
+        fw::AudioEngine::getInstance().setBackend(std::move(backend));
+        ZelkSoundManager::destroyInstance();
+        ZelkScreenManager::destroyInstance();
+    }
+
+    ~FrameTestContent() {
+        fw::AudioEngine::getInstance().setBackend(nullptr);
+        fw::FileUtils::getInstance().purgeCachedEntries();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    FrameTestContent(const FrameTestContent&) = delete;
+    FrameTestContent& operator=(const FrameTestContent&) = delete;
+
+    // A solid picture of w × h under `name` (relative to the content root).
+    void writePicture(const std::string& name, int w, int h, uint8_t r = 200, uint8_t g = 120, uint8_t b = 40,
+                      uint8_t a = 255) {
+        fw::RefPtr<fw::Image> image = fw::Image::create();
+        ASSERT_TRUE(image->initWithSize(w, h));
+        for (int i = 0; i < w * h; ++i) {
+            uint8_t* p = image->getData() + i * 4;
+            p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+        }
+        const std::filesystem::path path = m_root / name;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(image->saveToPNG(path.string()));
+        fw::FileUtils::getInstance().purgeCachedEntries();
+    }
+
+    void writeFile(const std::string& name, const std::string& contents) {
+        const std::filesystem::path path = m_root / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+        fw::FileUtils::getInstance().purgeCachedEntries();
+    }
+
+    // A sound file; the recording backend plays nothing, so any bytes serve.
+    void writeSound(const std::string& name) { writeFile(name, "ID3-test-sound"); }
+
+    // A particle file emitting for ever from the system's anchor.
+    void writeParticle(const std::string& name) {
+        writeFile(name,
+                  R"({"version": 1, "emissionRate": 20, "maxParticles": 10, "duration": -1, "life": 0.5})");
+    }
+
+    // The file names of the effects played so far, in order.
+    [[nodiscard]] std::vector<std::string> playedEffects() const {
+        std::vector<std::string> names;
+        for (const fw::AudioCallRecord& call : m_audio->getCalls())
+            if (call.call == fw::AudioCall::PlayEffect) names.push_back(call.file);
+        return names;
+    }
+
+    [[nodiscard]] fw::RecordingAudioBackend& audio() const { return *m_audio; }
+    [[nodiscard]] const std::filesystem::path& root() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+    fw::RecordingAudioBackend* m_audio = nullptr;
+};

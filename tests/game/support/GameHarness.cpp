@@ -1,0 +1,411 @@
+#include "GameHarness.h"
+
+#include "GameConfig.h"
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "bridge/GameNatives.h"
+#include "director/Director.h"
+#include "jni/Backend.h"
+#include "jni/HostRegistry.h"
+#include "render/Surface.h"
+#include "scene/Scene.h"
+#include "storage/SettingsStore.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+struct HostMethod {
+    const char* name;
+    const char* signature;
+};
+
+// Every method of the host's bridge class.
+constexpr HostMethod kHostMethods[] = {
+    {"showBanner", "()V"},
+    {"hideBanner", "()V"},
+    {"getBannerHeight", "()Ljava/lang/String;"},
+    {"setBannerY", "(Ljava/lang/String;)V"},
+    {"showInterstitial", "()V"},
+    {"showSplash", "()V"},
+    {"showRewardVideo", "()V"},
+    {"onExit", "()V"},
+    {"onYinSiZhengCe", "()V"},
+    {"onApp", "(Ljava/lang/String;)V"},
+    {"onCommon", "()V"},
+    {"onAllInit", "()V"},
+    {"getSDPictures", "()Ljava/lang/String;"},
+    {"savePrintScreen", "()V"},
+    {"sharePrintScreen", "()V"},
+    {"sendEmailPrintScreen", "()V"},
+};
+
+std::string makeDataDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/glimmerova-game-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    if (!made) {
+        ADD_FAILURE() << "cannot create a temporary data directory from " << pattern;
+        return pattern;
+    }
+    return made;
+}
+
+GameHarnessOptions optionsFor(const fw::Size& windowSize, std::optional<fw::Rect> safeArea, Consent consent) {
+    GameHarnessOptions options;
+    options.windowSize = windowSize;
+    options.safeArea = safeArea;
+    options.consent = consent;
+    return options;
+}
+
+} // namespace
+
+GameHarness::GameHarness(const fw::Size& windowSize, Consent consent)
+    : GameHarness(optionsFor(windowSize, std::nullopt, consent)) {}
+
+GameHarness::GameHarness(const fw::Size& windowSize, const fw::Rect& safeArea, Consent consent)
+    : GameHarness(optionsFor(windowSize, safeArea, consent)) {}
+
+GameHarness::GameHarness(const GameHarnessOptions& options) : m_options(options) {
+    m_dataDirectory = makeDataDirectory();
+    m_sdPicturesAnswer = m_dataDirectory + "/pictures/screenshot.png";
+    std::filesystem::create_directories(m_dataDirectory + "/pictures");
+
+    fw::setLogSink([this](const std::string& tag, const std::string& line) {
+        std::string text = "[" + tag + "] " + line;
+        std::cerr << text << '\n';
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_logLines.push_back(std::move(text));
+    });
+
+    fw::jni::setBackend(nullptr);
+    fw::jni::HostRegistry::getInstance().clear();
+    registerHostMethods();
+
+    if (m_options.consent == Consent::Agreed || m_options.beforeBoot) {
+        fw::SettingsStore& store = fw::SettingsStore::getInstance();
+        store.open(m_dataDirectory);
+        if (m_options.consent == Consent::Agreed) store.setBoolForKey("yinsi_agree", true);
+        if (m_options.beforeBoot) m_options.beforeBoot(store);
+        store.close();
+    }
+    boot();
+}
+
+GameHarness::~GameHarness() {
+    GameNatives::shutdown();
+    fw::AudioEngine::getInstance().setBackend(nullptr);
+    fw::jni::HostRegistry::getInstance().clear();
+    fw::setLogSink({});
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dataDirectory, ignored);
+}
+
+std::string GameHarness::getContentDirectory() {
+    return GLIMMEROVA_CONTENT_DIR;
+}
+
+void GameHarness::boot() {
+    auto backend = std::make_unique<fw::RecordingAudioBackend>();
+    m_audio = backend.get();
+    fw::AudioEngine::getInstance().setBackend(std::move(backend));
+    const fw::Rect safeArea = m_options.safeArea.value_or(
+        fw::Rect(0.0f, 0.0f, m_options.windowSize.width, m_options.windowSize.height));
+    m_booted = GameNatives::init(m_options.windowSize, safeArea, m_dataDirectory, getContentDirectory(),
+                                 GameRendering::Off);
+}
+
+void GameHarness::restart() {
+    GameNatives::shutdown();
+    boot();
+}
+
+void GameHarness::registerHostMethods() {
+    fw::jni::HostRegistry& registry = fw::jni::HostRegistry::getInstance();
+    for (const HostMethod& method : kHostMethods) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_missing.count(method.name)) continue;
+        }
+        const std::string name = method.name;
+        const std::string signature = method.signature;
+        registry.add(GLIMMEROVA_BRIDGE_CLASS, name, signature,
+                     [this, name, signature](const std::vector<fw::jni::Value>& arguments) -> fw::jni::Value {
+                         record(name, signature, arguments);
+                         std::lock_guard<std::mutex> lock(m_mutex);
+                         if (name == "getBannerHeight") return m_bannerHeightAnswer;
+                         if (name == "getSDPictures") return m_sdPicturesAnswer;
+                         return {};
+                     });
+    }
+}
+
+void GameHarness::record(const std::string& name, const std::string& signature,
+                         const std::vector<fw::jni::Value>& arguments) {
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    HostCall call{name, signature, arguments, director ? director->getTotalFrames() : 0};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.push_back(std::move(call));
+}
+
+// ---- time
+
+void GameHarness::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        GameNatives::step(kFrame);
+}
+
+void GameHarness::stepSeconds(double seconds) {
+    stepFrames(static_cast<int>(std::lround(seconds * 60.0)));
+}
+
+uint64_t GameHarness::getFrameCount() const {
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    return director ? director->getTotalFrames() : 0;
+}
+
+// ---- input
+
+void GameHarness::touchDown(const fw::Vec2& location, int id) {
+    GameNatives::touchBegan(id, location.x, location.y);
+}
+
+void GameHarness::touchMove(const fw::Vec2& location, int id) {
+    GameNatives::touchMoved(id, location.x, location.y);
+}
+
+void GameHarness::touchUp(const fw::Vec2& location, int id) {
+    GameNatives::touchEnded(id, location.x, location.y);
+}
+
+void GameHarness::touchCancel(const fw::Vec2& location, int id) {
+    GameNatives::touchCancelled(id, location.x, location.y);
+}
+
+void GameHarness::tap(const fw::Vec2& location, int id) {
+    touchDown(location, id);
+    stepFrames(1);
+    touchUp(location, id);
+    stepFrames(1);
+}
+
+void GameHarness::drag(const fw::Vec2& from, const fw::Vec2& to, int moves, int id) {
+    touchDown(from, id);
+    stepFrames(1);
+    for (int i = 1; i <= moves; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moves);
+        touchMove(fw::Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t), id);
+        stepFrames(1);
+    }
+    touchUp(to, id);
+    stepFrames(1);
+}
+
+bool GameHarness::tapNode(const std::string& path, int id) {
+    const std::optional<fw::Vec2> centre = getNodeCenter(path);
+    if (centre) tap(*centre, id);
+    return centre.has_value();
+}
+
+bool GameHarness::touchDownNode(const std::string& path, int id) {
+    const std::optional<fw::Vec2> centre = getNodeCenter(path);
+    if (centre) touchDown(*centre, id);
+    return centre.has_value();
+}
+
+bool GameHarness::touchMoveNode(const std::string& path, int id) {
+    const std::optional<fw::Vec2> centre = getNodeCenter(path);
+    if (centre) touchMove(*centre, id);
+    return centre.has_value();
+}
+
+bool GameHarness::touchUpNode(const std::string& path, int id) {
+    const std::optional<fw::Vec2> centre = getNodeCenter(path);
+    if (centre) touchUp(*centre, id);
+    return centre.has_value();
+}
+
+void GameHarness::key(fw::KeyCode code) {
+    GameNatives::key(static_cast<int>(code), true);
+    GameNatives::key(static_cast<int>(code), false);
+    stepFrames(1);
+}
+
+void GameHarness::background() {
+    GameNatives::pause();
+}
+
+void GameHarness::foreground() {
+    GameNatives::resume();
+}
+
+// ---- callbacks
+
+void GameHarness::deliverRewardVideoClose() {
+    GameNatives::onRewardVideoClose();
+}
+
+void GameHarness::deliverRewardVideoCloseComplete() {
+    GameNatives::onRewardVideoCloseComplete();
+}
+
+void GameHarness::deliverRewardVideoSuccess() {
+    GameNatives::onRewardVideoSuccess();
+}
+
+void GameHarness::deliverBannerSuccess() {
+    GameNatives::onBannerSuccess();
+}
+
+void GameHarness::deliverBannerClose() {
+    GameNatives::onBannerClose();
+}
+
+// ---- host-call log
+
+std::vector<HostCall> GameHarness::getHostCalls() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_calls;
+}
+
+std::vector<std::string> GameHarness::getHostCallNames() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> names;
+    names.reserve(m_calls.size());
+    for (const HostCall& call : m_calls)
+        names.push_back(call.name);
+    return names;
+}
+
+int GameHarness::countHostCalls(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int count = 0;
+    for (const HostCall& call : m_calls)
+        if (call.name == name) ++count;
+    return count;
+}
+
+int GameHarness::indexOfHostCall(const std::string& name, int from) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t i = from < 0 ? 0 : static_cast<std::size_t>(from); i < m_calls.size(); ++i)
+        if (m_calls[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void GameHarness::clearHostCalls() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.clear();
+}
+
+void GameHarness::setBannerHeightAnswer(const std::string& text) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bannerHeightAnswer = text;
+}
+
+void GameHarness::setSDPicturesAnswer(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sdPicturesAnswer = path;
+}
+
+void GameHarness::setHostMethodMissing(const std::string& name) {
+    for (const HostMethod& method : kHostMethods) {
+        if (name != method.name) continue;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_missing.insert(name);
+        }
+        fw::jni::HostRegistry::getInstance().remove(GLIMMEROVA_BRIDGE_CLASS, method.name, method.signature);
+        return;
+    }
+    ADD_FAILURE() << "the host's bridge class has no method " << name;
+}
+
+void GameHarness::restoreHostMethod(const std::string& name) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_missing.erase(name);
+    }
+    registerHostMethods();
+}
+
+// ---- audio and log
+
+fw::RecordingAudioBackend& GameHarness::audio() const {
+    return *m_audio;
+}
+
+std::vector<std::string> GameHarness::getPlayedEffects() const {
+    std::vector<std::string> files;
+    for (const fw::AudioCallRecord& call : m_audio->getCalls())
+        if (call.call == fw::AudioCall::PlayEffect) files.push_back(call.file);
+    return files;
+}
+
+std::vector<std::string> GameHarness::getLogLines() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logLines;
+}
+
+bool GameHarness::hasLogLine(const std::string& tag, const std::string& text) const {
+    const std::string prefix = "[" + tag + "] ";
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const std::string& line : m_logLines)
+        if (line.compare(0, prefix.size(), prefix) == 0 &&
+            line.find(text, prefix.size()) != std::string::npos)
+            return true;
+    return false;
+}
+
+// ---- state
+
+fw::SettingsStore& GameHarness::settings() const {
+    return fw::SettingsStore::getInstance();
+}
+
+fw::Scene* GameHarness::scene() const {
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    return director ? director->getRunningScene() : nullptr;
+}
+
+fw::Node* GameHarness::findNode(const std::string& path) const {
+    fw::Scene* running = scene();
+    return running ? findNode(running, path) : nullptr;
+}
+
+fw::Node* GameHarness::findNode(fw::Node* root, const std::string& path) {
+    return root ? fw::testing::Harness::findNode(root, path) : nullptr;
+}
+
+fw::Vec2 GameHarness::getWorldCenter(const fw::Node& node) {
+    const fw::Rect box = node.getBoundingBox();
+    const fw::Vec2 centre(box.getMidX(), box.getMidY());
+    return node.getParent() ? node.getParent()->convertToWorldSpace(centre) : centre;
+}
+
+std::optional<fw::Vec2> GameHarness::getNodeCenter(const std::string& path) const {
+    fw::Node* node = findNode(path);
+    if (!node) return std::nullopt;
+    return getWorldCenter(*node);
+}
+
+std::string GameHarness::dumpScene(fw::Node* root) const {
+    fw::Node* from = root ? root : scene();
+    return from ? fw::testing::Harness::dumpScene(from) : std::string("null");
+}
+
+const fw::Surface& GameHarness::render() {
+    fw::Director& director = fw::Director::getInstance();
+    director.setRenderingEnabled(true);
+    director.renderNow();
+    return *director.getFrameBuffer();
+}

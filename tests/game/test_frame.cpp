@@ -1,0 +1,375 @@
+// Start-up, the layer stack and scene switching, on the whole game booted in-process: the layer order and the
+// banner placeholders, first start against later starts, both paths of changeScene with their frame timings,
+// the per-scene table, background/foreground and the back key.
+
+#include "support/GameHarness.h"
+
+#include "bridge/ZelkSDKManager.h"
+#include "frame/CURRENTSCENE.h"
+#include "frame/ZelkBgLayer.h"
+#include "frame/ZelkButtonLayer.h"
+#include "frame/ZelkData.h"
+#include "frame/ZelkEffectLayer.h"
+#include "frame/ZelkLocalManager.h"
+#include "frame/ZelkMainLayer.h"
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkSoundManager.h"
+#include "frame/ZelkUiLayer.h"
+#include "scenes/LoadingView.h"
+#include "scenes/LogoView.h"
+#include "services/YinSiView.h"
+
+#include "audio/AudioEngine.h"
+#include "director/Director.h"
+#include "director/GLView.h"
+#include "io/FileUtils.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+ZelkScreenManager* screen() {
+    return ZelkScreenManager::getInstance();
+}
+
+fw::Node* currentView() {
+    ZelkMainLayer* main = ZelkMainLayer::getInstance();
+    return main ? main->getUINode() : nullptr;
+}
+
+template <class T> bool isShowing() {
+    return dynamic_cast<T*>(currentView()) != nullptr;
+}
+
+int countLoadingViews() {
+    ZelkEffectLayer* effects = ZelkEffectLayer::getInstance();
+    if (!effects) return 0;
+    return static_cast<int>(
+        std::count_if(effects->getChildren().begin(), effects->getChildren().end(),
+                      [](fw::Node* n) { return dynamic_cast<LoadingView*>(n) != nullptr; }));
+}
+
+int countChildrenNamed(fw::Node* parent, const std::string& name) {
+    return static_cast<int>(std::count_if(parent->getChildren().begin(), parent->getChildren().end(),
+                                          [&name](fw::Node* n) { return n->getName() == name; }));
+}
+
+int countMusicStarts(const GameHarness& game) {
+    const std::vector<fw::AudioCallRecord>& calls = game.audio().getCalls();
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const fw::AudioCallRecord& r) {
+        return r.call == fw::AudioCall::PlayBackgroundMusic;
+    }));
+}
+
+// The advertising calls that scene switching makes, in order.
+std::vector<std::string> adCalls(const GameHarness& game) {
+    static const std::set<std::string> kAdCalls = {"hideBanner", "showBanner", "showInterstitial",
+                                                   "showSplash", "onAllInit"};
+    std::vector<std::string> out;
+    for (const std::string& name : game.getHostCallNames())
+        if (kAdCalls.count(name)) out.push_back(name);
+    return out;
+}
+
+} // namespace
+
+TEST(Frame, LaunchBuildsTheLayerStackAndHiddenBannerPlaceholders) {
+    GameHarness game(fw::Size(1080, 1920));
+    ASSERT_TRUE(game.isBooted());
+    fw::Scene* scene = game.scene();
+    ASSERT_NE(scene, nullptr);
+    const std::vector<fw::Node*>& children = scene->getChildren();
+    ASSERT_EQ(children.size(), 7u);
+    EXPECT_EQ(children[0], ZelkBgLayer::getInstance());
+    EXPECT_EQ(children[1], ZelkMainLayer::getInstance());
+    EXPECT_EQ(children[2], ZelkButtonLayer::getInstance());
+    EXPECT_EQ(children[3], ZelkUiLayer::getInstance());
+    EXPECT_EQ(children[4], ZelkEffectLayer::getInstance());
+    for (fw::Node* child : children)
+        EXPECT_EQ(child->getLocalZOrder(), 0);
+
+    const float bannerHeight = ZelkSDKManager::getBannerHeight();
+    auto* strip = dynamic_cast<fw::Sprite*>(children[5]);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getName(), "banner_bg");
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(strip->getAnchorPoint(), fw::Vec2(0.5f, 1.0f));
+    EXPECT_EQ(strip->getPosition(), fw::Vec2(540, 1920));
+    EXPECT_FLOAT_EQ(strip->getScaleX(), 108.0f);
+    EXPECT_FLOAT_EQ(strip->getScaleY(), bannerHeight * 0.1f);
+
+    auto* marker = dynamic_cast<fw::Sprite*>(children[6]);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getName(), "__ads");
+    EXPECT_FALSE(marker->isVisible());
+    EXPECT_EQ(marker->getAnchorPoint(), fw::Vec2(0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(marker->getPositionX(), 540.0f);
+    EXPECT_FLOAT_EQ(marker->getPositionY(), 1920.0f - bannerHeight);
+
+    fw::Director& director = fw::Director::getInstance();
+    ASSERT_NE(director.getOpenGLView(), nullptr);
+    EXPECT_EQ(director.getOpenGLView()->getViewName(), "glimmerova");
+    EXPECT_FALSE(director.isDisplayStats());
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
+
+    const std::vector<std::string>& paths = fw::FileUtils::getInstance().getSearchPaths();
+    ASSERT_GE(paths.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(paths.end() - 3, paths.end()),
+              (std::vector<std::string>{"common", "sound", "particle"}));
+    EXPECT_TRUE(game.hasHostCall("setBannerY"));
+}
+
+TEST(Frame, FirstStartShowsOnlyTheConsentPopUp) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    ASSERT_TRUE(game.isBooted());
+    ZelkMainLayer* main = ZelkMainLayer::getInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(isShowing<YinSiView>());
+    EXPECT_EQ(main->getChildrenCount(), 1u);
+    EXPECT_EQ(screen()->getCurrentScene(), 0) << "no scene started";
+    EXPECT_FALSE(game.hasHostCall("showSplash"));
+    EXPECT_FALSE(game.hasHostCall("onAllInit"));
+
+    game.stepSeconds(3.0);
+    EXPECT_TRUE(isShowing<YinSiView>()) << "nothing runs until the player agrees";
+    EXPECT_EQ(screen()->getCurrentScene(), 0);
+    EXPECT_EQ(countLoadingViews(), 0);
+}
+
+TEST(Frame, LaterStartRequestsTheSplashThenInstallsTheLogoAtOnce) {
+    GameHarness game(fw::Size(768, 1024), Consent::Agreed);
+    ASSERT_TRUE(game.isBooted());
+    EXPECT_TRUE(isShowing<LogoView>());
+    EXPECT_EQ(ZelkMainLayer::getInstance()->getChildrenCount(), 1u);
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_LOGO);
+    EXPECT_EQ(countLoadingViews(), 0) << "the direct path shows no loading view";
+    const int splash = game.indexOfHostCall("showSplash");
+    const int allInit = game.indexOfHostCall("onAllInit");
+    ASSERT_GE(splash, 0);
+    ASSERT_GE(allInit, 0);
+    EXPECT_LT(splash, allInit) << "the splash is requested before the logo scene is built";
+    EXPECT_FALSE(game.hasHostCall("showBanner")) << "the logo scene has no banner";
+}
+
+TEST(Frame, ConsentStoredBeforeARestartSkipsThePopUp) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    ASSERT_TRUE(isShowing<YinSiView>());
+    ASSERT_TRUE(game.settings().setBoolForKey("yinsi_agree", true));
+    game.restart();
+    ASSERT_TRUE(game.isBooted());
+    EXPECT_TRUE(isShowing<LogoView>());
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_LOGO);
+}
+
+TEST(Frame, LoadingPathInstallsTheViewOnFrame66AndDropsTheCoverOnFrame72) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    fw::Node* popUp = currentView();
+    ASSERT_NE(popUp, nullptr);
+    game.clearHostCalls();
+
+    screen()->changeScene(SCENE_LOGO, true);
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_LOGO) << "set at once, while the old view still shows";
+    EXPECT_EQ(countLoadingViews(), 1);
+    EXPECT_EQ(game.getHostCallNames().front(), "hideBanner");
+    const uint64_t start = game.getFrameCount();
+
+    auto framesSince = [&] { return static_cast<int>(game.getFrameCount() - start); };
+    int cleared = -1;
+    int installed = -1;
+    int uncovered = -1;
+    int allInit = -1;
+    while (framesSince() < 80) {
+        game.stepFrames(1);
+        const bool mainEmpty = ZelkMainLayer::getInstance()->getChildrenCount() == 0;
+        if (cleared < 0 && mainEmpty) cleared = framesSince();
+        if (installed < 0 && isShowing<LogoView>()) installed = framesSince();
+        if (allInit < 0 && game.hasHostCall("onAllInit")) allInit = framesSince();
+        if (uncovered < 0 && countLoadingViews() == 0) uncovered = framesSince();
+    }
+    EXPECT_EQ(cleared, 18) << "the old view stays for 0.3 s";
+    EXPECT_EQ(allInit, 66);
+    EXPECT_EQ(installed, 66) << "the new view comes at 1.1 s";
+    EXPECT_EQ(uncovered, 72) << "the loading view goes at 1.2 s";
+    EXPECT_EQ(ZelkMainLayer::getInstance()->getChildrenCount(), 1u);
+}
+
+TEST(Frame, DirectPathInstallsTheViewWithinTheCall) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    screen()->changeScene(SCENE_LOGO, false);
+    EXPECT_TRUE(isShowing<LogoView>());
+    EXPECT_EQ(ZelkMainLayer::getInstance()->getChildrenCount(), 1u) << "the consent pop-up is gone";
+    EXPECT_EQ(countLoadingViews(), 0);
+}
+
+TEST(Frame, ASecondChangeDuringLoadingWins) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    game.stepFrames(5);
+    screen()->changeScene(SCENE_LOGO, true);
+    game.stepFrames(30);
+    EXPECT_EQ(ZelkMainLayer::getInstance()->getChildrenCount(), 0u);
+    ASSERT_FALSE(ZelkData::getInstance()->getFirstHome());
+
+    screen()->changeScene(SCENE_HOME, true);
+    const uint64_t second = game.getFrameCount();
+    EXPECT_EQ(countLoadingViews(), 1) << "the first loading view was removed with its sequence";
+    game.stepFrames(40);
+    EXPECT_FALSE(game.hasHostCall("onAllInit")) << "the first change never completes";
+    EXPECT_EQ(currentView(), nullptr);
+
+    game.stepFrames(static_cast<int>(second + 65 - game.getFrameCount()));
+    EXPECT_FALSE(ZelkData::getInstance()->getFirstHome());
+    game.stepFrames(1);
+    EXPECT_TRUE(ZelkData::getInstance()->getFirstHome()) << "the home scene is built on its own frame 66";
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_HOME);
+    EXPECT_EQ(countLoadingViews(), 1);
+    game.stepFrames(6);
+    EXPECT_EQ(countLoadingViews(), 0);
+    EXPECT_FALSE(game.hasHostCall("onAllInit"));
+    EXPECT_EQ(game.countHostCalls("showBanner"), 1);
+}
+
+TEST(Frame, FirstHomeVisitStartsTheMusicOnce) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    fw::AudioEngine& engine = fw::AudioEngine::getInstance();
+    ASSERT_FALSE(ZelkData::getInstance()->getFirstHome());
+
+    screen()->changeScene(SCENE_HOME, false);
+    EXPECT_TRUE(ZelkData::getInstance()->getFirstHome());
+    EXPECT_EQ(engine.getBackgroundMusicState(), fw::AudioEngine::MusicState::Playing);
+    EXPECT_EQ(engine.getBackgroundMusicFile(), "sound/bg.mp3");
+    EXPECT_EQ(countMusicStarts(game), 1);
+    EXPECT_TRUE(ZelkEffectLayer::getInstance()->getIsScreenStar());
+
+    screen()->changeScene(SCENE_MAP, false);
+    EXPECT_FALSE(ZelkEffectLayer::getInstance()->getIsScreenStar());
+    engine.stopBackgroundMusic();
+    screen()->changeScene(SCENE_HOME, false);
+    EXPECT_EQ(countMusicStarts(game), 1) << "later home visits start no music";
+    EXPECT_EQ(engine.getBackgroundMusicState(), fw::AudioEngine::MusicState::Stopped);
+    EXPECT_TRUE(ZelkEffectLayer::getInstance()->getIsScreenStar());
+}
+
+TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
+    struct SceneCase {
+        int scene;
+        std::vector<std::string> calls;
+        bool stars;
+    };
+    const std::vector<std::string> banner = {"hideBanner", "showBanner"};
+    const std::vector<std::string> interstitial = {"hideBanner", "showBanner", "showInterstitial"};
+    const SceneCase cases[] = {
+        {SCENE_LOGO, {"hideBanner", "onAllInit"}, false},
+        {SCENE_HOME, banner, true},
+        {SCENE_SELECT_GIRL, banner, false},
+        {SCENE_MAP, banner, false},
+        {SCENE_MASK, interstitial, false},
+        {SCENE_SPA, interstitial, false},
+        {SCENE_MAKE_UP, banner, false},
+        {SCENE_DRESS_UP, banner, false},
+        {SCENE_PRINCE_SELECT, {"hideBanner", "showBanner", "showSplash"}, false},
+        {SCENE_PRINCE, banner, false},
+        {SCENE_TROPHY, banner, true},
+        {SCENE_SHOW, banner, true},
+        {0, {"hideBanner"}, false},
+        {13, {"hideBanner"}, false},
+    };
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    for (const SceneCase& c : cases) {
+        SCOPED_TRACE("scene " + std::to_string(c.scene));
+        game.clearHostCalls();
+        ZelkData::getInstance()->setBannerClose(true);
+        screen()->changeScene(static_cast<CURRENTSCENE>(c.scene), false);
+        EXPECT_EQ(adCalls(game), c.calls);
+        EXPECT_EQ(ZelkEffectLayer::getInstance()->getIsScreenStar(), c.stars);
+        EXPECT_EQ(screen()->getCurrentScene(), c.scene);
+        EXPECT_FALSE(ZelkData::getInstance()->getBannerClose()) << "every scene build resets the close flag";
+        game.stepFrames(1);
+    }
+}
+
+TEST(Frame, ChangeSceneClearsTheEffectLayerAndStopsEffectsButKeepsLoops) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    ZelkEffectLayer* effects = ZelkEffectLayer::getInstance();
+    ZelkBgLayer::getInstance()->addChild(fw::Node::create());
+    effects->addChild(fw::Node::create());
+    effects->setIsScreenStar(true);
+    ZelkSoundManager::getInstance()->onPlayLoopEffect("click_btn.mp3");
+    ZelkSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
+    ASSERT_FALSE(fw::AudioEngine::getInstance().getPlayingEffects().empty());
+
+    screen()->changeScene(SCENE_MAP, false);
+    EXPECT_EQ(effects->getChildrenCount(), 0u);
+    EXPECT_EQ(ZelkBgLayer::getInstance()->getChildrenCount(), 0u);
+    EXPECT_EQ(ZelkMainLayer::getInstance()->getChildrenCount(), 0u);
+    EXPECT_EQ(ZelkMainLayer::getInstance()->getUINode(), nullptr) << "no view of the map yet";
+    EXPECT_FALSE(effects->getIsScreenStar());
+    EXPECT_TRUE(fw::AudioEngine::getInstance().getPlayingEffects().empty());
+    EXPECT_EQ(ZelkSoundManager::getInstance()->getLoopEffects().size(), 1u);
+}
+
+TEST(Frame, BackgroundStopsGameTimeAndForegroundResumesIt) {
+    GameHarness game(fw::Size(768, 1024), Consent::Agreed);
+    ASSERT_TRUE(isShowing<LogoView>());
+    game.stepFrames(10);
+    const size_t audioCalls = game.audio().getCalls().size();
+
+    game.background();
+    EXPECT_FALSE(fw::Director::getInstance().isAnimating());
+    game.stepSeconds(2.0);
+    EXPECT_TRUE(isShowing<LogoView>()) << "the logo's half second does not run in the background";
+    EXPECT_EQ(countLoadingViews(), 0);
+    EXPECT_EQ(game.audio().getCalls().size(), audioCalls) << "sound keeps its state";
+
+    game.foreground();
+    EXPECT_TRUE(fw::Director::getInstance().isAnimating());
+    game.stepFrames(19);
+    EXPECT_EQ(countLoadingViews(), 0);
+    game.stepFrames(1);
+    EXPECT_EQ(countLoadingViews(), 1) << "the logo moves on after 30 running frames";
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_HOME);
+}
+
+TEST(Frame, BackKeyDoesNotOpenASecondExitPopUp) {
+    GameHarness game(fw::Size(768, 1024), Consent::Agreed);
+    fw::Scene* scene = game.scene();
+    const size_t children = scene->getChildrenCount();
+    game.key(fw::KeyCode::Menu);
+    EXPECT_EQ(scene->getChildrenCount(), children) << "only the back key counts";
+
+    fw::Node* open = fw::Node::create();
+    open->setName("tuichu_view");
+    scene->addChild(open);
+    game.back();
+    game.back();
+    EXPECT_EQ(countChildrenNamed(scene, "tuichu_view"), 1);
+    EXPECT_EQ(scene->getChildByName("tuichu_view"), open);
+    EXPECT_EQ(scene->getChildrenCount(), children + 1);
+}
+
+TEST(Frame, CoinsSurviveARestartChoicesDoNot) {
+    GameHarness game(fw::Size(768, 1024), Consent::Agreed);
+    EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), 0);
+    EXPECT_EQ(ZelkData::getInstance()->getGirlNum(), 1);
+    EXPECT_EQ(ZelkData::getInstance()->getYanJing(), 12);
+    ZelkData::getInstance()->setCoinNum(9);
+    ZelkData::getInstance()->setRewardVideoStepNum(2);
+    ZelkData::getInstance()->setGirlNum(3);
+    ZelkData::getInstance()->setTouFa(5);
+    ZelkLocalManager::getInstance()->onWriteLocal();
+
+    game.restart();
+    ASSERT_TRUE(game.isBooted());
+    EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), 9);
+    EXPECT_EQ(ZelkData::getInstance()->getRewardVideoStepNum(), 2);
+    EXPECT_EQ(ZelkData::getInstance()->getGirlNum(), 1);
+    EXPECT_EQ(ZelkData::getInstance()->getTouFa(), 1);
+    EXPECT_FALSE(ZelkData::getInstance()->getFirstHome());
+}

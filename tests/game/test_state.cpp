@@ -1,0 +1,361 @@
+// Game state, its persistence and the sound gate: ZelkData defaults and accessors, ZelkLocalManager across a
+// restart of the store, and the ZelkSoundManager switch and loop-list rules on the recording audio backend.
+
+#include "frame/ZelkData.h"
+#include "frame/ZelkLocalManager.h"
+#include "frame/ZelkSoundManager.h"
+
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "io/FileUtils.h"
+#include "render/RenderTexture.h"
+#include "scene/Node.h"
+#include "storage/SettingsStore.h"
+#include "testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "game-state-XXXXXX").string();
+        if (mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!m_path.empty()) fs::remove_all(m_path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+using IntGetter = int (ZelkData::*)() const;
+using IntSetter = void (ZelkData::*)(int);
+using BoolGetter = bool (ZelkData::*)() const;
+using BoolSetter = void (ZelkData::*)(bool);
+
+struct IntField {
+    const char* name;
+    IntGetter get;
+    IntSetter set;
+    int defaultValue;
+};
+
+struct BoolField {
+    const char* name;
+    BoolGetter get;
+    BoolSetter set;
+};
+
+#define INT_FIELD(field, value)                                                                              \
+    { #field, &ZelkData::get##field, &ZelkData::set##field, value }
+#define BOOL_FIELD(field)                                                                                    \
+    { #field, &ZelkData::get##field, &ZelkData::set##field }
+
+const IntField kIntFields[] = {
+    INT_FIELD(MeiMao1, 2),     INT_FIELD(MeiMao2, 1),       INT_FIELD(MeiMao3, 1),
+    INT_FIELD(MeiMao4, 1),     INT_FIELD(YanJing, 12),      INT_FIELD(YanYing, 1),
+    INT_FIELD(YanXian, 1),     INT_FIELD(JieMao1, 1),       INT_FIELD(JieMao2, 1),
+    INT_FIELD(JieMao3, 1),     INT_FIELD(JieMao4, 1),       INT_FIELD(SaiHong, 1),
+    INT_FIELD(KouHong, 1),     INT_FIELD(XieZi, 1),         INT_FIELD(TouShi, 0),
+    INT_FIELD(ErHuan, 0),      INT_FIELD(XiangLian, 0),     INT_FIELD(LianYiQun, 1),
+    INT_FIELD(TouFa, 1),       INT_FIELD(ShouChi, 0),       INT_FIELD(WaZi, 0),
+    INT_FIELD(ManShangYi, 1),  INT_FIELD(ManXiaYi, 1),      INT_FIELD(ManXieZi, 1),
+    INT_FIELD(ManJinXiaYi, 0), INT_FIELD(ManChangXieZi, 0), INT_FIELD(ManTouFa, 1),
+    INT_FIELD(ManShouChi, 0),  INT_FIELD(ManTouShi, 0),     INT_FIELD(GirlNum, 1),
+    INT_FIELD(ManNum, 1),      INT_FIELD(CoinNum, 0),       INT_FIELD(RewardVideoStepNum, 0),
+};
+
+const BoolField kBoolFields[] = {
+    BOOL_FIELD(ISAPPQUEST),      BOOL_FIELD(FirstHome),       BOOL_FIELD(BannerVisible),
+    BOOL_FIELD(BannerSuccess),   BOOL_FIELD(BannerClose),     BOOL_FIELD(IsDressUpAdShown),
+    BOOL_FIELD(IsMakeUpAdShown), BOOL_FIELD(IsPrinceAdShown), BOOL_FIELD(RewardVideoSuccess),
+};
+
+#undef INT_FIELD
+#undef BOOL_FIELD
+
+class GameState : public ::testing::Test {
+protected:
+    void SetUp() override { ZelkData::destroyInstance(); }
+    void TearDown() override {
+        ZelkData::destroyInstance();
+        fw::SettingsStore::getInstance().close();
+    }
+};
+
+} // namespace
+
+TEST_F(GameState, FreshStateHasTheDefaults) {
+    ZelkData* data = ZelkData::getInstance();
+    for (const IntField& field : kIntFields)
+        EXPECT_EQ((data->*field.get)(), field.defaultValue) << field.name;
+    for (const BoolField& field : kBoolFields)
+        EXPECT_FALSE((data->*field.get)()) << field.name;
+    EXPECT_EQ(data->getSaveFace(), nullptr);
+    EXPECT_EQ(data->getOpenLock(), nullptr);
+    EXPECT_EQ(ZelkData::getInstance(), data) << "one instance";
+}
+
+TEST_F(GameState, EachSetterWritesOnlyItsOwnField) {
+    ZelkData* data = ZelkData::getInstance();
+    int value = 100;
+    for (const IntField& field : kIntFields)
+        (data->*field.set)(value++);
+    value = 100;
+    for (const IntField& field : kIntFields)
+        EXPECT_EQ((data->*field.get)(), value++) << field.name;
+
+    for (const BoolField& field : kBoolFields) {
+        (data->*field.set)(true);
+        for (const BoolField& other : kBoolFields)
+            EXPECT_EQ((data->*other.get)(), &other == &field) << field.name << " then " << other.name;
+        (data->*field.set)(false);
+    }
+}
+
+TEST_F(GameState, SaveFaceHoldsOneReferenceAndOpenLockNone) {
+    fw::testing::Harness harness(fw::Size(64, 64));
+    ZelkData* data = ZelkData::getInstance();
+    fw::RefPtr<fw::RenderTexture> first(fw::RenderTexture::create(8, 8));
+    fw::RefPtr<fw::RenderTexture> second(fw::RenderTexture::create(8, 8));
+    ASSERT_TRUE(first && second);
+    const unsigned base = first->getReferenceCount();
+
+    data->setSaveFace(first.get());
+    EXPECT_EQ(data->getSaveFace(), first.get());
+    EXPECT_EQ(first->getReferenceCount(), base + 1);
+    data->setSaveFace(first.get());
+    EXPECT_EQ(first->getReferenceCount(), base + 1) << "setting the same picture again keeps one reference";
+    data->setSaveFace(second.get());
+    EXPECT_EQ(first->getReferenceCount(), base) << "the previous picture is released";
+    EXPECT_EQ(second->getReferenceCount(), base + 1);
+    data->setSaveFace(nullptr);
+    EXPECT_EQ(second->getReferenceCount(), base);
+
+    fw::RefPtr<fw::Node> lock(fw::Node::create());
+    const unsigned lockBase = lock->getReferenceCount();
+    data->setOpenLock(lock.get());
+    EXPECT_EQ(data->getOpenLock(), lock.get());
+    EXPECT_EQ(lock->getReferenceCount(), lockBase);
+}
+
+TEST_F(GameState, CoinsAndRewardStepsSurviveARestartOtherFieldsDoNot) {
+    TempDir dir;
+    fw::SettingsStore& store = fw::SettingsStore::getInstance();
+    ASSERT_TRUE(store.open(dir.path()));
+
+    ZelkLocalManager::getInstance()->onReadLocal();
+    EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), 0) << "nothing stored yet";
+    EXPECT_EQ(ZelkData::getInstance()->getRewardVideoStepNum(), 0);
+
+    ZelkData::getInstance()->setCoinNum(37);
+    ZelkData::getInstance()->setRewardVideoStepNum(4);
+    ZelkData::getInstance()->setGirlNum(3);
+    ZelkData::getInstance()->setCoinNum(38);
+    EXPECT_FALSE(store.hasKey("coin")) << "setters persist nothing";
+    ZelkLocalManager::getInstance()->onWriteLocal();
+
+    store.close();
+    ZelkData::destroyInstance();
+    ASSERT_TRUE(store.open(dir.path()));
+    ZelkLocalManager::getInstance()->onReadLocal();
+    EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), 38);
+    EXPECT_EQ(ZelkData::getInstance()->getRewardVideoStepNum(), 4);
+    EXPECT_EQ(ZelkData::getInstance()->getGirlNum(), 1) << "the girl choice is not persisted";
+    EXPECT_EQ(store.getIntegerForKey("coin", -1), 38);
+    EXPECT_EQ(store.getIntegerForKey("rewardVideoStepNum", -1), 4);
+}
+
+TEST_F(GameState, StoredValuesAreTakenWithoutRangeChecks) {
+    TempDir dir;
+    fw::SettingsStore& store = fw::SettingsStore::getInstance();
+    ASSERT_TRUE(store.open(dir.path()));
+    ASSERT_TRUE(store.setIntegerForKey("coin", -12));
+    ASSERT_TRUE(store.setIntegerForKey("rewardVideoStepNum", 1000000));
+    ZelkLocalManager::getInstance()->onReadLocal();
+    EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), -12);
+    EXPECT_EQ(ZelkData::getInstance()->getRewardVideoStepNum(), 1000000);
+}
+
+namespace {
+
+// The sound manager on a fresh recording backend, with the effect files it names present in a content root.
+class SoundGate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fw::FileUtils& files = fw::FileUtils::getInstance();
+        m_savedRoot = files.getContentRoot();
+        m_savedPaths = files.getSearchPaths();
+        for (const char* name : {"loop_a.mp3", "loop_b.mp3", "shot.mp3", "click_btn.mp3", "doudou.mp3"})
+            std::ofstream(fs::path(m_content.path()) / name) << "ID3";
+        fs::create_directories(fs::path(m_content.path()) / "sound");
+        std::ofstream(fs::path(m_content.path()) / "sound" / "bg.mp3") << "ID3";
+        files.setContentRoot(m_content.path());
+        files.setSearchPaths({});
+        files.purgeCachedEntries();
+
+        auto backend = std::make_unique<fw::RecordingAudioBackend>();
+        m_backend = backend.get();
+        fw::AudioEngine::getInstance().setBackend(std::move(backend));
+        ZelkSoundManager::destroyInstance();
+    }
+    void TearDown() override {
+        ZelkSoundManager::destroyInstance();
+        fw::AudioEngine::getInstance().setBackend(nullptr);
+        fw::FileUtils& files = fw::FileUtils::getInstance();
+        files.setContentRoot(m_savedRoot);
+        files.setSearchPaths(m_savedPaths);
+        files.purgeCachedEntries();
+    }
+
+    [[nodiscard]] std::vector<fw::AudioCallRecord> callsOf(fw::AudioCall call) const {
+        std::vector<fw::AudioCallRecord> out;
+        for (const fw::AudioCallRecord& record : m_backend->getCalls())
+            if (record.call == call) out.push_back(record);
+        return out;
+    }
+    [[nodiscard]] static bool isPlaying(unsigned id) {
+        return fw::AudioEngine::getInstance().isEffectPlaying(id);
+    }
+
+    ZelkSoundManager* sound() const { return ZelkSoundManager::getInstance(); }
+
+    TempDir m_content;
+    fw::RecordingAudioBackend* m_backend = nullptr;
+    std::string m_savedRoot;
+    std::vector<std::string> m_savedPaths;
+};
+
+} // namespace
+
+TEST_F(SoundGate, EffectsPlayOnceWithNeutralParametersLoopsForever) {
+    EXPECT_TRUE(sound()->getSoundOn());
+    sound()->onPlayEffect("shot.mp3");
+    sound()->playClickTool();
+    sound()->playClickToolDouDou();
+    sound()->onPlayLoopEffect("loop_a.mp3");
+
+    const std::vector<fw::AudioCallRecord> plays = callsOf(fw::AudioCall::PlayEffect);
+    ASSERT_EQ(plays.size(), 4u);
+    const char* files[] = {"shot.mp3", "click_btn.mp3", "doudou.mp3", "loop_a.mp3"};
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(plays[i].file, files[i]);
+        EXPECT_EQ(plays[i].loop, i == 3 ? fw::AudioLoop::Forever : fw::AudioLoop::Once);
+        EXPECT_FLOAT_EQ(plays[i].pitch, 1.0f);
+        EXPECT_FLOAT_EQ(plays[i].pan, 0.0f);
+        EXPECT_FLOAT_EQ(plays[i].gain, 1.0f);
+    }
+    ASSERT_EQ(sound()->getLoopEffects().size(), 1u);
+    EXPECT_EQ(sound()->getLoopEffects()[0].name, "loop_a.mp3");
+    EXPECT_EQ(sound()->getLoopEffects()[0].soundId, plays[3].id);
+}
+
+TEST_F(SoundGate, SwitchedOffNothingStartsAndNoLoopIsListed) {
+    sound()->onPlayLoopEffect("loop_a.mp3");
+    sound()->onStopSound();
+    EXPECT_FALSE(sound()->getSoundOn());
+    EXPECT_TRUE(sound()->getLoopEffects().empty()) << "switching off forgets the loops";
+    EXPECT_TRUE(fw::AudioEngine::getInstance().getPlayingEffects().empty());
+    m_backend->clear();
+
+    sound()->onPlayEffect("shot.mp3");
+    sound()->playClickTool();
+    sound()->playClickToolDouDou();
+    sound()->onPlayLoopEffect("loop_b.mp3");
+    EXPECT_TRUE(sound()->getLoopEffects().empty());
+    sound()->onStopLoopEffect("loop_b.mp3");
+    EXPECT_TRUE(m_backend->getCalls().empty()) << "no play and no stop while off";
+
+    sound()->onPlaySound();
+    EXPECT_TRUE(sound()->getSoundOn());
+    EXPECT_TRUE(callsOf(fw::AudioCall::PlayEffect).empty()) << "stopped loops are not restarted";
+    sound()->onPlayEffect("shot.mp3");
+    EXPECT_EQ(callsOf(fw::AudioCall::PlayEffect).size(), 1u);
+}
+
+TEST_F(SoundGate, LoopsOfOneNameStopOnePerCallOldestFirst) {
+    sound()->onPlayLoopEffect("loop_a.mp3");
+    sound()->onPlayLoopEffect("loop_b.mp3");
+    sound()->onPlayLoopEffect("loop_a.mp3");
+    ASSERT_EQ(sound()->getLoopEffects().size(), 3u);
+    const unsigned firstA = sound()->getLoopEffects()[0].soundId;
+    const unsigned b = sound()->getLoopEffects()[1].soundId;
+    const unsigned secondA = sound()->getLoopEffects()[2].soundId;
+
+    // A name built at run time: entries match by content, not by pointer.
+    const std::string name = std::string("loop_") + "a.mp3";
+    sound()->onStopLoopEffect(name);
+    EXPECT_FALSE(isPlaying(firstA));
+    EXPECT_TRUE(isPlaying(secondA));
+    ASSERT_EQ(sound()->getLoopEffects().size(), 2u);
+    EXPECT_EQ(sound()->getLoopEffects()[0].soundId, b);
+
+    sound()->onStopLoopEffect(name);
+    EXPECT_FALSE(isPlaying(secondA));
+    EXPECT_TRUE(isPlaying(b));
+    const std::size_t stops = callsOf(fw::AudioCall::StopEffect).size();
+    sound()->onStopLoopEffect(name);
+    EXPECT_EQ(callsOf(fw::AudioCall::StopEffect).size(), stops) << "no entry left: nothing stopped";
+    ASSERT_EQ(sound()->getLoopEffects().size(), 1u);
+}
+
+TEST_F(SoundGate, StopAllEffectsKeepsTheLoopList) {
+    sound()->onPlayLoopEffect("loop_a.mp3");
+    sound()->onPlayEffect("shot.mp3");
+    const unsigned loopId = sound()->getLoopEffects().at(0).soundId;
+    sound()->onStopAllEffect();
+    EXPECT_TRUE(fw::AudioEngine::getInstance().getPlayingEffects().empty());
+    ASSERT_EQ(sound()->getLoopEffects().size(), 1u);
+    EXPECT_TRUE(sound()->getSoundOn());
+
+    sound()->onStopLoopEffect("loop_a.mp3");
+    EXPECT_TRUE(sound()->getLoopEffects().empty());
+    const std::vector<fw::AudioCallRecord> stops = callsOf(fw::AudioCall::StopEffect);
+    ASSERT_EQ(stops.size(), 1u) << "the id that no longer plays is still stopped";
+    EXPECT_EQ(stops[0].id, loopId);
+}
+
+TEST_F(SoundGate, MusicPausesWithTheSwitchAndResumes) {
+    fw::AudioEngine& engine = fw::AudioEngine::getInstance();
+    sound()->onPlayBgSound("sound/bg.mp3");
+    EXPECT_EQ(engine.getBackgroundMusicState(), fw::AudioEngine::MusicState::Playing);
+    EXPECT_EQ(engine.getBackgroundMusicFile(), "sound/bg.mp3");
+    sound()->onStopSound();
+    EXPECT_EQ(engine.getBackgroundMusicState(), fw::AudioEngine::MusicState::Paused);
+    sound()->onPlaySound();
+    EXPECT_EQ(engine.getBackgroundMusicState(), fw::AudioEngine::MusicState::Playing);
+    EXPECT_EQ(callsOf(fw::AudioCall::PlayBackgroundMusic).size(), 1u) << "resumed, not restarted";
+    EXPECT_EQ(callsOf(fw::AudioCall::ResumeBackgroundMusic).size(), 1u);
+}
+
+TEST_F(SoundGate, MusicStartedWhileOffIsHeldUntilTheSoundComesOn) {
+    fw::AudioEngine& engine = fw::AudioEngine::getInstance();
+    sound()->onStopSound();
+    sound()->onPlayBgSound("sound/bg.mp3");
+    EXPECT_NE(engine.getBackgroundMusicState(), fw::AudioEngine::MusicState::Playing);
+    const std::vector<fw::AudioCallRecord>& calls = m_backend->getCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].call, fw::AudioCall::PlayBackgroundMusic);
+    EXPECT_EQ(calls.back().call, fw::AudioCall::PauseBackgroundMusic);
+    EXPECT_FALSE(calls[calls.size() - 2].loop == fw::AudioLoop::Once) << "music loops";
+
+    sound()->onPlaySound();
+    EXPECT_EQ(engine.getBackgroundMusicState(), fw::AudioEngine::MusicState::Playing);
+}
