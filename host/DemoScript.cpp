@@ -1,0 +1,29 @@
+#include "DemoScript.h"
+
+const char* getDemoScript() {
+    return R"(# A first start: the consent pop-up grows in, the player agrees.
+wait 1
+shot 01-consent
+dump 01-consent
+tap @:YinSiView/di/agree
+# The loading view covers the change to the logo scene.
+wait 0.4
+shot 02-loading
+wait 1.1
+shot 03-logo
+dump 03-logo
+# The logo hands over to the home scene, through the loading view again.
+wait 0.5
+shot 04-to-home
+wait 1.2
+shot 05-home
+dump 05-home
+host bannerSuccess
+wait 0.5
+shot 06-banner
+key back
+wait 0.5
+shot 07-back
+dump 07-back
+)";
+}

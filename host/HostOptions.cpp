@@ -1,0 +1,188 @@
+#include "HostOptions.h"
+
+#include "HostBridge.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+bool parseInt(const std::string& text, long low, long high, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno != ERANGE && value >= low && value <= high;
+}
+
+bool parseSize(const std::string& text, fw::Size& size) {
+    const std::size_t x = text.find('x');
+    long width = 0;
+    long height = 0;
+    if (x == std::string::npos || !parseInt(text.substr(0, x), 1, 16384, width) ||
+        !parseInt(text.substr(x + 1), 1, 16384, height))
+        return false;
+    size = fw::Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+} // namespace
+
+fw::Size HostOptions::getSize() const {
+    if (size) return *size;
+    return mode == HostMode::Headless ? fw::Size(768, 1024) : fw::Size(720, 1280);
+}
+
+fw::Rect HostOptions::getSafeArea() const {
+    const fw::Size window = getSize();
+    return fw::Rect(0, 0, window.width, window.height - static_cast<float>(safeTop));
+}
+
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDisplay, std::string& error) {
+    HostOptions options;
+    bool headless = !hasDisplay;
+    std::optional<std::string> bannerHeight;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        std::optional<std::string> inlineValue;
+        const std::size_t equals = option.find('=');
+        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto flag = [&] {
+            if (!inlineValue) return true;
+            error = option + " takes no value";
+            return false;
+        };
+        std::string text;
+        long number = 0;
+        if (option == "--help" || option == "-h") {
+            if (!flag()) return std::nullopt;
+            options.help = true;
+        } else if (option == "--headless") {
+            if (!flag()) return std::nullopt;
+            headless = true;
+        } else if (option == "--size") {
+            fw::Size size;
+            if (!value(text)) return std::nullopt;
+            if (!parseSize(text, size)) {
+                error = "--size takes WxH, e.g. 768x1024, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.size = size;
+        } else if (option == "--safe-top") {
+            if (!value(text)) return std::nullopt;
+            if (!parseInt(text, 0, 16384, number)) {
+                error = "--safe-top takes a whole number of points, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.safeTop = static_cast<int>(number);
+        } else if (option == "--data") {
+            if (!value(options.dataDirectory)) return std::nullopt;
+        } else if (option == "--out") {
+            if (!value(options.outDirectory)) return std::nullopt;
+        } else if (option == "--content") {
+            if (!value(options.contentDirectory)) return std::nullopt;
+        } else if (option == "--script") {
+            if (!value(options.scriptFile)) return std::nullopt;
+        } else if (option == "--seed") {
+            if (!value(text)) return std::nullopt;
+            if (!parseInt(text, 0, UINT_MAX, number)) {
+                error = "--seed takes a whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.seed = static_cast<unsigned>(number);
+        } else if (option == "--banner-height") {
+            if (!value(text)) return std::nullopt;
+            if (!parseInt(text, 0, 16384, number)) {
+                error = "--banner-height takes a whole number of points, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            bannerHeight = text;
+        } else if (option == "--host-missing") {
+            if (!value(text)) return std::nullopt;
+            std::istringstream names(text);
+            std::string name;
+            while (std::getline(names, name, ',')) {
+                if (!HostBridge::isMethod(name)) {
+                    error = "--host-missing: \"" + name + "\" is not a method of the bridge class";
+                    return std::nullopt;
+                }
+                options.missingMethods.insert(name);
+            }
+        } else if (option == "--host-answer") {
+            if (!value(text)) return std::nullopt;
+            const std::size_t split = text.find('=');
+            const std::string name = text.substr(0, split);
+            if (split == std::string::npos || !HostBridge::answersText(name)) {
+                error = "--host-answer takes NAME=TEXT for getBannerHeight or getSDPictures, not \"" + text +
+                        "\"";
+                return std::nullopt;
+            }
+            options.answers[name] = text.substr(split + 1);
+        } else if (option == "--frames" || option == "--shot-after") {
+            if (!value(text)) return std::nullopt;
+            if (!parseInt(text, 1, INT_MAX, number)) {
+                error = option + " takes a number of frames (1 or more), not \"" + text + "\"";
+                return std::nullopt;
+            }
+            (option == "--frames" ? options.frames : options.shotAfter) = static_cast<int>(number);
+        } else {
+            error = "unknown option \"" + std::string(argv[i]) + "\"";
+            return std::nullopt;
+        }
+    }
+    options.mode = headless ? HostMode::Headless : HostMode::Window;
+    if (bannerHeight) options.answers["getBannerHeight"] = *bannerHeight;
+    if (options.safeTop >= static_cast<int>(options.getSize().height)) {
+        error = "--safe-top must be less than the window height";
+        return std::nullopt;
+    }
+    if (options.mode == HostMode::Headless && (options.frames || options.shotAfter)) {
+        error = "--frames and --shot-after belong to the window mode";
+        return std::nullopt;
+    }
+    if (options.mode == HostMode::Window && !options.scriptFile.empty()) {
+        error = "--script needs --headless";
+        return std::nullopt;
+    }
+    return options;
+}
+
+const char* getHostUsage() {
+    return R"(usage: glimmerova [options]
+Plays the game in a window, or (with --headless, or without a display) runs a script and writes
+screenshots, scene dumps and logs.
+
+  --headless             run without a window
+  --size WxH             window size (768x1024 headless, 720x1280 in a window)
+  --safe-top N           points at the top hidden by a notch (0)
+  --data DIR             data directory with the settings store (headless: a fresh temporary one;
+                         window: $XDG_DATA_HOME/glimmerova)
+  --content DIR          content pack (the one of the build)
+  --out DIR              output directory (headless: ./out; window: logs only when given)
+  --script FILE          headless script (the built-in demo when not given)
+  --seed N               seeds rand()
+  --banner-height N      what getBannerHeight answers (50)
+  --host-missing A,B     bridge methods the game does not find
+  --host-answer NAME=T   what getBannerHeight or getSDPictures answers
+  --frames N             window: end after N frames
+  --shot-after N         window: write OUT/window.png after N frames
+Exit codes: 0 done, 1 the game could not start, 2 usage error, 3 script error.
+)";
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "math/Rect.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+enum class HostMode { Window, Headless };
+
+// The command line of the host.
+struct HostOptions {
+    HostMode mode = HostMode::Window;
+    // Given with --size, or the default of the mode (768x1024 headless, 720x1280 in a window).
+    std::optional<fw::Size> size;
+    int safeTop = 0;
+    std::string dataDirectory;
+    std::string outDirectory;
+    std::string contentDirectory;
+    std::string scriptFile;
+    std::optional<unsigned> seed;
+    std::set<std::string> missingMethods;
+    std::map<std::string, std::string> answers;
+    // Window mode: end after this many frames; write a screenshot of the window after this many frames.
+    std::optional<int> frames;
+    std::optional<int> shotAfter;
+    bool help = false;
+
+    [[nodiscard]] fw::Size getSize() const;
+    // The safe area: the window without its top `safeTop` points.
+    [[nodiscard]] fw::Rect getSafeArea() const;
+};
+
+// Reads argv; nothing, with `error` set, for a usage error. `hasDisplay` picks the mode when --headless is
+// not given.
+[[nodiscard]] std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDisplay,
+                                                          std::string& error);
+
+[[nodiscard]] const char* getHostUsage();

@@ -1,0 +1,140 @@
+#include "ScriptRunner.h"
+
+#include "SceneDump.h"
+#include "bridge/GameNatives.h"
+#include "director/Director.h"
+#include "render/Surface.h"
+#include "scene/Scene.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr int kBackKey = 6;
+
+int framesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * 60.0));
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(HostClock& clock, std::string outDirectory)
+    : m_clock(clock), m_outDirectory(std::move(outDirectory)) {}
+
+int ScriptRunner::run(const Script& script) {
+    for (const ScriptCommand& command : script.getCommands())
+        if (!runCommand(command)) return 3;
+    return 0;
+}
+
+void ScriptRunner::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        GameNatives::step(HostClock::kFrame);
+        m_clock.advance();
+    }
+}
+
+bool ScriptRunner::fail(const ScriptCommand& command, const std::string& message) {
+    std::cerr << "script line " << command.line << ": " << message << std::endl;
+    return false;
+}
+
+bool ScriptRunner::resolve(const ScriptCommand& command, const ScriptPoint& point, fw::Vec2& location) {
+    if (!point.path) {
+        location = point.location;
+        return true;
+    }
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    fw::Scene* scene = director ? director->getRunningScene() : nullptr;
+    fw::Node* node = scene ? point.path->find(scene) : nullptr;
+    if (!node) return fail(command, "no node at @" + point.path->getText());
+    location = NodePath::getBoxCenter(*node);
+    return true;
+}
+
+bool ScriptRunner::runCommand(const ScriptCommand& command) {
+    fw::Vec2 from;
+    fw::Vec2 to;
+    switch (command.kind) {
+    case ScriptCommandKind::Wait:
+        stepFrames(framesFor(command.seconds));
+        return true;
+    case ScriptCommandKind::Tap:
+        if (!resolve(command, command.from, from)) return false;
+        GameNatives::touchBegan(0, from.x, from.y);
+        stepFrames(1);
+        GameNatives::touchEnded(0, from.x, from.y);
+        stepFrames(1);
+        return true;
+    case ScriptCommandKind::Down:
+    case ScriptCommandKind::Move:
+    case ScriptCommandKind::Up:
+        if (!resolve(command, command.from, from)) return false;
+        if (command.kind == ScriptCommandKind::Down) GameNatives::touchBegan(0, from.x, from.y);
+        if (command.kind == ScriptCommandKind::Move) GameNatives::touchMoved(0, from.x, from.y);
+        if (command.kind == ScriptCommandKind::Up) GameNatives::touchEnded(0, from.x, from.y);
+        stepFrames(1);
+        return true;
+    case ScriptCommandKind::Drag: {
+        if (!resolve(command, command.from, from) || !resolve(command, command.to, to)) return false;
+        const int moves = std::max(1, framesFor(command.seconds));
+        GameNatives::touchBegan(0, from.x, from.y);
+        stepFrames(1);
+        for (int i = 1; i <= moves; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(moves);
+            GameNatives::touchMoved(0, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            stepFrames(1);
+        }
+        GameNatives::touchEnded(0, to.x, to.y);
+        stepFrames(1);
+        return true;
+    }
+    case ScriptCommandKind::KeyBack:
+        GameNatives::key(kBackKey, true);
+        GameNatives::key(kBackKey, false);
+        stepFrames(1);
+        return true;
+    case ScriptCommandKind::Host:
+        switch (command.event) {
+        case HostEvent::RewardVideoSuccess:
+            GameNatives::onRewardVideoSuccess();
+            break;
+        case HostEvent::RewardVideoClose:
+            GameNatives::onRewardVideoClose();
+            break;
+        case HostEvent::RewardVideoCloseComplete:
+            GameNatives::onRewardVideoCloseComplete();
+            break;
+        case HostEvent::BannerSuccess:
+            GameNatives::onBannerSuccess();
+            break;
+        case HostEvent::BannerClose:
+            GameNatives::onBannerClose();
+            break;
+        }
+        return true;
+    case ScriptCommandKind::Background:
+        GameNatives::pause();
+        return true;
+    case ScriptCommandKind::Foreground:
+        GameNatives::resume();
+        return true;
+    case ScriptCommandKind::Shot: {
+        fw::Director* director = fw::Director::getInstanceIfExists();
+        if (!director) return fail(command, "no game runs");
+        // Before the first frame nothing has been drawn yet.
+        if (m_clock.getFrame() == 0) director->renderNow();
+        const fw::Surface* frame = director->getFrameBuffer();
+        const std::string path = m_outDirectory + "/" + command.name + ".png";
+        if (!frame || !frame->saveToPNG(path)) return fail(command, "cannot write " + path);
+        return true;
+    }
+    case ScriptCommandKind::Dump: {
+        const std::string path = m_outDirectory + "/" + command.name + ".json";
+        if (!writeSceneDump(path, m_clock)) return fail(command, "cannot write " + path);
+        return true;
+    }
+    }
+    return true;
+}

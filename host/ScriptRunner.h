@@ -1,0 +1,26 @@
+#pragma once
+
+#include "HostClock.h"
+#include "Script.h"
+
+#include <string>
+
+// Plays a script against the running game, frame by frame, writing shots and dumps into the output
+// directory. Every event that touches is followed by one frame.
+class ScriptRunner {
+public:
+    ScriptRunner(HostClock& clock, std::string outDirectory);
+
+    // 0 when the script ran to its end; 3, with "script line N: …" on stderr, when a path found nothing or a
+    // file could not be written.
+    [[nodiscard]] int run(const Script& script);
+
+private:
+    void stepFrames(int frames);
+    bool resolve(const ScriptCommand& command, const ScriptPoint& point, fw::Vec2& location);
+    bool runCommand(const ScriptCommand& command);
+    bool fail(const ScriptCommand& command, const std::string& message);
+
+    HostClock& m_clock;
+    std::string m_outDirectory;
+};

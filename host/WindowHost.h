@@ -1,0 +1,24 @@
+#pragma once
+
+#include "HostClock.h"
+#include "HostOptions.h"
+
+class HostBridge;
+
+// Plays the game in an SDL window at 60 frames a second: the frame buffer shown through a streaming texture,
+// the mouse as one finger, Escape or Backspace as the back key, the phone's ad views drawn over the game.
+class WindowHost {
+public:
+    WindowHost(const HostOptions& options, HostClock& clock, HostBridge& bridge);
+
+    // The exit code: 0 when the window was closed or the game ended the app, 1 when nothing could start.
+    [[nodiscard]] int run();
+
+    // A new file name in the user's pictures folder (xdg-user-dir PICTURES, else $HOME/Pictures).
+    [[nodiscard]] static std::string makePicturePath();
+
+private:
+    const HostOptions& m_options;
+    HostClock& m_clock;
+    HostBridge& m_bridge;
+};

@@ -1,0 +1,173 @@
+#include "AudioLogBackend.h"
+#include "DemoScript.h"
+#include "HostBridge.h"
+#include "HostClock.h"
+#include "HostOptions.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "WindowHost.h"
+#include "audio/AudioEngine.h"
+#include "bridge/GameNatives.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitScript = 3;
+
+int usageError(const std::string& message) {
+    std::cerr << "glimmerova: " << message << "\n\n" << getHostUsage();
+    return kExitUsage;
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::string getUserDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/glimmerova";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share/glimmerova";
+}
+
+// A fresh temporary directory, removed when the run ends.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "glimmerova-data-XXXXXX").string();
+        if (mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    [[nodiscard]] const std::string& getPath() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+bool makeDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
+    std::string scriptText = getDemoScript();
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile);
+        if (!in) return usageError("cannot read the script \"" + options.scriptFile + "\"");
+        std::ostringstream text;
+        text << in.rdbuf();
+        scriptText = text.str();
+    }
+    std::string error;
+    const std::optional<Script> script = Script::parse(scriptText, error);
+    if (!script) {
+        std::cerr << error << std::endl;
+        return kExitScript;
+    }
+
+    const std::string photos = options.outDirectory + "/photos";
+    int photoCount = 0;
+    bridge.setPicturePathSource([photos, &photoCount] {
+        makeDirectory(photos);
+        return photos + "/shot-" + std::to_string(++photoCount) + ".png";
+    });
+    auto audio = std::make_unique<AudioLogBackend>(clock, nullptr);
+    if (!audio->openLog(options.outDirectory + "/audio.jsonl")) {
+        std::cerr << "glimmerova: cannot write " << options.outDirectory << "/audio.jsonl" << std::endl;
+        return kExitFailure;
+    }
+    fw::AudioEngine::getInstance().setBackend(std::move(audio));
+
+    int result = kExitFailure;
+    if (GameNatives::init(options.getSize(), options.getSafeArea(), options.dataDirectory,
+                          options.contentDirectory, GameRendering::On)) {
+        ScriptRunner runner(clock, options.outDirectory);
+        result = runner.run(*script);
+    } else {
+        std::cerr << "glimmerova: the game did not launch" << std::endl;
+    }
+    GameNatives::shutdown();
+    fw::AudioEngine::getInstance().setBackend(nullptr);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<HostOptions> parsed = parseHostOptions(argc, argv, hasDisplay(), error);
+    if (!parsed) return usageError(error);
+    HostOptions& options = *parsed;
+    if (options.help) {
+        std::cout << getHostUsage();
+        return 0;
+    }
+    const bool headless = options.mode == HostMode::Headless;
+
+    if (options.contentDirectory.empty()) {
+        options.contentDirectory = GLIMMEROVA_DEFAULT_CONTENT_DIR;
+        if (!std::filesystem::is_directory(options.contentDirectory)) {
+            std::cerr << "glimmerova: the content pack " << options.contentDirectory
+                      << " is missing; build the target content_pack" << std::endl;
+            return kExitFailure;
+        }
+    } else if (!std::filesystem::is_directory(options.contentDirectory)) {
+        return usageError("--content: no directory \"" + options.contentDirectory + "\"");
+    }
+
+    std::optional<TemporaryDirectory> temporaryData;
+    if (options.dataDirectory.empty()) {
+        if (headless) {
+            temporaryData.emplace();
+            options.dataDirectory = temporaryData->getPath();
+        } else {
+            options.dataDirectory = getUserDataDirectory();
+        }
+    }
+    if (options.dataDirectory.empty() || !makeDirectory(options.dataDirectory)) {
+        std::cerr << "glimmerova: cannot make the data directory " << options.dataDirectory << std::endl;
+        return kExitFailure;
+    }
+    if (options.outDirectory.empty() && (headless || options.shotAfter)) options.outDirectory = "out";
+    if (!options.outDirectory.empty() && !makeDirectory(options.outDirectory)) {
+        std::cerr << "glimmerova: cannot make the output directory " << options.outDirectory << std::endl;
+        return kExitFailure;
+    }
+    if (options.seed) std::srand(*options.seed);
+
+    HostClock clock;
+    HostBridge bridge(clock);
+    if (!options.outDirectory.empty() && !bridge.openLog(options.outDirectory + "/host.jsonl")) {
+        std::cerr << "glimmerova: cannot write " << options.outDirectory << "/host.jsonl" << std::endl;
+        return kExitFailure;
+    }
+    bridge.setMissing(options.missingMethods);
+    for (const auto& [method, text] : options.answers)
+        bridge.setAnswer(method, text);
+    bridge.install();
+
+    int result = 0;
+    if (headless) {
+        result = runHeadless(options, clock, bridge);
+    } else {
+        WindowHost window(options, clock, bridge);
+        result = window.run();
+    }
+    bridge.uninstall();
+    return result;
+}

@@ -1,0 +1,23 @@
+source "$(dirname "$0")/lib.sh"
+# The bridge answers what the options say; the game's banner strip shows it (height + 15 + top inset) / 10.
+printf 'dump start\n' >"$WORK/start.script"
+
+run_host 0 default --headless --out "$WORK/default" --script "$WORK/start.script"
+check dump "$WORK/default/start.json" node banner_bg scale '[76.8, 6.5]'
+
+run_host 0 tall --headless --size 400x800 --safe-top 20 --banner-height 100 --out "$WORK/tall" \
+    --script "$WORK/start.script"
+check dump "$WORK/tall/start.json" node banner_bg scale '[40, 13.5]'
+check dump "$WORK/tall/start.json" node banner_bg world '[200, 800]'
+check log "$WORK/tall/host.jsonl" has method='"getBannerHeight"' result='"100"'
+check log "$WORK/tall/host.jsonl" has method='"setBannerY"' args='["20"]'
+
+run_host 0 missing --headless --host-missing getBannerHeight,setBannerY --out "$WORK/missing" \
+    --script "$WORK/start.script"
+check dump "$WORK/missing/start.json" node banner_bg scale '[76.8, 1.5]'
+check log "$WORK/missing/host.jsonl" has method='"getBannerHeight"' found=false result=null args='[]'
+check log "$WORK/missing/host.jsonl" has method='"setBannerY"' found=false
+check log "$WORK/missing/host.jsonl" lacks method='"setBannerY"' found=true
+
+run_host 0 answer --headless --host-answer getBannerHeight=abc --out "$WORK/answer" --script "$WORK/start.script"
+check dump "$WORK/answer/start.json" node banner_bg scale '[76.8, 1.5]'

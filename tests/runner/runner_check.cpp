@@ -1,0 +1,213 @@
+// Checks one fact about the output of a headless run; exits 1 with a line saying what differs.
+//   runner_check dump FILE scene N            the dump's currentScene is N
+//   runner_check dump FILE has CLASS          some node of the dump is of class CLASS
+//   runner_check dump FILE lacks CLASS        no node is
+//   runner_check dump FILE node NAME KEY JSON the first node named NAME (pre-order) has KEY equal to JSON
+//   runner_check log FILE has KEY=VALUE...    some line has every KEY equal to the JSON VALUE
+//   runner_check log FILE lacks KEY=VALUE...  no line has
+//   runner_check log FILE before METHOD1 METHOD2   the first METHOD1 line comes before any METHOD2 line
+//   runner_check log FILE first METHOD        the first line's method is METHOD
+//   runner_check log FILE from METHOD FRAME   the first METHOD line is at frame FRAME or later
+//   runner_check png FILE WxH                 a PNG of that size with more than one colour
+//   runner_check text FILE contains TEXT      the file contains TEXT
+#include "image/Image.h"
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int fail(const std::string& message) {
+    std::cerr << "runner_check: " << message << std::endl;
+    return 1;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// Numbers compare with a small tolerance, the rest exactly.
+bool equalJson(const rapidjson::Value& a, const rapidjson::Value& b) {
+    if (a.IsNumber() && b.IsNumber()) return std::fabs(a.GetDouble() - b.GetDouble()) < 1e-3;
+    if (a.IsArray() && b.IsArray()) {
+        if (a.Size() != b.Size()) return false;
+        for (rapidjson::SizeType i = 0; i < a.Size(); ++i)
+            if (!equalJson(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.IsString() && b.IsString()) return std::string(a.GetString()) == b.GetString();
+    if (a.IsBool() && b.IsBool()) return a.GetBool() == b.GetBool();
+    return a.IsNull() && b.IsNull();
+}
+
+const rapidjson::Value* findNode(const rapidjson::Value& node,
+                                 const std::function<bool(const rapidjson::Value&)>& match) {
+    if (!node.IsObject()) return nullptr;
+    if (match(node)) return &node;
+    if (node.HasMember("children") && node["children"].IsArray())
+        for (const rapidjson::Value& child : node["children"].GetArray())
+            if (const rapidjson::Value* found = findNode(child, match)) return found;
+    return nullptr;
+}
+
+bool hasString(const rapidjson::Value& node, const char* key, const std::string& text) {
+    return node.HasMember(key) && node[key].IsString() && text == node[key].GetString();
+}
+
+int checkDump(const std::string& path, const std::vector<std::string>& args) {
+    std::string text;
+    if (!readFile(path, text)) return fail("cannot read " + path);
+    rapidjson::Document dump;
+    dump.Parse(text.c_str());
+    if (dump.HasParseError() || !dump.IsObject() || !dump.HasMember("root"))
+        return fail(path + " is not a dump");
+    for (const char* key : {"time", "frame", "currentScene"})
+        if (!dump.HasMember(key) || !dump[key].IsNumber())
+            return fail(path + " has no number \"" + key + "\"");
+    const rapidjson::Value& root = dump["root"];
+    if (args.size() == 2 && args[0] == "scene") {
+        const int scene = dump["currentScene"].GetInt();
+        if (std::to_string(scene) != args[1])
+            return fail(path + ": currentScene is " + std::to_string(scene) + ", not " + args[1]);
+        return 0;
+    }
+    if (args.size() == 2 && (args[0] == "has" || args[0] == "lacks")) {
+        const bool found =
+            findNode(root, [&](const rapidjson::Value& n) { return hasString(n, "class", args[1]); });
+        if (found != (args[0] == "has"))
+            return fail(path + (found ? ": has a node of class " : ": has no node of class ") + args[1]);
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == "node") {
+        const rapidjson::Value* node =
+            findNode(root, [&](const rapidjson::Value& n) { return hasString(n, "name", args[1]); });
+        if (!node) return fail(path + ": no node named " + args[1]);
+        rapidjson::Document expected;
+        expected.Parse(args[3].c_str());
+        if (expected.HasParseError()) return fail("not JSON: " + args[3]);
+        if (!node->HasMember(args[2].c_str()) || !equalJson((*node)[args[2].c_str()], expected))
+            return fail(path + ": node " + args[1] + " has no " + args[2] + " equal to " + args[3]);
+        return 0;
+    }
+    return fail("unknown dump check");
+}
+
+int checkLog(const std::string& path, const std::vector<std::string>& args) {
+    std::string text;
+    if (!readFile(path, text)) return fail("cannot read " + path);
+    std::vector<rapidjson::Document> lines;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        lines.emplace_back();
+        lines.back().Parse(line.c_str());
+        if (lines.back().HasParseError() || !lines.back().IsObject())
+            return fail(path + " line " + std::to_string(number) + " is not a JSON object");
+    }
+    auto indexOf = [&](const std::string& method) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (hasString(lines[i], "method", method)) return static_cast<long>(i);
+        return -1L;
+    };
+    if (args.size() >= 2 && (args[0] == "has" || args[0] == "lacks")) {
+        std::vector<std::pair<std::string, rapidjson::Document>> wanted;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::size_t equals = args[i].find('=');
+            if (equals == std::string::npos) return fail("not KEY=VALUE: " + args[i]);
+            wanted.emplace_back(args[i].substr(0, equals), rapidjson::Document());
+            wanted.back().second.Parse(args[i].substr(equals + 1).c_str());
+            if (wanted.back().second.HasParseError()) return fail("not JSON: " + args[i].substr(equals + 1));
+        }
+        bool found = false;
+        for (const rapidjson::Document& entry : lines) {
+            bool all = true;
+            for (const auto& [key, value] : wanted)
+                all = all && entry.HasMember(key.c_str()) && equalJson(entry[key.c_str()], value);
+            found = found || all;
+        }
+        if (found != (args[0] == "has")) {
+            std::string described;
+            for (std::size_t i = 1; i < args.size(); ++i)
+                described += " " + args[i];
+            return fail(path + (found ? ": has a line with" : ": has no line with") + described);
+        }
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == "before") {
+        const long first = indexOf(args[1]);
+        const long second = indexOf(args[2]);
+        if (first < 0) return fail(path + ": no " + args[1]);
+        if (second >= 0 && second < first) return fail(path + ": " + args[2] + " comes before " + args[1]);
+        return 0;
+    }
+    if (args.size() == 3 && args[0] == "from") {
+        const long first = indexOf(args[1]);
+        if (first < 0) return fail(path + ": no " + args[1]);
+        const rapidjson::Value& entry = lines[static_cast<std::size_t>(first)];
+        if (!entry.HasMember("frame") || !entry["frame"].IsUint64() ||
+            entry["frame"].GetUint64() < std::stoull(args[2]))
+            return fail(path + ": the first " + args[1] + " comes before frame " + args[2]);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "first") {
+        if (lines.empty() || !hasString(lines[0], "method", args[1]))
+            return fail(path + ": the first call is not " + args[1]);
+        return 0;
+    }
+    return fail("unknown log check");
+}
+
+int checkPng(const std::string& path, const std::vector<std::string>& args) {
+    std::string bytes;
+    if (!readFile(path, bytes)) return fail("cannot read " + path);
+    auto* image = new fw::Image();
+    const bool decoded =
+        image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const std::string size = std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight());
+    std::set<uint32_t> colours;
+    for (std::size_t i = 0; decoded && i + 3 < image->getDataLen() && colours.size() < 2; i += 4) {
+        const uint8_t* p = image->getData() + i;
+        colours.insert(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    }
+    image->release();
+    if (!decoded) return fail(path + " is not a PNG");
+    if (args.size() != 1 || args[0] != size) return fail(path + " is " + size);
+    if (colours.size() < 2) return fail(path + " is one flat colour");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return fail("usage: runner_check dump|log|png|text FILE CHECK...");
+    const std::string kind = argv[1];
+    const std::string path = argv[2];
+    const std::vector<std::string> args(argv + 3, argv + argc);
+    if (kind == "dump") return checkDump(path, args);
+    if (kind == "log") return checkLog(path, args);
+    if (kind == "png") return checkPng(path, args);
+    if (kind == "text" && args.size() == 2 && args[0] == "contains") {
+        std::string text;
+        if (!readFile(path, text)) return fail("cannot read " + path);
+        if (text.find(args[1]) == std::string::npos)
+            return fail(path + " does not contain \"" + args[1] + "\"");
+        return 0;
+    }
+    return fail("unknown check " + kind);
+}
