@@ -12,6 +12,9 @@
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
 #include "io/FileUtils.h"
+#include "locks/ZelkLockManager.h"
+#include "scenes/CollectionManager.h"
+#include "scenes/TrophyManager.h"
 #include "jni/JavaString.h"
 #include "jni/JavaVmBackend.h"
 #include "render/Surface.h"
@@ -56,6 +59,9 @@ void resetGameSingletons() {
     ZelkScreenManager::destroyInstance();
     ZelkSoundManager::destroyInstance();
     ZelkData::destroyInstance();
+    ZelkLockManager::destroyInstance();
+    CollectionManager::destroyInstance();
+    TrophyManager::destroyInstance();
 }
 
 fw::Node* findDescendant(fw::Node* node, const std::string& name) {

@@ -5,6 +5,7 @@
 #include "frame/ZelkData.h"
 #include "frame/ZelkSoundManager.h"
 #include "jni/StaticMethod.h"
+#include "locks/ZelkLockManager.h"
 #include "scene/Scene.h"
 
 #include <cerrno>
@@ -138,8 +139,7 @@ void ZelkSDKManager::sendEmailPrintScreen() {
 
 void ZelkSDKManager::onRewardVideoClose(bool done) {
     ZelkSoundManager::getInstance()->onPlaySound();
-    // The lock that asked for the video learns of the close here, with the item locks.
-    (void)done;
+    ZelkLockManager::getInstance()->onRewardVideoClose(done);
 }
 
 void ZelkSDKManager::onRewardVideoSuccess() {

@@ -8,6 +8,7 @@
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "scenes/CollectionView.h"
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
@@ -241,7 +242,8 @@ void ZelkButtonLayer::onSave(fw::Ref*) {
 
 void ZelkButtonLayer::onCollect(fw::Ref*) {
     onSetOff(nullptr);
-    // The collection pop-up joins here with the collection cards: created and added to ZelkEffectLayer.
+    if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+        if (CollectionView* album = CollectionView::create()) effects->addChild(album);
     playClick();
 }
 

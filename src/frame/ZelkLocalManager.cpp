@@ -1,7 +1,11 @@
 #include "frame/ZelkLocalManager.h"
 
 #include "frame/ZelkData.h"
+#include "scenes/CollectionManager.h"
+#include "scenes/TrophyManager.h"
 #include "storage/SettingsStore.h"
+
+#include <string>
 
 ZelkLocalManager* ZelkLocalManager::getInstance() {
     static ZelkLocalManager* instance = new ZelkLocalManager();
@@ -13,7 +17,16 @@ void ZelkLocalManager::onReadLocal() {
     ZelkData* data = ZelkData::getInstance();
     data->setCoinNum(store.getIntegerForKey("coin", 0));
     data->setRewardVideoStepNum(store.getIntegerForKey("rewardVideoStepNum", 0));
-    // The trophies ("trophy", "trophy1x" … "trophy5y") and then the collection cards are read here next.
+    TrophyManager* trophies = TrophyManager::getInstance();
+    trophies->setOpenTrophy(store.getIntegerForKey("trophy", 0));
+    for (int n = 1; n <= TrophyManager::kTrophyCount; ++n) {
+        const std::string key = "trophy" + std::to_string(n);
+        const int x = store.getIntegerForKey(key + "x", 0);
+        const int y = store.getIntegerForKey(key + "y", 0);
+        trophies->setTrophyPosition(n, x, y);
+    }
+    for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
+        card.found = store.getBoolForKey("collection" + std::to_string(card.id), false);
 }
 
 void ZelkLocalManager::onWriteLocal() {
@@ -21,5 +34,13 @@ void ZelkLocalManager::onWriteLocal() {
     ZelkData* data = ZelkData::getInstance();
     store.setIntegerForKey("coin", data->getCoinNum());
     store.setIntegerForKey("rewardVideoStepNum", data->getRewardVideoStepNum());
-    // The trophies and then the collection cards are written here next, in the same order as they are read.
+    const TrophyManager* trophies = TrophyManager::getInstance();
+    store.setIntegerForKey("trophy", trophies->getOpenTrophy());
+    for (int n = 1; n <= TrophyManager::kTrophyCount; ++n) {
+        const std::string key = "trophy" + std::to_string(n);
+        store.setIntegerForKey(key + "x", trophies->getTrophyX(n));
+        store.setIntegerForKey(key + "y", trophies->getTrophyY(n));
+    }
+    for (const COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
+        store.setBoolForKey("collection" + std::to_string(card.id), card.found);
 }

@@ -12,8 +12,14 @@
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkSoundManager.h"
+#include "scenes/HomeView.h"
 #include "scenes/LoadingView.h"
 #include "scenes/LogoView.h"
+#include "scenes/MapView.h"
+#include "scenes/PrinceSelectView.h"
+#include "scenes/SelectGirlView.h"
+#include "scenes/TrophyView.h"
+#include "scenes/TrophyManager.h"
 
 #include <algorithm>
 
@@ -49,8 +55,8 @@ void ZelkScreenManager::destroyInstance() {
 
 void ZelkScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     // Leaving the make-up step saves the made-up face here, with the character assembly.
-    // The trophy interruption joins here with the trophies: a waiting trophy refuses any change but to
-    // SCENE_TROPHY.
+    // A waiting trophy refuses any change but to the trophy room, and shows its award pop-up instead.
+    if (scene != SCENE_TROPHY && TrophyManager::getInstance()->getIsOpenTrophy()) return;
     m_currentScene = scene;
     ZelkSDKManager::hideBanner();
 
@@ -99,9 +105,16 @@ void ZelkScreenManager::loadingCallBack() {
             data->setFirstHome(true);
         }
         if (effects) effects->setIsScreenStar(true);
+        view = HomeView::create();
         break;
     case SCENE_SELECT_GIRL:
+        ZelkSDKManager::showBanner();
+        view = SelectGirlView::create();
+        break;
     case SCENE_MAP:
+        ZelkSDKManager::showBanner();
+        view = MapView::create();
+        break;
     case SCENE_MAKE_UP:
     case SCENE_DRESS_UP:
     case SCENE_PRINCE:
@@ -115,8 +128,13 @@ void ZelkScreenManager::loadingCallBack() {
     case SCENE_PRINCE_SELECT:
         ZelkSDKManager::showBanner();
         ZelkSDKManager::showSplash();
+        view = PrinceSelectView::create();
         break;
     case SCENE_TROPHY:
+        if (effects) effects->setIsScreenStar(true);
+        ZelkSDKManager::showBanner();
+        view = TrophyView::create();
+        break;
     case SCENE_SHOW:
         if (effects) effects->setIsScreenStar(true);
         ZelkSDKManager::showBanner();
@@ -124,7 +142,7 @@ void ZelkScreenManager::loadingCallBack() {
     default:
         return;
     }
-    // The views of the scenes after the logo are created here as their steps are built.
+    // The views of the care, wardrobe and show scenes are created here as their steps are built.
     if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
 }
 

@@ -298,7 +298,9 @@ TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
 TEST(Frame, ChangeSceneClearsTheEffectLayerAndStopsEffectsButKeepsLoops) {
     GameHarness game(fw::Size(768, 1024), Consent::NotYet);
     ZelkEffectLayer* effects = ZelkEffectLayer::getInstance();
-    ZelkBgLayer::getInstance()->addChild(fw::Node::create());
+    fw::RefPtr<fw::Node> oldBackground(fw::Node::create());
+    fw::RefPtr<fw::Node> oldView(ZelkMainLayer::getInstance()->getUINode());
+    ZelkBgLayer::getInstance()->addChild(oldBackground.get());
     effects->addChild(fw::Node::create());
     effects->setIsScreenStar(true);
     ZelkSoundManager::getInstance()->onPlayLoopEffect("click_btn.mp3");
@@ -307,9 +309,12 @@ TEST(Frame, ChangeSceneClearsTheEffectLayerAndStopsEffectsButKeepsLoops) {
 
     screen()->changeScene(SCENE_MAP, false);
     EXPECT_EQ(effects->getChildrenCount(), 0u);
-    EXPECT_EQ(ZelkBgLayer::getInstance()->getChildrenCount(), 0u);
-    EXPECT_EQ(ZelkMainLayer::getInstance()->getChildrenCount(), 0u);
-    EXPECT_EQ(ZelkMainLayer::getInstance()->getUINode(), nullptr) << "no view of the map yet";
+    EXPECT_EQ(oldBackground->getParent(), nullptr);
+    EXPECT_EQ(oldView->getParent(), nullptr);
+    // Only the new scene's view and its background are left.
+    EXPECT_EQ(ZelkMainLayer::getInstance()->getChildrenCount(), 1u);
+    EXPECT_NE(ZelkMainLayer::getInstance()->getUINode(), oldView.get());
+    EXPECT_LE(ZelkBgLayer::getInstance()->getChildrenCount(), 1u);
     EXPECT_FALSE(effects->getIsScreenStar());
     EXPECT_TRUE(fw::AudioEngine::getInstance().getPlayingEffects().empty());
     EXPECT_EQ(ZelkSoundManager::getInstance()->getLoopEffects().size(), 1u);

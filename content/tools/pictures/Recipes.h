@@ -25,5 +25,9 @@ void addEffectPictures(RecipeList& recipes);
 void addScreenPictures(RecipeList& recipes);
 void addCharacterPictures(RecipeList& recipes);
 void addConsentPictures(RecipeList& recipes);
+void addSelectionPictures(RecipeList& recipes);
+void addTrophyPictures(RecipeList& recipes);
+void addMapPictures(RecipeList& recipes);
+void addRewardPictures(RecipeList& recipes);
 
 } // namespace content

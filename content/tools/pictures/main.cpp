@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     content::addScreenPictures(recipes);
     content::addCharacterPictures(recipes);
     content::addConsentPictures(recipes);
+    content::addSelectionPictures(recipes);
+    content::addTrophyPictures(recipes);
+    content::addMapPictures(recipes);
+    content::addRewardPictures(recipes);
 
     std::set<std::string> names;
     for (const content::PictureRecipe& recipe : recipes) {

@@ -69,6 +69,39 @@ void playMusic(Synth& synth) {
         synth.noise(i * beat + beat / 2, 0.05, 0.08, 0.8, 80, 100 + i);
 }
 
+// A trophy fanfare: a rising major arpeggio landing on a held, shimmering chord.
+void playHeCai(Synth& synth) {
+    const int steps[] = {3, 7, 10, 15};
+    for (int i = 0; i < 4; ++i)
+        synth.tone(i * 0.12, 0.35, note(steps[i]), 0.7, 6, 3);
+    for (int step : {15, 19, 22})
+        synth.tone(0.5, 1.0, note(step), 0.45, 2.5, 4);
+}
+
+// Confetti bursting: a soft pop and a spray of bright crackles.
+void playSanHua(Synth& synth) {
+    synth.noise(0.0, 0.08, 0.9, 0.5, 40, 41);
+    synth.tone(0.0, 0.1, 300, 0.6, 35, 1, 2.0);
+    for (int i = 0; i < 6; ++i)
+        synth.noise(0.08 + i * 0.06, 0.04, 0.4, 0.95, 90, 43 + i);
+}
+
+// A choice made: a soft harp sweep up to a bright two-note chime.
+void playSelect(Synth& synth) {
+    const int sweep[] = {3, 7, 10, 15};
+    for (int i = 0; i < 4; ++i)
+        synth.tone(i * 0.045, 0.35, note(sweep[i]), 0.45, 9, 3);
+    synth.tone(0.2, 0.6, note(22), 0.8, 5, 4);
+    synth.tone(0.32, 0.7, note(27), 0.7, 4.5, 4);
+}
+
+// The card's trail: a soft shimmer of high bells made to loop (every note has faded before the end).
+void playLiZiLingLing(Synth& synth) {
+    const int steps[] = {27, 31, 34, 31, 29, 34};
+    for (int i = 0; i < 6; ++i)
+        synth.tone(i * 0.15, 0.35, note(steps[i]), 0.35, 14, 3);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +114,10 @@ int main(int argc, char** argv) {
     const std::vector<SoundRecipe> recipes = {
         {"sound/click_btn.mp3", 0.15, playClick},  {"sound/doudou.mp3", 0.32, playDouDou},
         {"sound/lingling.mp3", 1.1, playLingLing}, {"sound/xiangji.mp3", 0.3, playShutter},
+        {"sound/hecai.mp3", 1.6, playHeCai},       {"sound/sanhua.mp3", 0.5, playSanHua},
         {"sound/bg.mp3", 4.8, playMusic},          {"yinsizhengce_res/tanjinkuang.mp3", 0.6, playPopUp},
+        {"sound/lizilingling.mp3", 0.95, playLiZiLingLing},
+        {"sound/selectgirl.mp3", 1.05, playSelect},
     };
     content::PackWriter writer(out);
     for (const SoundRecipe& recipe : recipes) {

@@ -1,0 +1,143 @@
+// The trophy room: its wall and shelves, the five trophies in colour and as grey silhouettes, the light rays
+// and the banner of the award pop-up.
+#include "pictures/Palette.h"
+#include "pictures/Recipes.h"
+#include "pictures/Shapes.h"
+
+#include <cmath>
+#include <string>
+
+namespace content {
+
+using namespace palette;
+
+namespace {
+
+constexpr int kTrophyWidth = 150;
+constexpr int kTrophyHeight = 190;
+constexpr double kPi = 3.14159265358979323846;
+
+// One trophy's colours: body, its shade, and the gem or mark on its front.
+struct TrophyLook {
+    Rgba body;
+    Rgba shade;
+    Rgba mark;
+};
+
+const TrophyLook kLooks[] = {
+    {kYellow, kYellowDark, kPink},   // facial care
+    {kTeal, kTealDark, kWhite},      // spa
+    {kPink, kPinkDark, kYellow},     // make-up
+    {kPurple, kPurpleDark, kYellow}, // dress-up
+    {kBlue, kBlueDark, kPinkPale},   // prince
+};
+
+// The cup shape shared by every trophy: a plinth, a stem, a bowl with two handles; the front mark differs
+// per trophy so the five can be told apart even as silhouettes.
+void drawTrophy(Canvas& canvas, int number, const TrophyLook& look, bool silhouette) {
+    const double cx = kTrophyWidth / 2.0;
+    const Paint body{look.body, look.shade, 4};
+    // Plinth.
+    canvas.roundedRect(30, 158, 90, 26, 6, {look.shade, look.shade, 0});
+    canvas.roundedRect(40, 146, 70, 16, 4, body);
+    // Stem.
+    canvas.polygon({{cx - 10, 146}, {cx - 6, 112}, {cx + 6, 112}, {cx + 10, 146}}, body);
+    // Handles.
+    canvas.line(30, 40, 14, 62, look.shade, 9);
+    canvas.line(14, 62, 36, 88, look.shade, 9);
+    canvas.line(120, 40, 136, 62, look.shade, 9);
+    canvas.line(136, 62, 114, 88, look.shade, 9);
+    // Bowl.
+    canvas.polygon({{22, 24}, {128, 24}, {118, 76}, {cx + 14, 112}, {cx - 14, 112}, {32, 76}}, body);
+    canvas.ellipse(cx, 24, 53, 9, {look.shade, look.shade, 0});
+    if (silhouette) {
+        canvas.text(std::to_string(number), cx, 64, 40, look.shade, FontWeight::Bold);
+        return;
+    }
+    // Shine and mark.
+    canvas.line(38, 34, 46, 72, hex(0xffffff, 0.55), 6);
+    switch (number) {
+    case 1:
+        canvas.star(cx, 62, 24, 10, 5, {look.mark, kWhite, 3});
+        break;
+    case 2:
+        canvas.circle(cx, 62, 20, {look.mark, look.shade, 3});
+        break;
+    case 3:
+        drawSparkle(canvas, cx, 62, 28, look.mark);
+        break;
+    case 4:
+        canvas.polygon({{cx, 38}, {cx + 22, 62}, {cx, 86}, {cx - 22, 62}}, {look.mark, kWhite, 3});
+        break;
+    default:
+        canvas.star(cx, 62, 24, 14, 6, {look.mark, kWhite, 3});
+        break;
+    }
+    canvas.text(std::to_string(number), cx, 172, 18, kWhite, FontWeight::Bold);
+}
+
+// Soft rays around a bright centre, turned by the pop-up, so they are symmetric under a half turn.
+void drawRays(Canvas& canvas) {
+    const double c = canvas.getWidth() / 2.0;
+    const double r = c;
+    const int rays = 16;
+    for (int i = 0; i < rays; ++i) {
+        const double a0 = (i - 0.22) * 2 * kPi / rays;
+        const double a1 = (i + 0.22) * 2 * kPi / rays;
+        canvas.polygon({{c, c},
+                        {c + r * std::sin(a0), c - r * std::cos(a0)},
+                        {c + r * std::sin(a1), c - r * std::cos(a1)}},
+                       {hex(0xfff3a8, 0.55)});
+    }
+    canvas.circle(c, c, r * 0.42, {hex(0xffffff, 0.45)});
+    canvas.circle(c, c, r * 0.26, {hex(0xfffbe0, 0.6)});
+}
+
+void drawWall(Canvas& canvas) {
+    canvas.verticalGradient(0, 0, 768, 1024, hex(0xfbe9ff), hex(0xffe3ee));
+    // Wallpaper stripes and a floor.
+    for (int x = 0; x < 768; x += 64)
+        canvas.roundedRect(x + 20, 0, 24, 860, 0, {hex(0xffffff, 0.35)});
+    canvas.verticalGradient(0, 860, 768, 164, hex(0xe7b98f), hex(0xc98f66));
+    canvas.line(0, 860, 768, 860, hex(0xa86f4d), 6);
+    // Garland along the top.
+    for (int i = 0; i < 12; ++i) {
+        const double x = 32 + i * 64;
+        const Rgba colours[] = {kPink, kYellow, kTeal, kPurple};
+        canvas.polygon({{x - 24, 28}, {x + 24, 28}, {x, 78}}, {colours[i % 4], kWhite, 3});
+    }
+    canvas.line(0, 28, 768, 28, kPinkDark, 4);
+}
+
+void drawShelf(Canvas& canvas) {
+    canvas.roundedRect(4, 6, canvas.getWidth() - 8, 26, 8, {hex(0xd99a6c), hex(0xa86f4d), 4});
+    canvas.roundedRect(30, 30, 22, 20, 3, {hex(0xa86f4d)});
+    canvas.roundedRect(canvas.getWidth() - 52, 30, 22, 20, 3, {hex(0xa86f4d)});
+}
+
+void drawAwardBanner(Canvas& canvas) {
+    const double w = canvas.getWidth();
+    canvas.polygon({{0, 20}, {60, 20}, {60, 90}, {0, 90}, {24, 55}}, {kPinkDark});
+    canvas.polygon({{w, 20}, {w - 60, 20}, {w - 60, 90}, {w, 90}, {w - 24, 55}}, {kPinkDark});
+    canvas.roundedRect(40, 6, w - 80, 80, 16, {kPink, kWhite, 5});
+    canvas.text("New trophy!", w / 2, 46, 44, kWhite, FontWeight::Bold, kPinkDark, 6);
+}
+
+} // namespace
+
+void addTrophyPictures(RecipeList& recipes) {
+    recipes.push_back({"common/trophy/bj.png", 768, 1024, drawWall});
+    recipes.push_back({"common/trophy/jiazi.png", 600, 56, drawShelf});
+    recipes.push_back({"common/trophy/guang.png", 520, 520, drawRays});
+    recipes.push_back({"common/trophy/biaoti.png", 480, 96, drawAwardBanner});
+    for (int n = 1; n <= 5; ++n) {
+        const TrophyLook look = kLooks[n - 1];
+        recipes.push_back({"common/trophy/jiangbei_" + std::to_string(n) + ".png", kTrophyWidth,
+                           kTrophyHeight, [n, look](Canvas& canvas) { drawTrophy(canvas, n, look, false); }});
+        const TrophyLook grey{hex(0xcfcad8, 0.9), kGreyDark, kGrey};
+        recipes.push_back({"common/trophy/jiangbeihui_" + std::to_string(n) + ".png", kTrophyWidth,
+                           kTrophyHeight, [n, grey](Canvas& canvas) { drawTrophy(canvas, n, grey, true); }});
+    }
+}
+
+} // namespace content

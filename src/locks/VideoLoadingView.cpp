@@ -1,0 +1,54 @@
+#include "locks/VideoLoadingView.h"
+
+#include "actions/CompositeActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
+#include "director/Director.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListenerTouch.h"
+#include "frame/ZelkScreenManager.h"
+#include "scene/Sprite.h"
+
+namespace {
+constexpr int kListenerPriority = -3;
+} // namespace
+
+VideoLoadingView* VideoLoadingView::create() {
+    return fw::makeAutoreleased<VideoLoadingView>();
+}
+
+void VideoLoadingView::onRun() {
+    addGrayLayer();
+    fw::Sprite* spinner = fw::Sprite::create("ministore/video_loading.png");
+    if (!spinner) return;
+    const fw::Size win = fw::Director::getInstance().getWinSize();
+    spinner->setPosition(win.width * 0.5f, win.height * 0.5f);
+    spinner->setScale(ZelkScreenManager::getInstance()->getScreenBigScale680_1024());
+    addChild(spinner);
+    spinner->runAction(fw::RepeatForever::create(fw::Sequence::create(
+        fw::RotateTo::create(1.0f, 180.0f), fw::RotateTo::create(1.0f, 360.0f),
+        fw::CallFunc::create([spinner] { spinner->setRotation(0.0f); }))));
+}
+
+void VideoLoadingView::onEnter() {
+    // Skips the base view's scene-graph listener: this pop-up must outrank every other touch handler.
+    fw::Node::onEnter();
+    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
+    if (m_loadingListener) dispatcher.removeEventListener(m_loadingListener.get());
+    m_loadingListener = fw::EventListenerTouchOneByOne::createBoundTo(this);
+    m_loadingListener->setSwallowTouches(true);
+    dispatcher.addEventListenerWithFixedPriority(m_loadingListener.get(), kListenerPriority);
+}
+
+void VideoLoadingView::onExit() {
+    if (m_loadingListener) {
+        if (fw::Director* director = fw::Director::getInstanceIfExists())
+            director->getEventDispatcher().removeEventListener(m_loadingListener.get());
+        m_loadingListener = nullptr;
+    }
+    fw::Node::onExit();
+}
+
+bool VideoLoadingView::onTouchBegan(fw::Touch*, fw::Event*) {
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "frame/ZelkBaseView.h"
+
+// The award pop-up of the newest trophy, on the effect layer; after 4 s it opens the trophy room.
+class TrophyOpenView : public ZelkBaseView {
+public:
+    static TrophyOpenView* create();
+
+    void onRun() override;
+    // Pops the newest trophy in, with light rays, confetti and its sound.
+    virtual void onJiangBei();
+};

@@ -1,0 +1,243 @@
+// The home scene on the booted game: what its onRun builds, the blinking and the entrance animations frame
+// by frame, and the click-node rules of the start and "common" buttons.
+
+#include "support/GameHarness.h"
+
+#include "bridge/ZelkSDKManager.h"
+#include "frame/CURRENTSCENE.h"
+#include "frame/ZelkBgLayer.h"
+#include "frame/ZelkEffectLayer.h"
+#include "frame/ZelkMainLayer.h"
+#include "frame/ZelkScreenManager.h"
+#include "scenes/HomeView.h"
+#include "scenes/LoadingView.h"
+#include "services/YinSiZhengCeShuPingView.h"
+
+#include "layout/LayoutReader.h"
+#include "particles/ParticleSystem.h"
+#include "scene/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The logo scene has handed over by then (0.5 s, then the 1.2 s loading path).
+constexpr double kBootSettled = 2.0;
+
+// Installs a fresh home view as the scene changer does, in place of whatever the boot put there.
+HomeView* installHome(GameHarness& game) {
+    game.stepSeconds(kBootSettled);
+    ZelkMainLayer::getInstance()->removeAllChildren();
+    ZelkBgLayer::getInstance()->removeAllChildren();
+    HomeView* home = HomeView::create();
+    ZelkMainLayer::getInstance()->addUINode(home);
+    game.clearHostCalls();
+    return home;
+}
+
+fw::Node* homeNode(HomeView* home, const std::string& path) {
+    return GameHarness::findNode(home->getUINode(), path);
+}
+
+fw::Vec2 centreOf(HomeView* home, const std::string& name) {
+    return GameHarness::getWorldCenter(*homeNode(home, name));
+}
+
+int countOf(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+}
+
+int countParticles() {
+    const auto& children = ZelkEffectLayer::getInstance()->getChildren();
+    return static_cast<int>(std::count_if(children.begin(), children.end(), [](fw::Node* n) {
+        return dynamic_cast<fw::ParticleSystem*>(n) != nullptr;
+    }));
+}
+
+bool loadingShown() {
+    const auto& children = ZelkEffectLayer::getInstance()->getChildren();
+    return std::any_of(children.begin(), children.end(),
+                       [](fw::Node* n) { return dynamic_cast<LoadingView*>(n) != nullptr; });
+}
+
+} // namespace
+
+TEST(Home, OnRunPlacesBothLayoutsThePolicyButtonAndTheNotice) {
+    GameHarness game(fw::Size(1080, 1920));
+    HomeView* home = installHome(game);
+    ASSERT_NE(home->getUINode(), nullptr);
+    ASSERT_NE(home->getUIBgNode(), nullptr);
+    EXPECT_EQ(home->getUINode()->getParent(), home);
+    EXPECT_EQ(home->getUIBgNode()->getParent(), ZelkBgLayer::getInstance());
+
+    // Background covers (big scale, centred), foreground fits (small scale) and sits on the bottom edge.
+    const float big = 1920.0f / 1024.0f;
+    const float small = 1080.0f / 768.0f;
+    EXPECT_FLOAT_EQ(home->getUIBgNode()->getScale(), big);
+    EXPECT_NEAR(home->getUIBgNode()->getPosition().x, (1080.0f - 768.0f * big) / 2.0f, 1e-3);
+    EXPECT_FLOAT_EQ(home->getUINode()->getScale(), small);
+    EXPECT_NEAR(home->getUINode()->getPosition().x, 0.0f, 1e-3);
+    EXPECT_NEAR(home->getUINode()->getPosition().y, 0.0f, 1e-3);
+
+    int policies = 0;
+    fw::Sprite* notice = nullptr;
+    for (fw::Node* child : home->getChildren()) {
+        if (dynamic_cast<YinSiZhengCeShuPingView*>(child)) ++policies;
+        if (auto* sprite = dynamic_cast<fw::Sprite*>(child)) notice = sprite;
+    }
+    EXPECT_EQ(policies, 1);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FLOAT_EQ(notice->getScale(), small * 0.35f);
+    EXPECT_EQ(notice->getAnchorPoint(), fw::Vec2(0.5f, 1.0f));
+    const float banner = ZelkSDKManager::getBannerHeight();
+    EXPECT_NEAR(notice->getPosition().x, 540.0f, 1e-3);
+    EXPECT_NEAR(notice->getPosition().y, 1920.0f - banner, 1e-3) << "hangs just below the banner strip";
+    EXPECT_EQ(home->getStartScale(), 1.0f) << "the layout authors the start button unscaled";
+}
+
+TEST(Home, GirlAndPrinceBlinkOutOfStep) {
+    GameHarness game;
+    HomeView* home = installHome(game);
+    struct Eyes {
+        fw::Node* open;
+        fw::Node* lids;
+    };
+    const Eyes girl{homeNode(home, "girl/yanjing"), homeNode(home, "girl/yanpi")};
+    const Eyes man{homeNode(home, "man/yanjing"), homeNode(home, "man/yanpi")};
+    for (const Eyes& eyes : {girl, man}) {
+        ASSERT_NE(eyes.open, nullptr);
+        ASSERT_NE(eyes.lids, nullptr);
+        EXPECT_TRUE(eyes.open->isVisible());
+        EXPECT_FALSE(eyes.lids->isVisible());
+    }
+    auto shut = [](const Eyes& eyes) { return !eyes.open->isVisible() && eyes.lids->isVisible(); };
+    auto open = [](const Eyes& eyes) { return eyes.open->isVisible() && !eyes.lids->isVisible(); };
+
+    // Frame by frame over two periods of each: the girl shuts on 90 (1.5 s) and 186, the prince on 108
+    // (1.8 s) and 222; each opens six frames (0.1 s) later.
+    auto shutIn = [](int frame, int first, int period) {
+        for (int start = first; start <= frame; start += period)
+            if (frame >= start && frame < start + 6) return true;
+        return false;
+    };
+    for (int frame = 1; frame <= 240; ++frame) {
+        game.stepFrames(1);
+        EXPECT_EQ(shut(girl), shutIn(frame, 90, 96)) << "girl, frame " << frame;
+        EXPECT_EQ(open(girl), !shutIn(frame, 90, 96)) << "girl, frame " << frame;
+        EXPECT_EQ(shut(man), shutIn(frame, 108, 114)) << "prince, frame " << frame;
+        EXPECT_EQ(open(man), !shutIn(frame, 108, 114)) << "prince, frame " << frame;
+    }
+}
+
+TEST(Home, TitleDropsAndSquashesStartPopsInThenPulses) {
+    GameHarness game;
+    HomeView* home = installHome(game);
+    fw::Node* title = homeNode(home, "title");
+    fw::Node* start = homeNode(home, "start");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(start, nullptr);
+    fw::Node* authored = fw::LayoutReader::load("kaichang.csb");
+    ASSERT_NE(authored, nullptr);
+    const fw::Vec2 landing = authored->getChildByName("title")->getPosition();
+    EXPECT_NEAR(title->getPosition().y, landing.y + 300.0f, 1e-3) << "starts 300 above its place";
+    EXPECT_EQ(start->getScale(), 0.0f);
+
+    game.stepFrames(30);
+    EXPECT_NEAR(title->getPosition().x, landing.x, 1e-3);
+    EXPECT_NEAR(title->getPosition().y, landing.y, 1e-3) << "landed after 0.5 s";
+    game.stepFrames(6);
+    EXPECT_NEAR(title->getScaleX(), 1.1f, 1e-4);
+    EXPECT_NEAR(title->getScaleY(), 0.8f, 1e-4);
+    game.stepFrames(6);
+    EXPECT_NEAR(title->getScaleX(), 0.9f, 1e-4);
+    EXPECT_NEAR(title->getScaleY(), 1.1f, 1e-4);
+    game.stepFrames(6);
+    EXPECT_NEAR(title->getScaleX(), 1.0f, 1e-4);
+    EXPECT_NEAR(title->getScaleY(), 1.0f, 1e-4);
+
+    // 48 frames: still hidden until 0.8 s, then the pop-in ends at 1.3 s.
+    EXPECT_NEAR(start->getScale(), 0.0f, 1e-3) << "waits 0.8 s";
+    game.stepFrames(78 - 48);
+    EXPECT_NEAR(start->getScale(), 1.0f, 1e-4) << "popped in to its authored scale";
+    game.stepFrames(30);
+    EXPECT_NEAR(start->getScale(), 1.1f, 1e-4) << "pulse up";
+    game.stepFrames(30);
+    EXPECT_NEAR(start->getScale(), 1.0f, 1e-4) << "pulse down";
+    game.stepFrames(30);
+    EXPECT_NEAR(start->getScale(), 1.1f, 1e-4) << "and again, for ever";
+}
+
+TEST(Home, StartTappedTwiceStartsOneChange) {
+    GameHarness game;
+    HomeView* home = installHome(game);
+    game.stepSeconds(1.5);
+    const fw::Vec2 start = centreOf(home, "start");
+    game.tap(start);
+    EXPECT_EQ(home->getClickNode(), homeNode(home, "start"));
+    EXPECT_EQ(countOf(game.getPlayedEffects(), "click_btn.mp3"), 1);
+    EXPECT_EQ(countParticles(), 1) << "the star burst";
+    game.tap(start);
+    game.tap(centreOf(home, "common"));
+    EXPECT_EQ(home->getClickNode(), homeNode(home, "start")) << "the start under way refuses every touch";
+    EXPECT_FALSE(game.hasHostCall("onCommon"));
+
+    // The bounce takes 0.4 s from the first tap; four frames have passed.
+    EXPECT_NE(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_SELECT_GIRL);
+    game.stepFrames(20);
+    EXPECT_EQ(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_SELECT_GIRL);
+    EXPECT_TRUE(loadingShown());
+    game.stepSeconds(1.5);
+    EXPECT_EQ(countOf(game.getPlayedEffects(), "click_btn.mp3"), 1);
+    EXPECT_EQ(game.countHostCalls("hideBanner"), 1) << "one scene change";
+}
+
+TEST(Home, StartAfterCommonWorks) {
+    GameHarness game;
+    HomeView* home = installHome(game);
+    game.stepSeconds(1.5);
+    game.tap(centreOf(home, "common"));
+    EXPECT_EQ(game.countHostCalls("onCommon"), 1);
+    EXPECT_EQ(home->getClickNode(), homeNode(home, "common")) << "the click node stays";
+
+    // A touch on nothing clears the stale "common" and is not claimed; its release calls nothing.
+    game.tap({100, 600});
+    EXPECT_EQ(home->getClickNode(), nullptr);
+    EXPECT_EQ(game.countHostCalls("onCommon"), 1);
+
+    game.tap(centreOf(home, "common"));
+    EXPECT_EQ(game.countHostCalls("onCommon"), 2) << "common may be tapped again";
+    game.tap(centreOf(home, "start"));
+    EXPECT_EQ(home->getClickNode(), homeNode(home, "start"));
+    EXPECT_EQ(game.countHostCalls("onCommon"), 2);
+    game.stepSeconds(0.4);
+    EXPECT_EQ(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_SELECT_GIRL);
+}
+
+TEST(Home, StartTriggersWhenReleasedElsewhere) {
+    GameHarness game;
+    HomeView* home = installHome(game);
+    game.stepSeconds(1.5);
+    game.touchDown(centreOf(home, "start"));
+    game.stepFrames(1);
+    game.touchMove({700, 900});
+    game.stepFrames(1);
+    EXPECT_TRUE(game.getPlayedEffects().empty()) << "nothing before the release";
+    game.touchUp({700, 900});
+    game.stepFrames(1);
+    EXPECT_EQ(countOf(game.getPlayedEffects(), "click_btn.mp3"), 1);
+    game.stepSeconds(0.4);
+    EXPECT_EQ(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_SELECT_GIRL);
+}
+
+TEST(Home, StartIsNotHitBeforeItPopsIn) {
+    // At scale 0 the button has no area; a tap on where its face will be is not claimed.
+    GameHarness game;
+    HomeView* home = installHome(game);
+    game.tap(centreOf(home, "start") + fw::Vec2(20, 10));
+    EXPECT_EQ(home->getClickNode(), nullptr);
+    game.stepSeconds(1.0);
+    EXPECT_NE(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_SELECT_GIRL);
+}
