@@ -25,9 +25,9 @@ void VideoLoadingView::onRun() {
     spinner->setPosition(win.width * 0.5f, win.height * 0.5f);
     spinner->setScale(ZelkScreenManager::getInstance()->getScreenBigScale680_1024());
     addChild(spinner);
-    spinner->runAction(fw::RepeatForever::create(fw::Sequence::create(
-        fw::RotateTo::create(1.0f, 180.0f), fw::RotateTo::create(1.0f, 360.0f),
-        fw::CallFunc::create([spinner] { spinner->setRotation(0.0f); }))));
+    spinner->runAction(fw::RepeatForever::create(
+        fw::Sequence::create(fw::RotateTo::create(1.0f, 180.0f), fw::RotateTo::create(1.0f, 360.0f),
+                             fw::CallFunc::create([spinner] { spinner->setRotation(0.0f); }))));
 }
 
 void VideoLoadingView::onEnter() {

@@ -26,13 +26,13 @@ constexpr float kUnlockDelay = 0.2f;
 
 // Each name is locked for its two numbers, the lower one first.
 const std::pair<const char*, int> kInitialRows[] = {
-    {"icon_yanjing", 6},     {"icon_meimao1", 3},     {"icon_meimao2", 3},     {"icon_meimao3", 3},
-    {"icon_meimao4", 3},     {"icon_yanying", 6},     {"icon_yanxian", 6},     {"icon_jiemao1", 3},
-    {"icon_jiemao2", 3},     {"icon_jiemao3", 3},     {"icon_jiemao4", 3},     {"icon_toufa", 5},
-    {"icon_xiezi", 5},       {"icon_toushi", 5},      {"icon_erhuan", 5},      {"icon_lianyiqun", 6},
-    {"icon_xianglian", 5},   {"icon_toufa", 5},       {"icon_shouchi", 5},     {"icon_wazi", 3},
-    {"icon_mantoufa", 3},    {"icon_manshangyi", 3},  {"icon_manshouchi", 3},  {"icon_mantoushi", 3},
-    {"icon_manxiayi", 3},    {"icon_manxiezi", 3},    {"icon_manjinxiayi", 3}, {"icon_manchangxiezi", 3},
+    {"icon_yanjing", 6},   {"icon_meimao1", 3},    {"icon_meimao2", 3},     {"icon_meimao3", 3},
+    {"icon_meimao4", 3},   {"icon_yanying", 6},    {"icon_yanxian", 6},     {"icon_jiemao1", 3},
+    {"icon_jiemao2", 3},   {"icon_jiemao3", 3},    {"icon_jiemao4", 3},     {"icon_toufa", 5},
+    {"icon_xiezi", 5},     {"icon_toushi", 5},     {"icon_erhuan", 5},      {"icon_lianyiqun", 6},
+    {"icon_xianglian", 5}, {"icon_toufa", 5},      {"icon_shouchi", 5},     {"icon_wazi", 3},
+    {"icon_mantoufa", 3},  {"icon_manshangyi", 3}, {"icon_manshouchi", 3},  {"icon_mantoushi", 3},
+    {"icon_manxiayi", 3},  {"icon_manxiezi", 3},   {"icon_manjinxiayi", 3}, {"icon_manchangxiezi", 3},
 };
 
 // Rides on the open-lock target so that the reference never outlives it: leaving the scene or being
@@ -193,7 +193,8 @@ void ZelkLockManager::onUnlock() {
         removeIconLock(icon);
     else
         removeNodeLock(target);
-    if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance()) effects->addParticle("xiaoxing.plist", target);
+    if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+        effects->addParticle("xiaoxing.plist", target);
     ZelkSoundManager::getInstance()->onPlayEffect("lingling.mp3");
     data->setOpenLock(nullptr);
     removeWatch(target);

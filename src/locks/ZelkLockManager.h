@@ -10,8 +10,8 @@ class Node;
 
 class ZelkListIconView;
 
-// The reward-video locks of list icons and tool nodes: the table of rows still locked in this run, the badges,
-// and the flow from a tap on a locked item through the video to the unlock.
+// The reward-video locks of list icons and tool nodes: the table of rows still locked in this run, the
+// badges, and the flow from a tap on a locked item through the video to the unlock.
 class ZelkLockManager {
 public:
     // Created on first use with the full table (onInitLock), never freed by the game.

@@ -29,8 +29,8 @@ CollectCardView* CollectCardView::create() {
 
 void CollectCardView::onRun() {
     addGrayLayer();
-    fw::Node* ui =
-        ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("collect/collect.csb", ALIGN_CENTER, SCALE_SMALL);
+    fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("collect/collect.csb",
+                                                                               ALIGN_CENTER, SCALE_SMALL);
     if (ui) {
         setUINode(ui);
         addChild(ui);
@@ -41,15 +41,27 @@ void CollectCardView::onRun() {
     }
     runAction(fw::Sequence::create(fw::DelayTime::create(4.0f), fw::CallFunc::create([this] { onFlyAway(); }),
                                    fw::DelayTime::create(1.0f), fw::CallFunc::create([this] {
-                                       ZelkSoundManager::getInstance()->onStopLoopEffect(kTrailSound);
+                                       stopTrailSound();
                                        removeFromParent();
                                    })));
+}
+
+void CollectCardView::onExit() {
+    stopTrailSound();
+    ZelkBaseView::onExit();
+}
+
+void CollectCardView::stopTrailSound() {
+    if (!m_trailSoundPlaying) return;
+    m_trailSoundPlaying = false;
+    ZelkSoundManager::getInstance()->onStopLoopEffect(kTrailSound);
 }
 
 void CollectCardView::onFlyAway() {
     if (!m_UINode) return;
     if (fw::Node* guang = m_UINode->getChildByName("guang")) guang->setVisible(false);
     ZelkSoundManager::getInstance()->onPlayLoopEffect(kTrailSound);
+    m_trailSoundPlaying = true;
     fw::Node* core = m_UINode->getChildByName("core");
     if (!core) return;
     core->stopAllActions();
@@ -73,7 +85,8 @@ void CollectCardView::addCollectCard(int id) {
     fw::Node* core = m_UINode->getChildByName("core");
     if (!core) return;
     core->removeAllChildren();
-    if (fw::Sprite* card = fw::Sprite::create("collect/card_" + std::to_string(id) + ".png")) core->addChild(card);
+    if (fw::Sprite* card = fw::Sprite::create("collect/card_" + std::to_string(id) + ".png"))
+        core->addChild(card);
     const float s = core->getScaleX();
     core->runAction(fw::RepeatForever::create(
         fw::Sequence::create(fw::ScaleTo::create(0.5f, s * 1.1f), fw::ScaleTo::create(0.5f, s * 0.9f))));

@@ -9,9 +9,14 @@ public:
     static CollectCardView* create();
 
     void onRun() override;
+    // A pop-up removed during its flight (a scene change clears the effects layer) stops its trail sound.
+    void onExit() override;
     // Shows card `id` in the holder, pulsing, with its particle trail.
     virtual void addCollectCard(int id);
 
 private:
     void onFlyAway();
+    void stopTrailSound();
+
+    bool m_trailSoundPlaying = false;
 };

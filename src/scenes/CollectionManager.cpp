@@ -24,7 +24,8 @@ void CollectionManager::destroyInstance() {
 }
 
 CollectionManager::CollectionManager() {
-    for (int id = 1; id <= kCardCount; ++id) m_collectList.push_back({id, 5 + 100 * (id - 1), false});
+    for (int id = 1; id <= kCardCount; ++id)
+        m_collectList.push_back({id, 5 + 100 * (id - 1), false});
 }
 
 CollectionManager::~CollectionManager() = default;
@@ -37,7 +38,8 @@ void CollectionManager::onCollect() {
         ZelkLocalManager::getInstance()->onWriteLocal();
         if (CollectCardView* award = CollectCardView::create()) {
             award->addCollectCard(card.id);
-            if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance()) effects->addChild(award, kAwardZOrder);
+            if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+                effects->addChild(award, kAwardZOrder);
         }
         return;
     }

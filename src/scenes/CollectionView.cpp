@@ -41,8 +41,8 @@ CollectionView* CollectionView::create() {
 
 void CollectionView::onRun() {
     addGrayLayer();
-    fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("collect/collection.csb",
-                                                                               ALIGN_CENTER_BOTTOM, SCALE_SMALL);
+    fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
+        "collect/collection.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);
@@ -80,7 +80,8 @@ void CollectionView::onRun() {
 
 bool CollectionView::onTouchBegan(fw::Touch* touch, fw::Event*) {
     if (!m_UINode) return true;
-    if (m_ClickNode && m_ClickNode->getName() == kCardName && m_UINode->getChildByName(kSelectName)) return true;
+    if (m_ClickNode && m_ClickNode->getName() == kCardName && m_UINode->getChildByName(kSelectName))
+        return true;
     setClickNode(nullptr);
     const fw::Vec2 point = touch->getLocation();
     if (fw::Node* close = m_UINode->getChildByName("close"); close && getIsClickNode(close, point))
@@ -102,16 +103,16 @@ void CollectionView::onTouchEnded(fw::Touch*, fw::Event*) {
             if (selected->getOpacity() != 255) return;
             selected->setOpacity(kClosingOpacity);
             selected->stopAllActions();
-            selected->runAction(fw::Spawn::create({fw::MoveTo::create(kZoomDuration, card->getPosition()),
-                                                   fw::ScaleTo::create(kZoomDuration, card->getScaleX(),
-                                                                       card->getScaleY())}));
-            selected->runAction(fw::Sequence::create(
-                fw::DelayTime::create(kZoomDuration), fw::CallFunc::create([this, card, ui, selected] {
-                    card->setVisible(true);
-                    setClickNode(nullptr);
-                    ui->removeChild(selected);
-                    ui->removeChildByName(kBackdropName);
-                })));
+            selected->runAction(fw::Spawn::create(
+                {fw::MoveTo::create(kZoomDuration, card->getPosition()),
+                 fw::ScaleTo::create(kZoomDuration, card->getScaleX(), card->getScaleY())}));
+            selected->runAction(fw::Sequence::create(fw::DelayTime::create(kZoomDuration),
+                                                     fw::CallFunc::create([this, card, ui, selected] {
+                                                         card->setVisible(true);
+                                                         setClickNode(nullptr);
+                                                         ui->removeChild(selected);
+                                                         ui->removeChildByName(kBackdropName);
+                                                     })));
             return;
         }
         auto* cardSprite = dynamic_cast<fw::Sprite*>(card);
@@ -133,8 +134,8 @@ void CollectionView::onTouchEnded(fw::Touch*, fw::Event*) {
         enlarged->setPosition(card->getPosition());
         enlarged->setScale(card->getScaleX(), card->getScaleY());
         ui->addChild(enlarged);
-        enlarged->runAction(fw::Spawn::create(
-            {fw::MoveTo::create(kZoomDuration, fw::Vec2(340.0f, 440.0f)), fw::ScaleTo::create(kZoomDuration, 0.6f)}));
+        enlarged->runAction(fw::Spawn::create({fw::MoveTo::create(kZoomDuration, fw::Vec2(340.0f, 440.0f)),
+                                               fw::ScaleTo::create(kZoomDuration, 0.6f)}));
         return;
     }
     if (m_ClickNode->getName() == "close") removeFromParent();

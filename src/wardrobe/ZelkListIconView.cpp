@@ -83,5 +83,6 @@ void ZelkListIconView::addFile(const std::string& path) {
 }
 
 void ZelkListIconView::onClickEffect(bool selected) {
-    if (fw::Node* icon = getChildByName("icon")) icon->setColor(selected ? kSelectedTint : fw::Color3B::white());
+    if (fw::Node* icon = getChildByName("icon"))
+        icon->setColor(selected ? kSelectedTint : fw::Color3B::white());
 }

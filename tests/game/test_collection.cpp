@@ -153,7 +153,8 @@ TEST(CollectionCards, EachDrawAwardsAtMostTheFirstWinningCardAndPersistsIt) {
         fw::Node* core = views[0]->getUINode()->getChildByName("core");
         ASSERT_NE(core, nullptr);
         ASSERT_EQ(core->getChildren().size(), 1u);
-        EXPECT_EQ(dynamic_cast<fw::Sprite*>(core->getChildren()[0])->getTexture(), textureOf(cardPicture(winner)));
+        EXPECT_EQ(dynamic_cast<fw::Sprite*>(core->getChildren()[0])->getTexture(),
+                  textureOf(cardPicture(winner)));
         EXPECT_TRUE(game.settings().getBoolForKey("collection" + std::to_string(winner), false));
         views[0]->removeFromParent();
     }
@@ -220,6 +221,33 @@ TEST(CollectionCards, TheAwardSpinsThenFliesIntoTheCollectionButtonAndRemovesIts
     EXPECT_FALSE(hasLoop("lizilingling.mp3"));
 }
 
+TEST(CollectionCards, AnAwardRemovedDuringItsFlightStopsOnlyItsOwnTrailSound) {
+    GameHarness game;
+    settle(game);
+    const unsigned seed = seedAwarding(1);
+    ASSERT_NE(seed, 0u);
+    std::srand(seed);
+    CollectionManager::getInstance()->onCollect();
+    game.stepSeconds(2.0);
+    // A second award while the first is on screen.
+    const unsigned second = seedAwarding(2);
+    ASSERT_NE(second, 0u);
+    std::srand(second);
+    CollectionManager::getInstance()->onCollect();
+    std::vector<CollectCardView*> views = effectChildren<CollectCardView>();
+    ASSERT_EQ(views.size(), 2u);
+    game.stepSeconds(2.5);
+    ASSERT_EQ(ZelkSoundManager::getInstance()->getLoopEffects().size(), 1u);
+    views[0]->removeFromParent();
+    EXPECT_FALSE(hasLoop("lizilingling.mp3"));
+    game.stepSeconds(2.0);
+    EXPECT_EQ(ZelkSoundManager::getInstance()->getLoopEffects().size(), 1u);
+    // The scene change that clears the effects layer takes the second one with its sound.
+    ZelkEffectLayer::getInstance()->removeAllChildren();
+    EXPECT_FALSE(hasLoop("lizilingling.mp3"));
+    EXPECT_TRUE(effectChildren<CollectCardView>().empty());
+}
+
 class AlbumTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -276,7 +304,8 @@ TEST_F(AlbumTest, FoundCardsShowTheirFaceAndAtMostTwoSparkles) {
         std::set<int> found;
         std::set<int> mustSparkle;
     };
-    const Case cases[] = {{{4}, {4}}, {{4, 9}, {4, 9}}, {{1, 2, 3}, {}}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}}};
+    const Case cases[] = {
+        {{4}, {4}}, {{4, 9}, {4, 9}}, {{1, 2, 3}, {}}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.found.size());
         setFound(c.found);
@@ -311,7 +340,8 @@ TEST_F(AlbumTest, FoundCardsShowTheirFaceAndAtMostTwoSparkles) {
         CollectionView* album = openAlbum();
         ASSERT_NE(album, nullptr);
         int most = 0;
-        for (int id = 1; id <= 3; ++id) most = std::max(most, sparklesOn(slot(album, id)));
+        for (int id = 1; id <= 3; ++id)
+            most = std::max(most, sparklesOn(slot(album, id)));
         (most == 2 ? sameCard : twoCards) = true;
         album->removeFromParent();
     }
@@ -336,9 +366,10 @@ TEST_F(AlbumTest, AFoundCardEnlargesAndATapWhileItClosesIsIgnored) {
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->getPosition(), fw::Vec2(340, 512));
     const fw::Size win = fw::Director::getInstance().getWinSize();
-    EXPECT_NEAR(backdrop->getScaleX(), 2.0f * win.width / backdrop->getContentSize().width * ui->getScaleX(), 1e-4f);
-    EXPECT_NEAR(backdrop->getScaleY(), 2.0f * win.height / backdrop->getContentSize().height * ui->getScaleY(),
+    EXPECT_NEAR(backdrop->getScaleX(), 2.0f * win.width / backdrop->getContentSize().width * ui->getScaleX(),
                 1e-4f);
+    EXPECT_NEAR(backdrop->getScaleY(),
+                2.0f * win.height / backdrop->getContentSize().height * ui->getScaleY(), 1e-4f);
 
     game.stepSeconds(0.5);
     EXPECT_NEAR(enlarged->getPositionX(), 340.0f, 1e-3f);

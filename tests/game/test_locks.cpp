@@ -81,13 +81,13 @@ TEST(LockTable, HoldsTheFiftySixRowsInOrderEachNameLowerNumberFirst) {
     const std::vector<LOCK_TYPE>& table = ZelkLockManager::getInstance()->getLockTable();
     ASSERT_EQ(table.size(), 56u);
     const std::vector<std::pair<std::string, int>> expectedStarts = {
-        {"icon_yanjing", 6},    {"icon_meimao1", 3},    {"icon_meimao2", 3},      {"icon_meimao3", 3},
-        {"icon_meimao4", 3},    {"icon_yanying", 6},    {"icon_yanxian", 6},      {"icon_jiemao1", 3},
-        {"icon_jiemao2", 3},    {"icon_jiemao3", 3},    {"icon_jiemao4", 3},      {"icon_toufa", 5},
-        {"icon_xiezi", 5},      {"icon_toushi", 5},     {"icon_erhuan", 5},       {"icon_lianyiqun", 6},
-        {"icon_xianglian", 5},  {"icon_toufa", 5},      {"icon_shouchi", 5},      {"icon_wazi", 3},
-        {"icon_mantoufa", 3},   {"icon_manshangyi", 3}, {"icon_manshouchi", 3},   {"icon_mantoushi", 3},
-        {"icon_manxiayi", 3},   {"icon_manxiezi", 3},   {"icon_manjinxiayi", 3},  {"icon_manchangxiezi", 3},
+        {"icon_yanjing", 6},   {"icon_meimao1", 3},    {"icon_meimao2", 3},     {"icon_meimao3", 3},
+        {"icon_meimao4", 3},   {"icon_yanying", 6},    {"icon_yanxian", 6},     {"icon_jiemao1", 3},
+        {"icon_jiemao2", 3},   {"icon_jiemao3", 3},    {"icon_jiemao4", 3},     {"icon_toufa", 5},
+        {"icon_xiezi", 5},     {"icon_toushi", 5},     {"icon_erhuan", 5},      {"icon_lianyiqun", 6},
+        {"icon_xianglian", 5}, {"icon_toufa", 5},      {"icon_shouchi", 5},     {"icon_wazi", 3},
+        {"icon_mantoufa", 3},  {"icon_manshangyi", 3}, {"icon_manshouchi", 3},  {"icon_mantoushi", 3},
+        {"icon_manxiayi", 3},  {"icon_manxiezi", 3},   {"icon_manjinxiayi", 3}, {"icon_manchangxiezi", 3},
     };
     for (std::size_t i = 0; i < expectedStarts.size(); ++i) {
         SCOPED_TRACE(expectedStarts[i].first);
@@ -133,9 +133,9 @@ TEST(ListIcon, IsLockedWithABadgeExactlyWhenItsNameAndNumberAreInTheTable) {
         bool locked;
     };
     const Case cases[] = {
-        {"icon_yanjing", 6, true},        {"icon_yanjing", 7, true},       {"icon_yanjing", 8, false},
-        {"icon_yanjing", 5, false},       {"icon_Yanjing", 6, false},      {"icon_yanjing ", 6, false},
-        {"icon_manchangxiezi", 4, true},  {"icon_meimao4", 3, true},       {"icon_meimao5", 3, false},
+        {"icon_yanjing", 6, true},       {"icon_yanjing", 7, true},  {"icon_yanjing", 8, false},
+        {"icon_yanjing", 5, false},      {"icon_Yanjing", 6, false}, {"icon_yanjing ", 6, false},
+        {"icon_manchangxiezi", 4, true}, {"icon_meimao4", 3, true},  {"icon_meimao5", 3, false},
         {"icon_toufa", 0, false},
     };
     for (const Case& c : cases) {
@@ -159,9 +159,11 @@ TEST(ListIcon, IsLockedWithABadgeExactlyWhenItsNameAndNumberAreInTheTable) {
 TEST(ListIcon, ClickEffectLeavesOnlyTheChosenIconGrey) {
     GameHarness game;
     std::vector<fw::RefPtr<ZelkListIconView>> icons;
-    for (int n = 0; n < 4; ++n) icons.emplace_back(makeIcon("icon_saihong", n));
+    for (int n = 0; n < 4; ++n)
+        icons.emplace_back(makeIcon("icon_saihong", n));
     for (int chosen : {2, 0}) {
-        for (int n = 0; n < 4; ++n) icons[n]->onClickEffect(n == chosen);
+        for (int n = 0; n < 4; ++n)
+            icons[n]->onClickEffect(n == chosen);
         int grey = 0;
         for (int n = 0; n < 4; ++n) {
             const fw::Color3B colour = icons[n]->getChildByName("icon")->getColor();

@@ -24,17 +24,19 @@ struct CardLook {
 
 // One colour pair per card so that the twelve can be told apart at a glance.
 const CardLook kCardLooks[] = {
-    {kPink, kPinkDark},     {kTeal, kTealDark},     {kYellow, kYellowDark}, {kPurple, kPurpleDark},
-    {kBlue, kBlueDark},     {kGreen, kGreenDark},   {kOrange, kRed},        {kPinkPale, kPink},
-    {kLavender, kPurple},   {kRed, kPinkDark},      {kTeal, kBlueDark},     {kYellow, kOrange},
+    {kPink, kPinkDark},   {kTeal, kTealDark},   {kYellow, kYellowDark}, {kPurple, kPurpleDark},
+    {kBlue, kBlueDark},   {kGreen, kGreenDark}, {kOrange, kRed},        {kPinkPale, kPink},
+    {kLavender, kPurple}, {kRed, kPinkDark},    {kTeal, kBlueDark},     {kYellow, kOrange},
 };
 
 void drawHeart(Canvas& canvas, double cx, double cy, double size, const Paint& paint) {
     cairo_t* cr = canvas.getContext();
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy + size * 0.9);
-    cairo_curve_to(cr, cx - size * 1.4, cy - size * 0.1, cx - size * 0.7, cy - size * 1.1, cx, cy - size * 0.35);
-    cairo_curve_to(cr, cx + size * 0.7, cy - size * 1.1, cx + size * 1.4, cy - size * 0.1, cx, cy + size * 0.9);
+    cairo_curve_to(cr, cx - size * 1.4, cy - size * 0.1, cx - size * 0.7, cy - size * 1.1, cx,
+                   cy - size * 0.35);
+    cairo_curve_to(cr, cx + size * 0.7, cy - size * 1.1, cx + size * 1.4, cy - size * 0.1, cx,
+                   cy + size * 0.9);
     cairo_close_path(cr);
     canvas.paintPath(paint);
 }
@@ -42,16 +44,23 @@ void drawHeart(Canvas& canvas, double cx, double cy, double size, const Paint& p
 void drawCrown(Canvas& canvas, double cx, double cy, double size, const Paint& paint) {
     const double w = size * 1.6;
     const double h = size * 1.1;
-    canvas.polygon({{cx - w / 2, cy + h / 2}, {cx - w / 2, cy - h / 2}, {cx - w / 4, cy},
-                    {cx, cy - h / 2 - size * 0.2}, {cx + w / 4, cy}, {cx + w / 2, cy - h / 2},
+    canvas.polygon({{cx - w / 2, cy + h / 2},
+                    {cx - w / 2, cy - h / 2},
+                    {cx - w / 4, cy},
+                    {cx, cy - h / 2 - size * 0.2},
+                    {cx + w / 4, cy},
+                    {cx + w / 2, cy - h / 2},
                     {cx + w / 2, cy + h / 2}},
                    paint);
     canvas.circle(cx, cy + h * 0.25, size * 0.14, {kPink, kWhite, 3});
 }
 
 void drawDiamond(Canvas& canvas, double cx, double cy, double size, const Paint& paint) {
-    canvas.polygon({{cx - size, cy - size * 0.3}, {cx - size * 0.5, cy - size * 0.8},
-                    {cx + size * 0.5, cy - size * 0.8}, {cx + size, cy - size * 0.3}, {cx, cy + size}},
+    canvas.polygon({{cx - size, cy - size * 0.3},
+                    {cx - size * 0.5, cy - size * 0.8},
+                    {cx + size * 0.5, cy - size * 0.8},
+                    {cx + size, cy - size * 0.3},
+                    {cx, cy + size}},
                    paint);
     canvas.line(cx - size, cy - size * 0.3, cx + size, cy - size * 0.3, paint.stroke, 4);
 }
@@ -80,12 +89,24 @@ void drawCardFront(Canvas& canvas, int id) {
     const double cy = 240.0;
     const Paint motif{kWhite, look.rim, 6};
     switch ((id - 1) % 6) {
-    case 0: canvas.star(cx, cy, 110, 48, 5, motif); break;
-    case 1: drawHeart(canvas, cx, cy, 100, motif); break;
-    case 2: drawCrown(canvas, cx, cy, 100, motif); break;
-    case 3: drawDiamond(canvas, cx, cy, 100, motif); break;
-    case 4: drawFlower(canvas, cx, cy, 100, motif); break;
-    default: drawMoon(canvas, cx, cy, 100, motif, look.face); break;
+    case 0:
+        canvas.star(cx, cy, 110, 48, 5, motif);
+        break;
+    case 1:
+        drawHeart(canvas, cx, cy, 100, motif);
+        break;
+    case 2:
+        drawCrown(canvas, cx, cy, 100, motif);
+        break;
+    case 3:
+        drawDiamond(canvas, cx, cy, 100, motif);
+        break;
+    case 4:
+        drawFlower(canvas, cx, cy, 100, motif);
+        break;
+    default:
+        drawMoon(canvas, cx, cy, 100, motif, look.face);
+        break;
     }
     // Cards 7 to 12 repeat the motifs with a ring around them.
     if (id > 6) canvas.circle(cx, cy, 150, {{}, hex(0xffffff, 0.8), 8});
@@ -111,7 +132,9 @@ void drawCardRays(Canvas& canvas) {
     for (int i = 0; i < rays; ++i) {
         const double a0 = (i - 0.2) * 2 * kPi / rays;
         const double a1 = (i + 0.2) * 2 * kPi / rays;
-        canvas.polygon({{c, c}, {c + c * std::sin(a0), c - c * std::cos(a0)}, {c + c * std::sin(a1), c - c * std::cos(a1)}},
+        canvas.polygon({{c, c},
+                        {c + c * std::sin(a0), c - c * std::cos(a0)},
+                        {c + c * std::sin(a1), c - c * std::cos(a1)}},
                        {hex(0xfff1b0, 0.6)});
     }
     canvas.circle(c, c, c * 0.45, {hex(0xffffff, 0.5)});
@@ -154,7 +177,8 @@ void drawSpinner(Canvas& canvas) {
     for (int i = 0; i < dots; ++i) {
         const double a = i * 2 * kPi / dots;
         const double alpha = 0.2 + 0.8 * i / (dots - 1);
-        canvas.circle(c + c * 0.62 * std::sin(a), c - c * 0.62 * std::cos(a), c * 0.12, {hex(0xe0508f, alpha)});
+        canvas.circle(c + c * 0.62 * std::sin(a), c - c * 0.62 * std::cos(a), c * 0.12,
+                      {hex(0xe0508f, alpha)});
     }
 }
 
