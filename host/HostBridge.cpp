@@ -1,6 +1,7 @@
 #include "HostBridge.h"
 
 #include "GameConfig.h"
+#include "bridge/HostMethods.h"
 #include "jni/Backend.h"
 #include "jni/HostRegistry.h"
 
@@ -8,25 +9,6 @@
 #include <rapidjson/writer.h>
 
 namespace {
-
-const std::vector<HostBridge::Method> kMethods = {
-    {"showBanner", "()V"},
-    {"hideBanner", "()V"},
-    {"getBannerHeight", "()Ljava/lang/String;"},
-    {"setBannerY", "(Ljava/lang/String;)V"},
-    {"showInterstitial", "()V"},
-    {"showSplash", "()V"},
-    {"showRewardVideo", "()V"},
-    {"onExit", "()V"},
-    {"onYinSiZhengCe", "()V"},
-    {"onApp", "(Ljava/lang/String;)V"},
-    {"onCommon", "()V"},
-    {"onAllInit", "()V"},
-    {"getSDPictures", "()Ljava/lang/String;"},
-    {"savePrintScreen", "()V"},
-    {"sharePrintScreen", "()V"},
-    {"sendEmailPrintScreen", "()V"},
-};
 
 void writeValue(rapidjson::Writer<rapidjson::StringBuffer>& writer, const fw::jni::Value& value) {
     using fw::jni::ValueType;
@@ -108,18 +90,14 @@ private:
     std::shared_ptr<fw::jni::Backend> m_inner;
 };
 
-const std::vector<HostBridge::Method>& HostBridge::getMethods() {
-    return kMethods;
-}
-
 bool HostBridge::isMethod(const std::string& name) {
-    for (const Method& method : kMethods)
+    for (const HostMethod& method : kHostMethods)
         if (name == method.name) return true;
     return false;
 }
 
 bool HostBridge::answersText(const std::string& name) {
-    for (const Method& method : kMethods)
+    for (const HostMethod& method : kHostMethods)
         if (name == method.name)
             return std::string(method.signature).rfind(")Ljava/lang/String;") != std::string::npos;
     return false;
@@ -143,7 +121,7 @@ bool HostBridge::openLog(const std::string& path) {
 void HostBridge::install() {
     if (m_installed) return;
     fw::jni::HostRegistry& registry = fw::jni::HostRegistry::getInstance();
-    for (const Method& method : kMethods) {
+    for (const HostMethod& method : kHostMethods) {
         if (m_missing.count(method.name)) {
             registry.remove(GLIMMEROVA_BRIDGE_CLASS, method.name, method.signature);
             continue;
@@ -162,7 +140,7 @@ void HostBridge::uninstall() {
     fw::jni::setBackend(m_previousBackend);
     m_previousBackend.reset();
     fw::jni::HostRegistry& registry = fw::jni::HostRegistry::getInstance();
-    for (const Method& method : kMethods)
+    for (const HostMethod& method : kHostMethods)
         registry.remove(GLIMMEROVA_BRIDGE_CLASS, method.name, method.signature);
     m_installed = false;
 }

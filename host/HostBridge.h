@@ -27,12 +27,7 @@ public:
 // found or not.
 class HostBridge {
 public:
-    struct Method {
-        const char* name;
-        const char* signature;
-    };
-    // Every method of the bridge class, in the order of the contract.
-    [[nodiscard]] static const std::vector<Method>& getMethods();
+    // Whether `name` is one of kHostMethods.
     [[nodiscard]] static bool isMethod(const std::string& name);
     // Whether the method answers a string (and so can be given an answer).
     [[nodiscard]] static bool answersText(const std::string& name);

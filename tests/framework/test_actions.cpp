@@ -12,16 +12,16 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,21 +39,7 @@ fw::Node* addNode(Harness& h, const Vec2& position = Vec2()) {
     return node;
 }
 
-// Collects log lines while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = fw::setLogSink([this](const std::string& tag, const std::string& line) {
-            m_lines.push_back("[" + tag + "] " + line);
-        });
-    }
-    ~LogCapture() { fw::setLogSink(m_previous); }
-    [[nodiscard]] const std::vector<std::string>& lines() const { return m_lines; }
-
-private:
-    fw::LogSink m_previous;
-    std::vector<std::string> m_lines;
-};
+using fw::testing::LogCapture;
 
 // A node that reports its destruction.
 class Probe : public fw::Node {
@@ -855,14 +841,13 @@ TEST_F(AnimateTest, ANodeThatIsNotASpriteIsLeftAloneWithOneLogLine) {
 }
 
 TEST_F(AnimateTest, FramesFromFilesGoThroughTheTextureCache) {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("fw_test_actions_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    fw::testing::TemporaryDirectory dir("fw-actions");
+    ASSERT_TRUE(dir.isValid());
     std::vector<std::string> files;
     for (int i = 0; i < 2; ++i) {
         RefPtr<fw::Image> image(fw::Image::create());
         ASSERT_TRUE(image->initWithSize(i + 1, 2));
-        std::string path = (dir / ("frame" + std::to_string(i) + ".png")).string();
+        std::string path = dir.file("frame" + std::to_string(i) + ".png");
         ASSERT_TRUE(image->saveToPNG(path));
         files.push_back(path);
     }
@@ -876,7 +861,6 @@ TEST_F(AnimateTest, FramesFromFilesGoThroughTheTextureCache) {
     EXPECT_EQ(sprite->getContentSize(), fw::Size(1, 2));
     h.stepFrames(5);
     EXPECT_EQ(sprite->getContentSize(), fw::Size(2, 2));
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

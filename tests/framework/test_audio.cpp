@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "io/FileUtils.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -25,17 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LogCapture {
-    LogCapture() {
-        m_previous = setLogSink(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
+using fw::testing::LogCapture;
 
 // A backend that refuses every play, as one that cannot decode a file would.
 class RefusingBackend : public AudioBackend {
@@ -62,17 +54,13 @@ public:
 class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fw-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        for (const char* name : {"click_btn.mp3", "sound/bg.mp3", "sound/loop.mp3", "sound/other.mp3"}) {
-            fs::create_directories((m_root / name).parent_path());
-            std::ofstream(m_root / name, std::ios::binary) << "ID3";
-        }
+        ASSERT_TRUE(m_root.isValid());
+        for (const char* name : {"click_btn.mp3", "sound/bg.mp3", "sound/loop.mp3", "sound/other.mp3"})
+            ASSERT_TRUE(m_root.writeFile(name, "ID3"));
         FileUtils& files = FileUtils::getInstance();
         m_savedRoot = files.getContentRoot();
         m_savedPaths = files.getSearchPaths();
-        files.setContentRoot(m_root.string());
+        files.setContentRoot(m_root.path().string());
         files.setSearchPaths({"sound"});
         files.purgeCachedEntries();
 
@@ -87,19 +75,18 @@ protected:
         files.setContentRoot(m_savedRoot);
         files.setSearchPaths(m_savedPaths);
         files.purgeCachedEntries();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
     static AudioEngine& engine() { return AudioEngine::getInstance(); }
-    [[nodiscard]] std::string path(const std::string& relative) const { return (m_root / relative).string(); }
+    [[nodiscard]] std::string path(const std::string& relative) const { return m_root.file(relative); }
 
     // One record as a line: time, call, file, path relative to the root, id, loop, pitch, pan, gain.
     [[nodiscard]] std::vector<std::string> describeCalls() const {
         std::vector<std::string> lines;
         for (const AudioCallRecord& call : m_recorder->getCalls()) {
             std::ostringstream line;
-            std::string relative =
-                call.fullPath.empty() ? "-" : fs::path(call.fullPath).lexically_relative(m_root).string();
+            std::string relative = call.fullPath.empty()
+                                       ? "-"
+                                       : fs::path(call.fullPath).lexically_relative(m_root.path()).string();
             line << call.time << ' ' << getAudioCallName(call.call) << ' '
                  << (call.file.empty() ? "-" : call.file) << ' ' << relative << ' ' << call.id << ' '
                  << (call.loop == AudioLoop::Forever ? "loop" : "once") << ' ' << call.pitch << ' '
@@ -109,7 +96,7 @@ protected:
         return lines;
     }
 
-    fs::path m_root;
+    fw::testing::TemporaryDirectory m_root{"fw-audio"};
     std::string m_savedRoot;
     std::vector<std::string> m_savedPaths;
     RecordingAudioBackend* m_recorder = nullptr;
@@ -182,7 +169,7 @@ TEST_F(AudioEngineTest, IdsIncreaseAndAreNeverReused) {
         LogCapture log;
         EXPECT_EQ(engine().playEffect("click_btn.mp3"), 0u);
         EXPECT_FALSE(engine().playBackgroundMusic("bg.mp3"));
-        EXPECT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.count(), 2u);
     }
     EXPECT_TRUE(engine().getPlayingEffects().empty());
     EXPECT_FALSE(engine().isBackgroundMusicPlaying());
@@ -230,7 +217,7 @@ TEST_F(AudioEngineTest, StoppingAnIdThatDoesNotPlayIsHarmless) {
     engine().stopEffect(stopped);
     engine().stopEffect(kept + 1000);
     engine().stopEffect(0);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(engine().getPlayingEffects(), std::vector<unsigned>{kept});
     const std::vector<std::string> expected = {
         "0 stopEffect click_btn.mp3 click_btn.mp3 " + std::to_string(stopped) + " once 1 0 1",
@@ -282,21 +269,21 @@ TEST_F(AudioEngineTest, MissingFilesAreLoggedAndNothingPlays) {
     EXPECT_EQ(engine().playEffect("missing.mp3"), 0u);
     EXPECT_EQ(engine().playEffect(""), 0u);
     EXPECT_EQ(engine().playEffect("sound"), 0u) << "a directory is not a sound";
-    ASSERT_EQ(log.lines.size(), 3u);
-    EXPECT_NE(log.lines[0].find("missing.mp3"), std::string::npos);
+    ASSERT_EQ(log.count(), 3u);
+    EXPECT_NE(log.lines()[0].find("missing.mp3"), std::string::npos);
     EXPECT_TRUE(m_recorder->getCalls().empty());
     EXPECT_TRUE(engine().getPlayingEffects().empty());
 
     // Music that is missing leaves no music playing, also when other music played before.
-    log.lines.clear();
+    log.clear();
     EXPECT_FALSE(engine().playBackgroundMusic("gone.mp3"));
     EXPECT_TRUE(m_recorder->getCalls().empty()) << "nothing played, so nothing to stop";
     ASSERT_TRUE(engine().playBackgroundMusic("bg.mp3"));
     EXPECT_FALSE(engine().playBackgroundMusic("gone.mp3"));
     EXPECT_FALSE(engine().isBackgroundMusicPlaying());
     EXPECT_EQ(engine().getBackgroundMusicFile(), "");
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[1].find("gone.mp3"), std::string::npos);
+    ASSERT_EQ(log.count(), 2u);
+    EXPECT_NE(log.lines()[1].find("gone.mp3"), std::string::npos);
     ASSERT_EQ(m_recorder->getCalls().size(), 2u);
     EXPECT_EQ(m_recorder->getCalls()[1].call, AudioCall::StopBackgroundMusic);
 }
@@ -325,14 +312,14 @@ TEST_F(AudioEngineTest, OutOfRangeParametersAreBroughtIntoRange) {
         EXPECT_EQ(call.pitch, c.wantPitch);
         EXPECT_EQ(call.pan, c.wantPan);
         EXPECT_EQ(call.gain, c.wantGain);
-        EXPECT_EQ(log.lines.size(), c.logLines);
+        EXPECT_EQ(log.count(), c.logLines);
     }
 }
 
 TEST_F(AudioEngineTest, JsonLinesParseWithTheDocumentedKeys) {
-    fs::path odd = m_root / "say \"hi\" \xC3\xA9\\.mp3";
+    fs::path odd = m_root.path() / "say \"hi\" \xC3\xA9\\.mp3";
     std::ofstream(odd, std::ios::binary) << "ID3";
-    fs::path invalid = m_root / "bad\xFF.mp3";
+    fs::path invalid = m_root.path() / "bad\xFF.mp3";
     std::ofstream(invalid, std::ios::binary) << "ID3";
 
     m_now = 0.25;
@@ -394,14 +381,14 @@ TEST_F(AudioEngineTest, JsonLinesParseWithTheDocumentedKeys) {
     EXPECT_EQ(documents[5]["id"].GetUint(), first);
     EXPECT_EQ(documents[6]["id"].GetUint(), 99999u);
 
-    fs::path file = m_root / "audio.jsonl";
+    fs::path file = m_root.path() / "audio.jsonl";
     ASSERT_TRUE(m_recorder->writeJsonLinesToFile(file.string()));
     std::ifstream written(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()), text);
 
     LogCapture log;
-    EXPECT_FALSE(m_recorder->writeJsonLinesToFile(m_root.string()));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_FALSE(m_recorder->writeJsonLinesToFile(m_root.path().string()));
+    EXPECT_EQ(log.count(), 1u);
 }
 
 TEST_F(AudioEngineTest, DefaultClockIsGameTime) {

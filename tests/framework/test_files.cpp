@@ -1,5 +1,7 @@
 #include "base/Log.h"
 #include "io/FileUtils.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +29,12 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fw-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_root.isValid());
         FileUtils& files = FileUtils::getInstance();
         m_savedRoot = files.getContentRoot();
         m_savedPaths = files.getSearchPaths();
         files.setSearchPaths({});
-        files.setContentRoot(m_root.string());
+        files.setContentRoot(m_root.path().string());
         files.purgeCachedEntries();
     }
     void TearDown() override {
@@ -42,43 +42,29 @@ protected:
         files.setContentRoot(m_savedRoot);
         files.setSearchPaths(m_savedPaths);
         files.purgeCachedEntries();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
-    [[nodiscard]] std::string under(const std::string& relative) const {
-        return (m_root / relative).string();
-    }
+    [[nodiscard]] std::string under(const std::string& relative) const { return m_root.file(relative); }
 
-    fs::path m_root;
+    fw::testing::TemporaryDirectory m_root{"fw-files"};
     std::string m_savedRoot;
     std::vector<std::string> m_savedPaths;
 };
 
-struct LogCapture {
-    LogCapture() {
-        m_previous = setLogSink(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
+using fw::testing::LogCapture;
 
 } // namespace
 
 TEST_F(FileUtilsTest, LookUpOrderSearchPathsThenRoot) {
-    writeFile(m_root / "first/both.txt", "1");
-    writeFile(m_root / "second/both.txt", "2");
-    writeFile(m_root / "second/second_only.txt", "2");
-    writeFile(m_root / "both.txt", "root");
-    writeFile(m_root / "root_only.txt", "root");
-    writeFile(m_root / "first/sub/nested.txt", "n");
+    writeFile(m_root.path() / "first/both.txt", "1");
+    writeFile(m_root.path() / "second/both.txt", "2");
+    writeFile(m_root.path() / "second/second_only.txt", "2");
+    writeFile(m_root.path() / "both.txt", "root");
+    writeFile(m_root.path() / "root_only.txt", "root");
+    writeFile(m_root.path() / "first/sub/nested.txt", "n");
     // A directory of that name in an earlier search path must not hide the file in a later one.
-    fs::create_directories(m_root / "first/shadowed.png");
-    writeFile(m_root / "second/shadowed.png", "file");
-    fs::create_directories(m_root / "first/only_a_directory");
+    fs::create_directories(m_root.path() / "first/shadowed.png");
+    writeFile(m_root.path() / "second/shadowed.png", "file");
+    fs::create_directories(m_root.path() / "first/only_a_directory");
     FileUtils& files = FileUtils::getInstance();
     files.addSearchPath("first");
     files.addSearchPath("second/");
@@ -108,7 +94,7 @@ TEST_F(FileUtilsTest, LookUpOrderSearchPathsThenRoot) {
 }
 
 TEST_F(FileUtilsTest, AbsoluteNamesAreTakenAsTheyAre) {
-    writeFile(m_root / "elsewhere/abs.txt", "a");
+    writeFile(m_root.path() / "elsewhere/abs.txt", "a");
     FileUtils& files = FileUtils::getInstance();
     files.addSearchPath("first");
     EXPECT_EQ(files.fullPathForFilename(under("elsewhere/abs.txt")), under("elsewhere/abs.txt"));
@@ -117,7 +103,7 @@ TEST_F(FileUtilsTest, AbsoluteNamesAreTakenAsTheyAre) {
 }
 
 TEST_F(FileUtilsTest, AbsoluteSearchPath) {
-    fs::path other = m_root / "outside";
+    fs::path other = m_root.path() / "outside";
     writeFile(other / "x.txt", "x");
     FileUtils& files = FileUtils::getInstance();
     files.setContentRoot(under("content"));
@@ -126,9 +112,9 @@ TEST_F(FileUtilsTest, AbsoluteSearchPath) {
 }
 
 TEST_F(FileUtilsTest, EmptyRootMeansCurrentDirectory) {
-    writeFile(m_root / "first/here.txt", "h");
+    writeFile(m_root.path() / "first/here.txt", "h");
     fs::path previous = fs::current_path();
-    fs::current_path(m_root);
+    fs::current_path(m_root.path());
     FileUtils& files = FileUtils::getInstance();
     files.setContentRoot("");
     files.addSearchPath("first");
@@ -142,18 +128,18 @@ TEST_F(FileUtilsTest, EmptyRootMeansCurrentDirectory) {
 TEST_F(FileUtilsTest, CachedLookUpsAndPurge) {
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({"first", "second"});
-    writeFile(m_root / "second/late.txt", "2");
+    writeFile(m_root.path() / "second/late.txt", "2");
     EXPECT_EQ(files.fullPathForFilename("late.txt"), under("second/late.txt"));
 
     // A file appearing earlier in the order is only seen once the cache is purged.
-    writeFile(m_root / "first/late.txt", "1");
+    writeFile(m_root.path() / "first/late.txt", "1");
     EXPECT_EQ(files.fullPathForFilename("late.txt"), under("second/late.txt"));
     files.purgeCachedEntries();
     EXPECT_EQ(files.fullPathForFilename("late.txt"), under("first/late.txt"));
 
     // A miss is not remembered: a file written later is found without a purge.
     EXPECT_EQ(files.fullPathForFilename("new.txt"), "");
-    writeFile(m_root / "new.txt", "n");
+    writeFile(m_root.path() / "new.txt", "n");
     EXPECT_EQ(files.fullPathForFilename("new.txt"), under("new.txt"));
 
     // Changing the search paths drops what was cached under the old ones.
@@ -165,9 +151,9 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAsBytesAndText) {
     std::string binary;
     for (int i = 0; i < 200000; ++i)
         binary.push_back(char((i * 7919) & 0xFF)); // zero bytes included
-    writeFile(m_root / "first/blob.bin", binary);
-    writeFile(m_root / "text.txt", "line one\nline two\n");
-    writeFile(m_root / "empty.txt", "");
+    writeFile(m_root.path() / "first/blob.bin", binary);
+    writeFile(m_root.path() / "text.txt", "line one\nline two\n");
+    writeFile(m_root.path() / "empty.txt", "");
     FileUtils& files = FileUtils::getInstance();
     files.addSearchPath("first");
 
@@ -194,15 +180,15 @@ TEST_F(FileUtilsTest, MissingFileLogsAndLeavesOutputAlone) {
     EXPECT_FALSE(files.getContents("nope.txt", text));
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(files.getStringFromFile("nope.txt"), "");
-    ASSERT_EQ(capture.lines.size(), 3u);
-    EXPECT_NE(capture.lines[0].find("nope.bin"), std::string::npos);
+    ASSERT_EQ(capture.count(), 3u);
+    EXPECT_NE(capture.lines()[0].find("nope.bin"), std::string::npos);
 }
 
 TEST_F(FileUtilsTest, ConcurrentLookUps) {
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({"a", "b"});
     for (int i = 0; i < 40; ++i)
-        writeFile(m_root / (i % 2 ? "a" : "b") / ("f" + std::to_string(i)), "x");
+        writeFile(m_root.path() / (i % 2 ? "a" : "b") / ("f" + std::to_string(i)), "x");
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {

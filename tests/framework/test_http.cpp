@@ -3,6 +3,7 @@
 #include "image/Image.h"
 #include "network/HttpClient.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -174,26 +175,7 @@ private:
     int m_port = 0;
 };
 
-// Log lines under the "http" tag while it lives.
-class HttpLogCapture {
-public:
-    HttpLogCapture() {
-        m_previous = setLogSink([this](const std::string& tag, const std::string& line) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (tag == "http") m_lines.push_back(line);
-        });
-    }
-    ~HttpLogCapture() { setLogSink(std::move(m_previous)); }
-    [[nodiscard]] std::vector<std::string> lines() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    LogSink m_previous;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
+using fw::testing::LogCapture;
 
 // What reached the callbacks, and on which thread.
 struct Inbox {
@@ -266,7 +248,7 @@ TEST(HttpClient, StatusesRedirectsAndFailures) {
     };
 
     Harness h({100, 100});
-    HttpLogCapture log;
+    LogCapture log;
     Inbox inbox;
     HttpClient& client = HttpClient::getInstance();
     for (const Case& c : cases)
@@ -294,11 +276,11 @@ TEST(HttpClient, StatusesRedirectsAndFailures) {
             EXPECT_FALSE(contains(response->errorText, "HTTP ")) << response->errorText;
         }
         int lines = 0;
-        for (const std::string& line : log.lines())
+        for (const std::string& line : log.texts("http"))
             if (contains(line, c.url) && contains(line, response->errorText)) ++lines;
         EXPECT_EQ(lines, 1);
     }
-    EXPECT_EQ(log.lines().size(), failures);
+    EXPECT_EQ(log.texts("http").size(), failures);
     EXPECT_EQ(client.getPendingCount(), 0u);
 }
 
@@ -436,7 +418,7 @@ TEST(HttpClient, ResponsesForADestroyedDirectorAreDropped) {
     for (bool inFlight : {true, false}) {
         SCOPED_TRACE(inFlight ? "under way" : "received, not delivered");
         TestServer server;
-        HttpLogCapture log;
+        LogCapture log;
         auto captured = std::make_shared<int>(0);
         int calls = 0;
         {
@@ -453,8 +435,8 @@ TEST(HttpClient, ResponsesForADestroyedDirectorAreDropped) {
         }
         EXPECT_EQ(captured.use_count(), 1);
         EXPECT_EQ(HttpClient::getInstance().getPendingCount(), 0u);
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(contains(log.lines()[0], "1 request(s) dropped")) << log.lines()[0];
+        ASSERT_EQ(log.texts("http").size(), 1u);
+        EXPECT_TRUE(contains(log.texts("http")[0], "1 request(s) dropped")) << log.texts("http")[0];
         server.release();
 
         Harness h({100, 100});
@@ -476,11 +458,11 @@ TEST(HttpClient, RequestAfterTheDirectorStoppedIsDropped) {
     TestServer server;
     { Harness h({100, 100}); }
     ASSERT_EQ(Director::getInstanceIfExists(), nullptr);
-    HttpLogCapture log;
+    LogCapture log;
     int calls = 0;
     HttpClient::getInstance().send({server.url("/ok"), "after", [&](const HttpResponse&) { ++calls; }});
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(contains(log.lines()[0], "dropped")) << log.lines()[0];
+    ASSERT_EQ(log.texts("http").size(), 1u);
+    EXPECT_TRUE(contains(log.texts("http")[0], "dropped")) << log.texts("http")[0];
     EXPECT_EQ(HttpClient::getInstance().getPendingCount(), 0u);
 
     Harness h({100, 100});

@@ -9,6 +9,8 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -43,35 +45,8 @@ const ::testing::Environment* const kDrainAutoreleasePool =
 using Bytes = std::vector<uint8_t>;
 using Rgba = std::vector<uint8_t>;
 
-struct LogCapture {
-    LogCapture() {
-        m_previous = setLogSink(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fw-image-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    [[nodiscard]] const fs::path& path() const { return m_path; }
-    [[nodiscard]] std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
-};
+using fw::testing::LogCapture;
+using fw::testing::TemporaryDirectory;
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
@@ -480,7 +455,8 @@ TEST(ImageFormatDetection, RecognisesBytesNotNames) {
     EXPECT_EQ(Image::detectFormat(nullptr, 10), ImageFormat::Unknown);
 
     // The file name's extension says nothing.
-    TempDir dir;
+    TemporaryDirectory dir("fw-image");
+    ASSERT_TRUE(dir.isValid());
     writeFile(dir.path() / "really_png.jpg", png);
     writeFile(dir.path() / "really_jpeg.png", jpeg);
     ContentRoot root(dir.path());
@@ -530,7 +506,7 @@ TEST(ImageBadInput, RefusedWithOneLogLine) {
         EXPECT_FALSE(image->initWithImageData(c.bytes.data(), c.bytes.size()));
         EXPECT_TRUE(image->isEmpty());
         EXPECT_EQ(image->getWidth(), 0);
-        EXPECT_EQ(capture.lines.size(), 1u);
+        EXPECT_EQ(capture.count(), 1u);
     }
 }
 
@@ -546,7 +522,8 @@ TEST(ImageBadInput, FailedDecodeKeepsEarlierPixels) {
 }
 
 TEST(ImageFiles, MissingAndUnreadableFiles) {
-    TempDir dir;
+    TemporaryDirectory dir("fw-image");
+    ASSERT_TRUE(dir.isValid());
     writeFile(dir.path() / "garbage.png", {1, 2, 3, 4, 5});
     fs::create_directories(dir.path() / "folder.png");
     ContentRoot root(dir.path());
@@ -562,8 +539,8 @@ TEST(ImageFiles, MissingAndUnreadableFiles) {
         RefPtr<Image> image = Image::create();
         EXPECT_FALSE(image->initWithImageFile(c.name));
         EXPECT_TRUE(image->isEmpty());
-        ASSERT_EQ(capture.lines.size(), 1u);
-        EXPECT_NE(capture.lines[0].find(c.logged), std::string::npos) << capture.lines[0];
+        ASSERT_EQ(capture.count(), 1u);
+        EXPECT_NE(capture.lines()[0].find(c.logged), std::string::npos) << capture.lines()[0];
     }
 }
 
@@ -579,14 +556,15 @@ TEST(ImageRaw, SizesAndRawDataAreValidated) {
     const uint8_t pixel[4] = {1, 2, 3, 4};
     EXPECT_FALSE(image->initWithRawData(nullptr, 1, 1));
     EXPECT_FALSE(image->initWithRawData(pixel, 0, 1));
-    EXPECT_EQ(capture.lines.size(), 5u);
+    EXPECT_EQ(capture.count(), 5u);
     ASSERT_TRUE(image->initWithRawData(pixel, 1, 1));
     EXPECT_EQ(pixelAt(*image, 0, 0), (Rgba{1, 2, 3, 4}));
     EXPECT_TRUE(Image::create()->encodePNG().empty());
 }
 
 TEST(ImageSave, WritesAtomicallyAndReportsBadDirectories) {
-    TempDir dir;
+    TemporaryDirectory dir("fw-image");
+    ASSERT_TRUE(dir.isValid());
     const Rgba pixels = {9, 8, 7, 6, 5, 4, 3, 2};
     RefPtr<Image> image = Image::create();
     ASSERT_TRUE(image->initWithRawData(pixels.data(), 2, 1));
@@ -604,13 +582,13 @@ TEST(ImageSave, WritesAtomicallyAndReportsBadDirectories) {
 
     LogCapture capture;
     EXPECT_FALSE(image->saveToPNG(dir.file("no/such/dir/out.png")));
-    EXPECT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.count(), 1u);
     EXPECT_FALSE(fs::exists(dir.path() / "no"));
 
     // A directory in the way: the write fails and leaves nothing behind.
     fs::create_directories(dir.path() / "taken.png");
     EXPECT_FALSE(image->saveToPNG(dir.file("taken.png")));
-    EXPECT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(capture.count(), 2u);
     std::size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         entries += entry.path() != target ? 1 : 0;
@@ -618,7 +596,8 @@ TEST(ImageSave, WritesAtomicallyAndReportsBadDirectories) {
 }
 
 TEST(ImageSave, ReplacesTheFileWholeRatherThanRewritingIt) {
-    TempDir dir;
+    TemporaryDirectory dir("fw-image");
+    ASSERT_TRUE(dir.isValid());
     std::string target = dir.file("out.png");
     writeFile(target, Bytes(100, 'x'));
     // A second name for the old file keeps its contents if the new one is written beside it and renamed.
@@ -716,13 +695,13 @@ TEST(Texture, OpacityIdsAndVersions) {
     EXPECT_FALSE(a->updateWithImage(*Image::create()));
     EXPECT_EQ(a->getVersion(), before + 3);
     EXPECT_EQ(a->getContentSize(), Size(2, 1));
-    EXPECT_EQ(capture.lines.size(), 3u);
+    EXPECT_EQ(capture.count(), 3u);
 }
 
 TEST(Texture, EmptyImageFails) {
     LogCapture capture;
     EXPECT_EQ(Texture::createWithImage(*Image::create(), "empty.png"), nullptr);
-    EXPECT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.count(), 1u);
 }
 
 // ---- Texture cache
@@ -730,6 +709,7 @@ TEST(Texture, EmptyImageFails) {
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
         writeFile(m_dir.path() / "common/a.png", encodePng(onePixel(10)));
         writeFile(m_dir.path() / "b.png", encodePng(onePixel(20)));
         writeFile(m_dir.path() / "common/broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2});
@@ -740,7 +720,7 @@ protected:
         return spec;
     }
 
-    TempDir m_dir;
+    TemporaryDirectory m_dir{"fw-image"};
     ContentRoot m_root{m_dir.path(), {"common"}};
 };
 
@@ -784,7 +764,7 @@ TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNull) {
         SCOPED_TRACE(name);
         LogCapture capture;
         EXPECT_EQ(cache.addImage(name), nullptr);
-        EXPECT_EQ(capture.lines.size(), 1u);
+        EXPECT_EQ(capture.count(), 1u);
     }
     EXPECT_EQ(cache.getTextureCount(), 0u);
 }
@@ -872,14 +852,15 @@ TEST(Surface, ClearReadAndSave) {
     EXPECT_EQ(image->getWidth(), 3);
     EXPECT_EQ(Rgba(image->getData(), image->getData() + image->getDataLen()), rgba);
 
-    TempDir dir;
+    TemporaryDirectory dir("fw-image");
+    ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(surface.saveToPNG(dir.file("frame.png")));
     RefPtr<Image> saved = Image::create();
     ASSERT_TRUE(saved->initWithImageFile(dir.file("frame.png")));
     EXPECT_EQ(Rgba(saved->getData(), saved->getData() + saved->getDataLen()), rgba);
     LogCapture capture;
     EXPECT_FALSE(surface.saveToPNG(dir.file("missing/frame.png")));
-    EXPECT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.count(), 1u);
 }
 
 TEST(Surface, DegenerateSizesAndMoves) {
@@ -887,7 +868,7 @@ TEST(Surface, DegenerateSizesAndMoves) {
     Surface tiny(0, -4);
     EXPECT_EQ(tiny.getWidth(), 1);
     EXPECT_EQ(tiny.getHeight(), 1);
-    EXPECT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(capture.count(), 2u);
 
     Surface source(4, 4);
     source.clear(Color4B(0, 0, 255, 255));

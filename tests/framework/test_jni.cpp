@@ -5,6 +5,7 @@
 #include "jni/MethodSignature.h"
 #include "jni/StaticMethod.h"
 #include "jni/Utf16.h"
+#include "testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,7 @@ template <std::size_t N> std::u16string units(const char16_t (&literal)[N]) {
 
 const char* const kBridge = "com/example/Bridge";
 
-// Collects log lines for the duration of a test.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = fw::setLogSink([this](const std::string& tag, const std::string& line) {
-            m_lines.push_back("[" + tag + "] " + line);
-        });
-    }
-    ~LogCapture() { fw::setLogSink(std::move(m_previous)); }
-    std::vector<std::string> take() { return std::exchange(m_lines, {}); }
-
-private:
-    fw::LogSink m_previous;
-    std::vector<std::string> m_lines;
-};
+using fw::testing::LogCapture;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 #include "base/RefPtr.h"
+#include "base/Utf8.h"
 #include "image/Image.h"
 #include "image/Texture.h"
 #include "io/FileUtils.h"
@@ -7,9 +8,10 @@
 #include "render/Surface.h"
 #include "scene/Scene.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 #include "text/FontFace.h"
 #include "text/Label.h"
-#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -27,24 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LogCapture {
-    LogCapture() {
-        m_previous = setLogSink([this](const std::string& tag, const std::string& line) {
-            lines.push_back("[" + tag + "] " + line);
-        });
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    [[nodiscard]] std::string all() const {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
+using fw::testing::LogCapture;
 
 // The columns and count of the pixels whose alpha passes half, within rows [rowBegin, rowEnd).
 struct Ink {
@@ -90,27 +75,21 @@ class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(Label::kDefaultFontFile)) << "the fonts-dejavu-core package is needed";
-        std::string pattern = (fs::temp_directory_path() / "fw-label-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_dir.isValid());
         FileUtils& files = FileUtils::getInstance();
         m_previousRoot = files.getContentRoot();
         m_previousSearchPaths = files.getSearchPaths();
-        files.setContentRoot(m_dir.string());
+        files.setContentRoot(m_dir.path().string());
         files.setSearchPaths({});
     }
     void TearDown() override {
         FileUtils& files = FileUtils::getInstance();
         files.setContentRoot(m_previousRoot);
         files.setSearchPaths(m_previousSearchPaths);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     void write(const std::string& name, const std::string& contents) const {
-        fs::create_directories((m_dir / name).parent_path());
-        std::ofstream out(m_dir / name, std::ios::binary);
-        out << contents;
+        ASSERT_TRUE(m_dir.writeFile(name, contents));
     }
 
     // The rendered frame as straight RGBA.
@@ -121,7 +100,7 @@ protected:
     }
 
     fw::testing::Harness harness{Size(320, 160)};
-    fs::path m_dir;
+    fw::testing::TemporaryDirectory m_dir{"fw-label"};
 
 private:
     std::string m_previousRoot;
@@ -313,15 +292,15 @@ TEST_F(LabelTest, AccentsEmojiAndMissingGlyphsDrawWithoutFailing) {
 
     // Bad bytes show as U+FFFD, with one log line for the text.
     RefPtr<Label> bad = Label::create("A\xFF\xFE\x42\xC3");
-    ASSERT_EQ(log.lines.size(), 1u) << log.all();
-    EXPECT_NE(log.lines[0].find("[label]"), std::string::npos);
-    EXPECT_NE(log.lines[0].find("3 ill-formed"), std::string::npos);
+    ASSERT_EQ(log.count(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("[label]"), std::string::npos);
+    EXPECT_NE(log.lines()[0].find("3 ill-formed"), std::string::npos);
     RefPtr<Label> replaced = Label::create("A\xEF\xBF\xBD\xEF\xBF\xBD\x42\xEF\xBF\xBD");
     EXPECT_TRUE(samePixels(*pictureOf(*bad), *pictureOf(*replaced)));
     bad->setFontSize(30.0f);
-    EXPECT_EQ(log.lines.size(), 1u) << "a new size lays the text out again without a new complaint";
+    EXPECT_EQ(log.count(), 1u) << "a new size lays the text out again without a new complaint";
     bad->setText("\x80");
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.count(), 2u);
 }
 
 TEST_F(LabelTest, EmptyTextHasNoSizeAndDrawsNothing) {
@@ -368,19 +347,19 @@ TEST_F(LabelTest, FontFilesComeThroughTheSearchPathsAndBadOnesDrawNothing) {
          {Case{"fonts/missing.ttf", "file not found"}, Case{"/no/such/dir/font.ttf", "file not found"},
           Case{"fonts/garbage.ttf", "not a font file"}}) {
         SCOPED_TRACE(c.file);
-        log.lines.clear();
+        log.clear();
         Label* label = Label::createWithFont("Hello", c.file, 24.0f);
         ASSERT_NE(label, nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find(c.file), std::string::npos);
-        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos);
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find(c.file), std::string::npos);
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos);
         EXPECT_FALSE(label->hasFont());
         EXPECT_EQ(label->getContentSize(), Size(0, 0));
         EXPECT_EQ(label->getTexture(), nullptr);
         // Other sizes and texts of the same file are not tried again.
         label->setFontSize(40.0f);
         label->setText("Other");
-        EXPECT_EQ(log.lines.size(), 1u) << log.all();
+        EXPECT_EQ(log.count(), 1u) << log.all();
         const std::vector<uint8_t> blank = renderFrame();
         label->setPosition(160, 80);
         harness.scene()->addChild(label);

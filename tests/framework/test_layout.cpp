@@ -10,6 +10,8 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 #include "text/Label.h"
 
 #include <gtest/gtest.h>
@@ -29,24 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LogCapture {
-    LogCapture() {
-        m_previous = setLogSink([this](const std::string& tag, const std::string& line) {
-            lines.push_back("[" + tag + "] " + line);
-        });
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    [[nodiscard]] std::string all() const {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
+using fw::testing::LogCapture;
 
 // Restores the built-in factory of a type when the test ends.
 struct FactoryOverride {
@@ -71,26 +56,21 @@ public:
 class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fw-layout-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_dir.isValid());
         FileUtils& files = FileUtils::getInstance();
         m_previousRoot = files.getContentRoot();
         m_previousSearchPaths = files.getSearchPaths();
-        files.setContentRoot(m_dir.string());
+        files.setContentRoot(m_dir.path().string());
         files.setSearchPaths({});
     }
     void TearDown() override {
         FileUtils& files = FileUtils::getInstance();
         files.setContentRoot(m_previousRoot);
         files.setSearchPaths(m_previousSearchPaths);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     void write(const std::string& name, const std::string& contents) const {
-        std::ofstream out(m_dir / name, std::ios::binary);
-        out << contents;
+        ASSERT_TRUE(m_dir.writeFile(name, contents));
     }
 
     // A picture of one colour.
@@ -98,7 +78,7 @@ protected:
         std::vector<uint8_t> rgba(static_cast<std::size_t>(width * height) * 4, 200);
         RefPtr<Image> image = Image::create();
         ASSERT_TRUE(image->initWithRawData(rgba.data(), width, height));
-        ASSERT_TRUE(image->saveToPNG((m_dir / name).string()));
+        ASSERT_TRUE(image->saveToPNG(m_dir.file(name)));
     }
 
     // Writes the layout, loads it and puts it in the running scene.
@@ -119,7 +99,7 @@ protected:
     }
 
     fw::testing::Harness harness{Size(768, 1024)};
-    fs::path m_dir;
+    fw::testing::TemporaryDirectory m_dir{"fw-layout"};
     std::string m_previousRoot;
     std::vector<std::string> m_previousSearchPaths;
 };
@@ -296,8 +276,8 @@ TEST_F(LayoutTest, MissingTextureLeavesAnEmptySpriteAndOneLogLine) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
-    ASSERT_EQ(log.lines.size(), 1u) << log.all();
-    EXPECT_NE(log.lines[0].find("nowhere.png"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.count(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("nowhere.png"), std::string::npos) << log.lines()[0];
 }
 
 std::string nested(int depth) {
@@ -339,9 +319,9 @@ TEST_F(LayoutTest, BrokenFilesYieldNullAndOneLogLine) {
         if (c.contents != "<none>") write(name, c.contents);
         LogCapture log;
         EXPECT_EQ(LayoutReader::load(name), nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find(name), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
     }
 }
 
@@ -434,9 +414,9 @@ TEST_F(LayoutTest, WrongValuesAreLoggedAndDefaulted) {
         LogCapture log;
         Node* root = LayoutReader::load(name);
         ASSERT_NE(root, nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.key), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find(name), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.key), std::string::npos) << log.lines()[0];
         c.check(root);
     }
 }
@@ -449,8 +429,8 @@ TEST_F(LayoutTest, BadCanvasIsLoggedAndUnknownKeysAreIgnored) {
         Node* root = LayoutReader::load("canvas.csb");
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->getContentSize(), Size(5, 5));
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find("canvas"), std::string::npos);
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find("canvas"), std::string::npos);
     }
     LogCapture log;
     Node* root = LayoutReader::load("extra.csb");
@@ -511,8 +491,8 @@ TEST_F(LayoutTest, EmptyFactoryRestoresTheBuiltInOneAndNullFallsBackToANode) {
         Node* root = LayoutReader::load("text.csb");
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(fw::testing::classNameOf(*root->getChildByName("t")), "Node");
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find("made no node"), std::string::npos);
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find("made no node"), std::string::npos);
     }
     EXPECT_TRUE(LayoutReader::registerNodeFactory("Text", nullptr));
     Node* root = LayoutReader::load("text.csb");
@@ -761,13 +741,13 @@ TEST_F(LayoutTest, MalformedTimelinesYieldNullAndOneLogLine) {
                         (c.timeline ? std::string(R"(, "timeline": )") + c.timeline : "") + "}");
         LogCapture log;
         EXPECT_EQ(LayoutReader::loadTimeline(name), nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find(name), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
     }
     LogCapture log;
     EXPECT_EQ(LayoutReader::loadTimeline("absent.csb"), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u) << log.all();
+    EXPECT_EQ(log.count(), 1u) << log.all();
 }
 
 TEST_F(LayoutTest, UnusableTracksAndKeysAreSkippedWithOneLogLineEach) {
@@ -804,8 +784,8 @@ TEST_F(LayoutTest, UnusableTracksAndKeysAreSkippedWithOneLogLineEach) {
         harness.scene()->addChild(root);
         Timeline* timeline = play(name, root, Playback::Once);
         ASSERT_NE(timeline, nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
         // The good track still plays.
         harness.stepFrames(10);
         EXPECT_NEAR(root->getPositionX(), 10, 1e-3);
@@ -826,9 +806,9 @@ TEST_F(LayoutTest, TracksThatFindNoFittingNodeAreLoggedWhenStarted) {
     LogCapture log;
     Timeline* timeline = play("unbound.csb", root, Playback::Once);
     ASSERT_NE(timeline, nullptr);
-    ASSERT_EQ(log.lines.size(), 2u) << log.all();
-    EXPECT_NE(log.lines[0].find("actionTag 8"), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[1].find("not a Sprite"), std::string::npos) << log.lines[1];
+    ASSERT_EQ(log.count(), 2u) << log.all();
+    EXPECT_NE(log.lines()[0].find("actionTag 8"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[1].find("not a Sprite"), std::string::npos) << log.lines()[1];
     harness.stepFrames(5);
     EXPECT_EQ(root->getOpacity(), 100);
 }

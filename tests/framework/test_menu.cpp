@@ -7,21 +7,19 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 using namespace fw;
 using fw::testing::Harness;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -43,15 +41,7 @@ Rgb colorAt(const Surface& s, int x, int y) {
     return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
 }
 
-struct LogCapture {
-    LogCapture() {
-        previous = setLogSink(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogCapture() { setLogSink(previous); }
-    std::vector<std::string> lines;
-    LogSink previous;
-};
+using fw::testing::LogCapture;
 
 // Menu items 40 × 20 with a red normal, green selected and blue disabled picture written as real PNG files.
 class MenuTest : public ::testing::Test {
@@ -59,8 +49,7 @@ protected:
     static constexpr float kW = 200, kH = 200;
 
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("fw-menu-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
+        ASSERT_TRUE(m_dir.isValid());
         red = writePicture("normal.png", kRed);
         green = writePicture("selected.png", kGreen);
         blue = writePicture("disabled.png", kBlue);
@@ -75,7 +64,6 @@ protected:
         };
         h.director().getEventDispatcher().addEventListenerWithFixedPriority(backstop, 1);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string writePicture(const std::string& name, Rgb c) {
         RefPtr<Image> image = Image::create();
@@ -84,7 +72,7 @@ protected:
             uint8_t* p = image->getData() + i * 4;
             p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
         }
-        std::string path = (m_dir / name).string();
+        std::string path = m_dir.file(name);
         EXPECT_TRUE(image->saveToPNG(path));
         return path;
     }
@@ -102,7 +90,7 @@ protected:
     }
 
     Harness h{Size(kW, kH)};
-    fs::path m_dir;
+    fw::testing::TemporaryDirectory m_dir{"fw-menu"};
     std::string red, green, blue;
     Node* holder = nullptr;
     Menu* menu = nullptr;
@@ -250,12 +238,12 @@ TEST_F(MenuTest, OnePictureServesEveryStateAndAMissingOneGivesNull) {
     h.stepFrames(1);
 
     LogCapture log;
-    EXPECT_EQ(MenuItemImage::create((m_dir / "absent.png").string()), nullptr);
-    EXPECT_EQ(MenuItemImage::create(red, (m_dir / "absent.png").string(), ""), nullptr);
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[0].find("absent.png"), std::string::npos);
+    EXPECT_EQ(MenuItemImage::create(m_dir.file("absent.png")), nullptr);
+    EXPECT_EQ(MenuItemImage::create(red, m_dir.file("absent.png"), ""), nullptr);
+    ASSERT_EQ(log.count(), 2u);
+    EXPECT_NE(log.lines()[0].find("absent.png"), std::string::npos);
     EXPECT_EQ(MenuItemImage::createWithSprites(nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.count(), 3u);
 }
 
 TEST_F(MenuTest, HitTestsTheItemBoxInWindowSpace) {

@@ -11,6 +11,8 @@
 #include "render/Surface.h"
 #include "scene/Scene.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LogCapture {
-    LogCapture() {
-        m_previous = setLogSink([this](const std::string& tag, const std::string& line) {
-            lines.push_back("[" + tag + "] " + line);
-        });
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    [[nodiscard]] std::string all() const {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
+using fw::testing::LogCapture;
 
 struct Pixel {
     int r, g, b, a;
@@ -77,13 +62,11 @@ std::vector<uint32_t> snapshot(const Surface& s) {
 class ParticlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fw-particles-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_dir.isValid());
         FileUtils& files = FileUtils::getInstance();
         m_previousRoot = files.getContentRoot();
         m_previousSearchPaths = files.getSearchPaths();
-        files.setContentRoot(m_dir.string());
+        files.setContentRoot(m_dir.path().string());
         files.setSearchPaths({});
         files.purgeCachedEntries();
         writePng("white.png", 32, 32);
@@ -93,20 +76,17 @@ protected:
         files.setContentRoot(m_previousRoot);
         files.setSearchPaths(m_previousSearchPaths);
         files.purgeCachedEntries();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     void write(const std::string& name, const std::string& contents) const {
-        std::ofstream out(m_dir / name, std::ios::binary);
-        out << contents;
+        ASSERT_TRUE(m_dir.writeFile(name, contents));
     }
 
     void writePng(const std::string& name, int width, int height) const {
         std::vector<uint8_t> rgba(static_cast<std::size_t>(width * height) * 4, 255);
         RefPtr<Image> image = Image::create();
         ASSERT_TRUE(image->initWithRawData(rgba.data(), width, height));
-        ASSERT_TRUE(image->saveToPNG((m_dir / name).string()));
+        ASSERT_TRUE(image->saveToPNG(m_dir.file(name)));
     }
 
     // Writes the particle file, makes a system of it and puts it in the running scene at `position`.
@@ -122,7 +102,7 @@ protected:
     }
 
     fw::testing::Harness harness{Size(100, 100)};
-    fs::path m_dir;
+    fw::testing::TemporaryDirectory m_dir{"fw-particles"};
     std::string m_previousRoot;
     std::vector<std::string> m_previousSearchPaths;
 };
@@ -219,9 +199,9 @@ TEST_F(ParticlesTest, BrokenFilesAreRefusedWithOneLogLine) {
         if (c.contents) write(c.name, c.contents);
         LogCapture log;
         EXPECT_EQ(ParticleSystem::create(c.name), nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find(c.name), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
     }
 }
 
@@ -275,9 +255,9 @@ TEST_F(ParticlesTest, UnusableValuesAreLoggedAndDefaultedOrClamped) {
         LogCapture log;
         RefPtr<ParticleSystem> system = ParticleSystem::create(name);
         ASSERT_NE(system, nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.count(), 1u) << log.all();
+        EXPECT_NE(log.lines()[0].find(name), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log.lines()[0];
         c.check(system->getConfig());
     }
 }
@@ -289,8 +269,8 @@ TEST_F(ParticlesTest, AMissingTextureIsLoggedAndDrawsNothing) {
         "life": 5, "startSize": 30, "positionType": "relative"})",
                                        Vec2(50, 50));
     ASSERT_NE(system, nullptr);
-    ASSERT_EQ(log.lines.size(), 1u) << log.all();
-    EXPECT_NE(log.lines[0].find("nowhere.png"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.count(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("nowhere.png"), std::string::npos) << log.lines()[0];
     EXPECT_EQ(system->getTexture(), nullptr);
     harness.stepFrames(10);
     EXPECT_GT(system->getParticleCount(), 0u);
@@ -499,9 +479,9 @@ TEST_F(ParticlesTest, LayoutParticleNodesBecomeSystems) {
     auto* lost = dynamic_cast<LayoutParticle*>(root->getChildByName("lost"));
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->getParticleFile(), "lost.plist");
-    ASSERT_EQ(log.lines.size(), 1u) << log.all();
-    EXPECT_NE(log.lines[0].find("panel.csb"), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("lost.plist"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.count(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("panel.csb"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("lost.plist"), std::string::npos) << log.lines()[0];
 
     harness.scene()->addChild(root);
     harness.stepSeconds(0.5);
@@ -600,7 +580,7 @@ TEST_F(MotionStreakTest, RefusesUnusableSettings) {
         LogCapture log;
         EXPECT_EQ(MotionStreak::create(c.fade, c.minSegment, c.width, Color3B::white(), "white.png"),
                   nullptr);
-        EXPECT_EQ(log.lines.size(), 1u) << log.all();
+        EXPECT_EQ(log.count(), 1u) << log.all();
     }
 }
 

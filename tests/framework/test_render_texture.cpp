@@ -7,6 +7,8 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@ namespace fw {
 namespace {
 
 using testing::Harness;
+using testing::LogCapture;
 
 constexpr int kW = 64, kH = 48;
 
@@ -40,16 +43,12 @@ RefPtr<Image> solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 class RenderTextureTest : public ::testing::Test {
 protected:
     Harness harness{Size(kW, kH)};
-    std::filesystem::path dir;
+    testing::TemporaryDirectory dir{"fw-render-texture"};
     Node* parent = nullptr;
     Sprite* child = nullptr;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("fw_render_texture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(dir.isValid());
         // A red 4 × 4 square at (5, 5) inside a parent at (20, 10) scaled by 2: on screen (30, 20)-(38, 28).
         parent = Node::create();
         parent->setPosition(Vec2(20, 10));
@@ -60,7 +59,6 @@ protected:
         child->setPosition(Vec2(5, 5));
         parent->addChild(child);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     RenderTexture* capture() {
         RenderTexture* rt = RenderTexture::create(kW, kH);
@@ -111,7 +109,7 @@ TEST_F(RenderTextureTest, ItsSpriteShowsTheCaptureInAFrame) {
 
 TEST_F(RenderTextureTest, SavesAPngWithAlphaDuringTheNextFrame) {
     RenderTexture* rt = capture();
-    const std::string path = (dir / "capture.png").string();
+    const std::string path = dir.file("capture.png");
     std::vector<bool> results;
     rt->saveToFile(path, [&](bool ok) { results.push_back(ok); });
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -132,28 +130,22 @@ TEST_F(RenderTextureTest, SavesAPngWithAlphaDuringTheNextFrame) {
 }
 
 TEST_F(RenderTextureTest, WritingIntoAMissingDirectoryReportsFalse) {
-    std::vector<std::string> lines;
-    LogSink previous =
-        setLogSink([&](const std::string& tag, const std::string& line) { lines.push_back(tag + line); });
+    LogCapture log;
     RenderTexture* rt = capture();
     std::vector<bool> results;
-    rt->saveToFile((dir / "missing" / "capture.png").string(), [&](bool ok) { results.push_back(ok); });
+    rt->saveToFile(dir.file("missing/capture.png"), [&](bool ok) { results.push_back(ok); });
     harness.stepFrames(1);
-    setLogSink(previous);
     EXPECT_EQ(results, std::vector<bool>{false});
-    EXPECT_FALSE(lines.empty());
+    EXPECT_FALSE(log.lines().empty());
 }
 
 TEST_F(RenderTextureTest, BadSizesAndMisuseAreRefused) {
-    std::vector<std::string> lines;
-    LogSink previous =
-        setLogSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
     EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
     RenderTexture* rt = RenderTexture::create(8, 8);
     rt->drawNode(child); // outside begin/end
-    setLogSink(previous);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(log.count(), 3u);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(pixelAt(rt->getSurface(), x, y), 0u);

@@ -8,6 +8,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
 #include "ui/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,7 @@ using fw::testing::Harness;
 
 namespace {
 
-struct LogCapture {
-    LogCapture() {
-        previous = setLogSink(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogCapture() { setLogSink(previous); }
-    std::vector<std::string> lines;
-    LogSink previous;
-};
+using fw::testing::LogCapture;
 
 struct Recorder : ScrollViewDelegate {
     int scrolls = 0;
@@ -378,7 +371,7 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheContainerAndZoomIsReported) {
     {
         LogCapture log;
         view->removeChild(view->getContainer());
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.count(), 1u);
     }
     EXPECT_EQ(view->getContainer()->getParent(), view);
 
@@ -388,7 +381,7 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheContainerAndZoomIsReported) {
     EXPECT_EQ(view->minContainerOffset(), Vec2(-500, -700));
     LogCapture log;
     view->setZoomScale(0.0f);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.count(), 1u);
     EXPECT_EQ(view->getZoomScale(), 2.0f);
 }
 

@@ -2,6 +2,8 @@
 #include "storage/SettingsStore.h"
 #include "storage/SqliteDatabase.h"
 #include "storage/SqliteStatement.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,23 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LogCapture {
-    LogCapture() {
-        m_previous = setLogSink(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogCapture() { setLogSink(m_previous); }
-    [[nodiscard]] bool contains(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink m_previous;
-};
+using fw::testing::LogCapture;
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -77,24 +63,18 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SettingsStore::getInstance().close();
-        std::string pattern = (fs::temp_directory_path() / "fw-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_dir.isValid());
     }
-    void TearDown() override {
-        SettingsStore::getInstance().close();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
-    [[nodiscard]] fs::path storeFile() const { return m_dir / SettingsStore::kFileName; }
+    void TearDown() override { SettingsStore::getInstance().close(); }
+    [[nodiscard]] fs::path storeFile() const { return m_dir.path() / SettingsStore::kFileName; }
     void reopen() {
         store().close();
-        ASSERT_TRUE(store().open(m_dir.string()));
+        ASSERT_TRUE(store().open(m_dir.path().string()));
     }
     // The files moved aside by the store, as names.
     [[nodiscard]] std::vector<std::string> corruptFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir)) {
+        for (const auto& entry : fs::directory_iterator(m_dir.path())) {
             std::string name = entry.path().filename().string();
             if (name.rfind("settings.sqlite.corrupt-", 0) == 0) names.push_back(name);
         }
@@ -103,13 +83,13 @@ protected:
     }
     static SettingsStore& store() { return SettingsStore::getInstance(); }
 
-    fs::path m_dir;
+    fw::testing::TemporaryDirectory m_dir{"fw-settings"};
 };
 
 } // namespace
 
 TEST_F(SettingsStoreTest, ValuesOfEveryTypeSurviveCloseAndReopen) {
-    fs::path nested = m_dir / "not" / "yet" / "there";
+    fs::path nested = m_dir.path() / "not" / "yet" / "there";
     ASSERT_TRUE(store().open(nested.string()));
     EXPECT_TRUE(store().isOpen());
     EXPECT_EQ(store().getFilePath(), (nested / "settings.sqlite").string());
@@ -159,7 +139,7 @@ TEST_F(SettingsStoreTest, ValuesOfEveryTypeSurviveCloseAndReopen) {
 }
 
 TEST_F(SettingsStoreTest, FileHasTheDocumentedTableAndJournal) {
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     ASSERT_TRUE(store().setBoolForKey("flag", true));
     ASSERT_TRUE(store().setBoolForKey("off", false));
     ASSERT_TRUE(store().setIntegerForKey("count", 3));
@@ -178,9 +158,9 @@ TEST_F(SettingsStoreTest, FileHasTheDocumentedTableAndJournal) {
 }
 
 TEST_F(SettingsStoreTest, UnchangedSetWritesNothing) {
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     ASSERT_TRUE(store().setIntegerForKey("coin", 5));
-    fs::path wal = m_dir / "settings.sqlite-wal";
+    fs::path wal = m_dir.path() / "settings.sqlite-wal";
     auto walSize = fs::file_size(wal);
     EXPECT_TRUE(store().setIntegerForKey("coin", 5));
     EXPECT_EQ(fs::file_size(wal), walSize);
@@ -203,7 +183,7 @@ TEST_F(SettingsStoreTest, SetIsDurableWhenTheProcessDiesRightAfter) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             SettingsStore& childStore = SettingsStore::getInstance();
-            if (!childStore.open(m_dir.string())) _exit(3);
+            if (!childStore.open(m_dir.path().string())) _exit(3);
             for (int value = 1; value <= 20; ++value) {
                 if (!childStore.setIntegerForKey(key, value)) _exit(4);
             }
@@ -221,17 +201,17 @@ TEST_F(SettingsStoreTest, SetIsDurableWhenTheProcessDiesRightAfter) {
             ASSERT_EQ(WTERMSIG(status), signal);
         }
         LogCapture log;
-        ASSERT_TRUE(store().open(m_dir.string()));
+        ASSERT_TRUE(store().open(m_dir.path().string()));
         EXPECT_EQ(store().getIntegerForKey(key, 0), 20);
         EXPECT_EQ(store().getStringForKey(key + "-name", ""), "last");
         EXPECT_TRUE(corruptFiles().empty());
-        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        EXPECT_TRUE(log.lines().empty()) << log.all();
     }
 }
 
 TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
     // A real store with enough rows to span several pages, for the truncated cases.
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     for (int i = 0; i < 200; ++i) {
         ASSERT_TRUE(store().setStringForKey("key" + std::to_string(i), std::string(100, 'a' + i % 26)));
     }
@@ -265,12 +245,12 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.path());
         switch (c.setup) {
         case Setup::Bytes:
             writeBytes(storeFile(), c.bytes);
-            writeBytes(m_dir / "settings.sqlite-wal", "not a journal");
+            writeBytes(m_dir.path() / "settings.sqlite-wal", "not a journal");
             break;
         case Setup::ForeignSchema:
             runSql(storeFile(), "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT);"
@@ -293,12 +273,12 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
 
         const auto startTime = std::time(nullptr);
         LogCapture log;
-        ASSERT_TRUE(store().open(m_dir.string()));
+        ASSERT_TRUE(store().open(m_dir.path().string()));
         const auto endTime = std::time(nullptr);
         EXPECT_TRUE(store().isOpen());
         EXPECT_EQ(store().getIntegerForKey("coin", 7), 7);
         EXPECT_EQ(store().getStringForKey("key1", "none"), "none");
-        EXPECT_TRUE(log.contains("moved aside")) << (log.lines.empty() ? "no log" : log.lines.front());
+        EXPECT_TRUE(log.contains("moved aside")) << (log.lines().empty() ? "no log" : log.all());
 
         std::vector<std::string> moved = corruptFiles();
         ASSERT_FALSE(moved.empty());
@@ -307,12 +287,12 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
         EXPECT_GE(stamp, static_cast<long long>(startTime));
         EXPECT_LE(stamp, static_cast<long long>(endTime));
         if (c.setup == Setup::Directory) {
-            EXPECT_TRUE(fs::is_directory(m_dir / main / "inside"));
+            EXPECT_TRUE(fs::is_directory(m_dir.path() / main / "inside"));
         } else {
-            EXPECT_EQ(readBytes(m_dir / main), before);
+            EXPECT_EQ(readBytes(m_dir.path() / main), before);
         }
         if (c.setup == Setup::Bytes) {
-            EXPECT_EQ(readBytes(m_dir / (main + "-wal")), "not a journal");
+            EXPECT_EQ(readBytes(m_dir.path() / (main + "-wal")), "not a journal");
         }
 
         // The fresh store works and is not moved aside again.
@@ -338,7 +318,7 @@ TEST_F(SettingsStoreTest, KeysAreStoredAsPlainKeys) {
         "trailing space ",
         "TRAILING SPACE ",
     };
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         ASSERT_TRUE(store().setIntegerForKey(keys[i], static_cast<int>(i) + 100)) << keys[i];
     }
@@ -357,7 +337,7 @@ TEST_F(SettingsStoreTest, KeysAreStoredAsPlainKeys) {
 }
 
 TEST_F(SettingsStoreTest, TypedReadsOfAnotherStoredType) {
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     ASSERT_TRUE(store().setBoolForKey("bool", true));
     ASSERT_TRUE(store().setIntegerForKey("int", -5));
     ASSERT_TRUE(store().setIntegerForKey("int0", 0));
@@ -392,12 +372,12 @@ TEST_F(SettingsStoreTest, TypedReadsOfAnotherStoredType) {
             if (std::string(expected) == "D") {
                 EXPECT_EQ(withFirst, first) << getter;
                 EXPECT_EQ(withSecond, second) << getter;
-                EXPECT_EQ(log.lines.size(), 2u) << getter;
+                EXPECT_EQ(log.count(), 2u) << getter;
                 EXPECT_TRUE(log.contains(std::string(row.key) + " is stored as")) << getter;
             } else {
                 EXPECT_EQ(withFirst, expected) << getter;
                 EXPECT_EQ(withSecond, expected) << getter;
-                EXPECT_TRUE(log.lines.empty()) << getter;
+                EXPECT_TRUE(log.lines().empty()) << getter;
             }
         };
         expectRead(
@@ -426,14 +406,14 @@ TEST_F(SettingsStoreTest, TypedReadsOfAnotherStoredType) {
 }
 
 TEST_F(SettingsStoreTest, RowsWrittenByOthersAreReadSafely) {
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     store().close();
     runSql(storeFile(), "INSERT INTO settings VALUES('big', 'int', 1099511627776);"
                         "INSERT INTO settings VALUES('wrongClass', 'int', 'abc');"
                         "INSERT INTO settings VALUES('nullValue', 'string', NULL);"
                         "INSERT INTO settings VALUES('unknownType', 'date', '2024-01-01');"
                         "INSERT INTO settings VALUES('three', 'bool', 3)");
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
 
     LogCapture log;
     EXPECT_EQ(store().getIntegerForKey("big", 4), 4);
@@ -450,7 +430,7 @@ TEST_F(SettingsStoreTest, RowsWrittenByOthersAreReadSafely) {
 }
 
 TEST_F(SettingsStoreTest, MissingKeysGiveTheirDefaultsSilently) {
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     LogCapture log;
     EXPECT_TRUE(store().getBoolForKey("yinsi_agree", true));
     EXPECT_FALSE(store().getBoolForKey("yinsi_agree", false));
@@ -459,7 +439,7 @@ TEST_F(SettingsStoreTest, MissingKeysGiveTheirDefaultsSilently) {
     EXPECT_EQ(store().getStringForKey("name", "nobody"), "nobody");
     EXPECT_FALSE(store().hasKey("coin"));
     EXPECT_TRUE(store().removeKey("coin"));
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(log.lines().empty()) << log.all();
 }
 
 TEST_F(SettingsStoreTest, ClosedStoreReadsDefaultsAndIgnoresSets) {
@@ -469,21 +449,21 @@ TEST_F(SettingsStoreTest, ClosedStoreReadsDefaultsAndIgnoresSets) {
     EXPECT_TRUE(store().getBoolForKey("collection1", true));
     EXPECT_EQ(store().getStringForKey("name", "x"), "x");
     EXPECT_FALSE(store().hasKey("coin"));
-    EXPECT_EQ(log.lines.size(), 1u) << "reads on a closed store log once";
+    EXPECT_EQ(log.count(), 1u) << "reads on a closed store log once";
 
     EXPECT_FALSE(store().setIntegerForKey("coin", 9));
     EXPECT_FALSE(store().setStringForKey("name", "y"));
     EXPECT_FALSE(store().removeKey("name"));
-    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.count(), 4u);
     EXPECT_TRUE(log.contains("coin (int) is not saved"));
 
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     EXPECT_FALSE(store().hasKey("coin"));
 
     // A data directory that cannot be made leaves the store closed; it does not throw or crash.
-    writeBytes(m_dir / "plain-file", "x");
-    log.lines.clear();
-    EXPECT_FALSE(store().open((m_dir / "plain-file" / "data").string()));
+    writeBytes(m_dir.path() / "plain-file", "x");
+    log.clear();
+    EXPECT_FALSE(store().open(m_dir.file("plain-file/data")));
     EXPECT_FALSE(store().isOpen());
     EXPECT_TRUE(log.contains("cannot create the data directory"));
     EXPECT_FALSE(store().open(""));
@@ -491,7 +471,7 @@ TEST_F(SettingsStoreTest, ClosedStoreReadsDefaultsAndIgnoresSets) {
 }
 
 TEST_F(SettingsStoreTest, FailedWriteLogsTheKeyAndKeepsThePreviousValue) {
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     ASSERT_TRUE(store().setIntegerForKey("trophy", 2));
 
     SqliteDatabase other;
@@ -500,8 +480,8 @@ TEST_F(SettingsStoreTest, FailedWriteLogsTheKeyAndKeepsThePreviousValue) {
     {
         LogCapture log;
         EXPECT_FALSE(store().setIntegerForKey("trophy", 3));
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_TRUE(log.contains("cannot save trophy (int): database is locked")) << log.lines.front();
+        ASSERT_EQ(log.count(), 1u);
+        EXPECT_TRUE(log.contains("cannot save trophy (int): database is locked")) << log.all();
         EXPECT_EQ(store().getIntegerForKey("trophy", 0), 2);
     }
     ASSERT_EQ(other.execute("ROLLBACK"), SQLITE_OK);
@@ -513,7 +493,7 @@ TEST_F(SettingsStoreTest, FailedWriteLogsTheKeyAndKeepsThePreviousValue) {
 }
 
 TEST_F(SettingsStoreTest, NaNIsRefused) {
-    ASSERT_TRUE(store().open(m_dir.string()));
+    ASSERT_TRUE(store().open(m_dir.path().string()));
     ASSERT_TRUE(store().setFloatForKey("ratio", 0.25f));
     LogCapture log;
     EXPECT_FALSE(store().setFloatForKey("ratio", std::nanf("")));

@@ -11,14 +11,11 @@
 #include "frame/ZelkSoundManager.h"
 #include "image/Image.h"
 #include "io/FileUtils.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,12 +23,9 @@
 class FrameTestContent {
 public:
     FrameTestContent() {
-        static std::atomic<int> counter{0};
-        m_root = std::filesystem::temp_directory_path() /
-                 ("glimmerova-frame-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_root);
+        EXPECT_TRUE(m_root.isValid()) << "no temporary content root";
         fw::FileUtils& files = fw::FileUtils::getInstance();
-        files.setContentRoot(m_root.string());
+        files.setContentRoot(m_root.path().string());
         files.setSearchPaths({"common", "sound", "particle"});
         files.purgeCachedEntries();
         auto backend = std::make_unique<fw::RecordingAudioBackend>();
@@ -44,8 +38,6 @@ public:
     ~FrameTestContent() {
         fw::AudioEngine::getInstance().setBackend(nullptr);
         fw::FileUtils::getInstance().purgeCachedEntries();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
     FrameTestContent(const FrameTestContent&) = delete;
@@ -60,16 +52,14 @@ public:
             uint8_t* p = image->getData() + i * 4;
             p[0] = r, p[1] = g, p[2] = b, p[3] = a;
         }
-        const std::filesystem::path path = m_root / name;
+        const std::filesystem::path path = m_root.path() / name;
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(image->saveToPNG(path.string()));
         fw::FileUtils::getInstance().purgeCachedEntries();
     }
 
     void writeFile(const std::string& name, const std::string& contents) {
-        const std::filesystem::path path = m_root / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << contents;
+        EXPECT_TRUE(m_root.writeFile(name, contents));
         fw::FileUtils::getInstance().purgeCachedEntries();
     }
 
@@ -91,9 +81,9 @@ public:
     }
 
     [[nodiscard]] fw::RecordingAudioBackend& audio() const { return *m_audio; }
-    [[nodiscard]] const std::filesystem::path& root() const { return m_root; }
+    [[nodiscard]] const std::filesystem::path& root() const { return m_root.path(); }
 
 private:
-    std::filesystem::path m_root;
+    fw::testing::TemporaryDirectory m_root{"glimmerova-frame"};
     fw::RecordingAudioBackend* m_audio = nullptr;
 };

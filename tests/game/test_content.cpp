@@ -1,7 +1,6 @@
 // The built content pack: every content name the game's sources write resolves through the game's search
 // paths, every file in the pack loads with the framework without a complaint, the layouts carry the nodes
 // the game looks up, and the content tools give the same bytes on every run.
-#include "base/Log.h"
 #include "image/Image.h"
 #include "io/FileUtils.h"
 #include "layout/LayoutReader.h"
@@ -9,10 +8,10 @@
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 #include "testing/Harness.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,22 +76,16 @@ protected:
         files.setContentRoot(kPack);
         files.setSearchPaths({"common", "sound", "particle"});
         files.purgeCachedEntries();
-        m_previousSink = fw::setLogSink(
-            [this](const std::string& tag, const std::string& line) { m_log.push_back(tag + ": " + line); });
     }
-    void TearDown() override { fw::setLogSink(m_previousSink); }
 
     std::string takeLog() {
-        std::string joined;
-        for (const std::string& line : m_log)
-            joined += line + "\n";
+        std::string text = m_log.all();
         m_log.clear();
-        return joined;
+        return text;
     }
 
     fw::testing::Harness m_harness{fw::Size(768, 1024)};
-    std::vector<std::string> m_log;
-    fw::LogSink m_previousSink;
+    fw::testing::LogCapture m_log;
 };
 
 TEST_F(ContentTest, EveryContentNameInTheSourcesResolvesInThePack) {
@@ -305,6 +298,12 @@ int runTool(const std::string& command, const fs::path& out) {
     return std::system(line.c_str());
 }
 
+// What the last runTool into `out` wrote to its log.
+std::string toolLog(const fs::path& out) {
+    const std::vector<uint8_t> bytes = readBytes(out.string() + ".log");
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::map<std::string, std::vector<uint8_t>> filesUnder(const fs::path& root) {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -316,17 +315,18 @@ std::map<std::string, std::vector<uint8_t>> filesUnder(const fs::path& root) {
 
 TEST(ContentTools, GiveTheSameBytesOnEveryRunAndMatchThePack) {
 #if defined(GLIMMEROVA_CONTENT_PICTURES_TOOL) && defined(GLIMMEROVA_CONTENT_SOUNDS_TOOL)
-    const fs::path base = fs::temp_directory_path() / ("glimmerova-content-" + std::to_string(::getpid()));
+    const fw::testing::TemporaryDirectory base("glimmerova-content");
+    ASSERT_TRUE(base.isValid());
     const std::string pictures = std::string("'") + GLIMMEROVA_CONTENT_PICTURES_TOOL + "' --font '" +
                                  GLIMMEROVA_CONTENT_FONT_REGULAR + "' --bold-font '" +
                                  GLIMMEROVA_CONTENT_FONT_BOLD + "'";
     const std::string sounds = std::string("'") + GLIMMEROVA_CONTENT_SOUNDS_TOOL + "'";
     std::map<std::string, std::vector<uint8_t>> runs[2];
     for (int run = 0; run < 2; ++run) {
-        const fs::path out = base / std::to_string(run);
+        const fs::path out = base.path() / std::to_string(run);
         fs::create_directories(out);
-        ASSERT_EQ(runTool(pictures, out), 0) << "see " << out << ".log";
-        ASSERT_EQ(runTool(sounds, out), 0) << "see " << out << ".log";
+        ASSERT_EQ(runTool(pictures, out), 0) << toolLog(out);
+        ASSERT_EQ(runTool(sounds, out), 0) << toolLog(out);
         runs[run] = filesUnder(out);
     }
     ASSERT_GT(runs[0].size(), 40u);
@@ -335,7 +335,6 @@ TEST(ContentTools, GiveTheSameBytesOnEveryRunAndMatchThePack) {
         EXPECT_TRUE(readBytes(kPack + "/" + name) == bytes)
             << name << " in the pack is not what the tool draws";
     }
-    fs::remove_all(base);
 #else
     FAIL() << "the content build did not tell this test where its tools are";
 #endif

@@ -10,15 +10,11 @@
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "testing/Harness.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,22 +22,10 @@ constexpr float kTolerance = 1e-3f;
 
 class LayoutFiles {
 public:
-    LayoutFiles() {
-        std::string pattern = (fs::temp_directory_path() / "game-screen-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_dir = pattern;
-    }
-    ~LayoutFiles() {
-        std::error_code ignored;
-        if (!m_dir.empty()) fs::remove_all(m_dir, ignored);
-    }
-    LayoutFiles(const LayoutFiles&) = delete;
-    LayoutFiles& operator=(const LayoutFiles&) = delete;
-
     // Writes `text` as `name` and returns its absolute path.
     std::string write(const std::string& name, const std::string& text) const {
-        const fs::path path = fs::path(m_dir) / name;
-        std::ofstream(path) << text;
-        return path.string();
+        EXPECT_TRUE(m_dir.writeFile(name, text)) << name;
+        return m_dir.file(name);
     }
     // A canvas of w × h whose root sits at an authored position (which placement must override), with an
     // optional authored root scale.
@@ -53,7 +37,7 @@ public:
     }
 
 private:
-    std::string m_dir;
+    fw::testing::TemporaryDirectory m_dir{"game-screen"};
 };
 
 struct ScaleCase {

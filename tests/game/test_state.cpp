@@ -12,37 +12,16 @@
 #include "scene/Node.h"
 #include "storage/SettingsStore.h"
 #include "testing/Harness.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "game-state-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!m_path.empty()) fs::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 using IntGetter = int (ZelkData::*)() const;
 using IntSetter = void (ZelkData::*)(int);
@@ -156,9 +135,10 @@ TEST_F(GameState, SaveFaceHoldsOneReferenceAndOpenLockNone) {
 }
 
 TEST_F(GameState, CoinsAndRewardStepsSurviveARestartOtherFieldsDoNot) {
-    TempDir dir;
+    fw::testing::TemporaryDirectory dir("game-state");
+    ASSERT_TRUE(dir.isValid());
     fw::SettingsStore& store = fw::SettingsStore::getInstance();
-    ASSERT_TRUE(store.open(dir.path()));
+    ASSERT_TRUE(store.open(dir.path().string()));
 
     ZelkLocalManager::getInstance()->onReadLocal();
     EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), 0) << "nothing stored yet";
@@ -173,7 +153,7 @@ TEST_F(GameState, CoinsAndRewardStepsSurviveARestartOtherFieldsDoNot) {
 
     store.close();
     ZelkData::destroyInstance();
-    ASSERT_TRUE(store.open(dir.path()));
+    ASSERT_TRUE(store.open(dir.path().string()));
     ZelkLocalManager::getInstance()->onReadLocal();
     EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), 38);
     EXPECT_EQ(ZelkData::getInstance()->getRewardVideoStepNum(), 4);
@@ -183,9 +163,10 @@ TEST_F(GameState, CoinsAndRewardStepsSurviveARestartOtherFieldsDoNot) {
 }
 
 TEST_F(GameState, StoredValuesAreTakenWithoutRangeChecks) {
-    TempDir dir;
+    fw::testing::TemporaryDirectory dir("game-state");
+    ASSERT_TRUE(dir.isValid());
     fw::SettingsStore& store = fw::SettingsStore::getInstance();
-    ASSERT_TRUE(store.open(dir.path()));
+    ASSERT_TRUE(store.open(dir.path().string()));
     ASSERT_TRUE(store.setIntegerForKey("coin", -12));
     ASSERT_TRUE(store.setIntegerForKey("rewardVideoStepNum", 1000000));
     ZelkLocalManager::getInstance()->onReadLocal();
@@ -202,11 +183,11 @@ protected:
         fw::FileUtils& files = fw::FileUtils::getInstance();
         m_savedRoot = files.getContentRoot();
         m_savedPaths = files.getSearchPaths();
-        for (const char* name : {"loop_a.mp3", "loop_b.mp3", "shot.mp3", "click_btn.mp3", "doudou.mp3"})
-            std::ofstream(fs::path(m_content.path()) / name) << "ID3";
-        fs::create_directories(fs::path(m_content.path()) / "sound");
-        std::ofstream(fs::path(m_content.path()) / "sound" / "bg.mp3") << "ID3";
-        files.setContentRoot(m_content.path());
+        ASSERT_TRUE(m_content.isValid());
+        for (const char* name :
+             {"loop_a.mp3", "loop_b.mp3", "shot.mp3", "click_btn.mp3", "doudou.mp3", "sound/bg.mp3"})
+            ASSERT_TRUE(m_content.writeFile(name, "ID3"));
+        files.setContentRoot(m_content.path().string());
         files.setSearchPaths({});
         files.purgeCachedEntries();
 
@@ -236,7 +217,7 @@ protected:
 
     ZelkSoundManager* sound() const { return ZelkSoundManager::getInstance(); }
 
-    TempDir m_content;
+    fw::testing::TemporaryDirectory m_content{"game-state"};
     fw::RecordingAudioBackend* m_backend = nullptr;
     std::string m_savedRoot;
     std::vector<std::string> m_savedPaths;

@@ -4,6 +4,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "bridge/GameNatives.h"
+#include "bridge/HostMethods.h"
 #include "director/Director.h"
 #include "jni/Backend.h"
 #include "jni/HostRegistry.h"
@@ -17,48 +18,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 
 namespace {
-
-struct HostMethod {
-    const char* name;
-    const char* signature;
-};
-
-// Every method of the host's bridge class.
-constexpr HostMethod kHostMethods[] = {
-    {"showBanner", "()V"},
-    {"hideBanner", "()V"},
-    {"getBannerHeight", "()Ljava/lang/String;"},
-    {"setBannerY", "(Ljava/lang/String;)V"},
-    {"showInterstitial", "()V"},
-    {"showSplash", "()V"},
-    {"showRewardVideo", "()V"},
-    {"onExit", "()V"},
-    {"onYinSiZhengCe", "()V"},
-    {"onApp", "(Ljava/lang/String;)V"},
-    {"onCommon", "()V"},
-    {"onAllInit", "()V"},
-    {"getSDPictures", "()Ljava/lang/String;"},
-    {"savePrintScreen", "()V"},
-    {"sharePrintScreen", "()V"},
-    {"sendEmailPrintScreen", "()V"},
-};
-
-std::string makeDataDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/glimmerova-game-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    if (!made) {
-        ADD_FAILURE() << "cannot create a temporary data directory from " << pattern;
-        return pattern;
-    }
-    return made;
-}
 
 GameHarnessOptions optionsFor(const fw::Size& windowSize, std::optional<fw::Rect> safeArea, Consent consent) {
     GameHarnessOptions options;
@@ -77,16 +39,10 @@ GameHarness::GameHarness(const fw::Size& windowSize, const fw::Rect& safeArea, C
     : GameHarness(optionsFor(windowSize, safeArea, consent)) {}
 
 GameHarness::GameHarness(const GameHarnessOptions& options) : m_options(options) {
-    m_dataDirectory = makeDataDirectory();
+    if (!m_dataFolder.isValid()) ADD_FAILURE() << "cannot create a temporary data directory";
+    m_dataDirectory = m_dataFolder.path().string();
     m_sdPicturesAnswer = m_dataDirectory + "/pictures/screenshot.png";
     std::filesystem::create_directories(m_dataDirectory + "/pictures");
-
-    fw::setLogSink([this](const std::string& tag, const std::string& line) {
-        std::string text = "[" + tag + "] " + line;
-        std::cerr << text << '\n';
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_logLines.push_back(std::move(text));
-    });
 
     fw::jni::setBackend(nullptr);
     fw::jni::HostRegistry::getInstance().clear();
@@ -106,9 +62,6 @@ GameHarness::~GameHarness() {
     GameNatives::shutdown();
     fw::AudioEngine::getInstance().setBackend(nullptr);
     fw::jni::HostRegistry::getInstance().clear();
-    fw::setLogSink({});
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dataDirectory, ignored);
 }
 
 std::string GameHarness::getContentDirectory() {
@@ -352,17 +305,12 @@ std::vector<std::string> GameHarness::getPlayedEffects() const {
 }
 
 std::vector<std::string> GameHarness::getLogLines() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_logLines;
+    return m_log.lines();
 }
 
 bool GameHarness::hasLogLine(const std::string& tag, const std::string& text) const {
-    const std::string prefix = "[" + tag + "] ";
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const std::string& line : m_logLines)
-        if (line.compare(0, prefix.size(), prefix) == 0 &&
-            line.find(text, prefix.size()) != std::string::npos)
-            return true;
+    for (const std::string& line : m_log.texts(tag))
+        if (line.find(text) != std::string::npos) return true;
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include "jni/Value.h"
 #include "math/Rect.h"
 #include "math/Vec2.h"
+#include "testing/LogCapture.h"
+#include "testing/TemporaryDirectory.h"
 
 #include <cstdint>
 #include <functional>
@@ -153,6 +155,8 @@ private:
                 const std::vector<fw::jni::Value>& arguments);
 
     GameHarnessOptions m_options;
+    fw::testing::LogCapture m_log{fw::testing::LogCapture::Echo::ToStderr};
+    fw::testing::TemporaryDirectory m_dataFolder{"glimmerova-game"};
     std::string m_dataDirectory;
     bool m_booted = false;
     fw::RecordingAudioBackend* m_audio = nullptr;
@@ -162,5 +166,4 @@ private:
     std::string m_bannerHeightAnswer = "50";
     std::string m_sdPicturesAnswer;
     std::set<std::string> m_missing;
-    std::vector<std::string> m_logLines;
 };
