@@ -79,7 +79,7 @@ private:
 
 // ---- PNG files made with libpng directly, in any colour type
 
-struct PngSpec {
+struct PngRecipe {
     int width = 1;
     int height = 1;
     int colorType = PNG_COLOR_TYPE_RGBA;
@@ -117,20 +117,20 @@ void appendPngBytes(png_structp png, png_bytep data, png_size_t count) {
     out->insert(out->end(), data, data + count);
 }
 
-Bytes encodePng(const PngSpec& spec) {
-    const int channels = channelsOf(spec.colorType);
-    const std::size_t rowBytes = (std::size_t(spec.width) * channels * spec.bitDepth + 7) / 8;
-    Bytes pixels(rowBytes * spec.height, 0);
-    for (int y = 0; y < spec.height; ++y) {
+Bytes encodePng(const PngRecipe& recipe) {
+    const int channels = channelsOf(recipe.colorType);
+    const std::size_t rowBytes = (std::size_t(recipe.width) * channels * recipe.bitDepth + 7) / 8;
+    Bytes pixels(rowBytes * recipe.height, 0);
+    for (int y = 0; y < recipe.height; ++y) {
         std::size_t bit = 0;
         uint8_t* row = pixels.data() + rowBytes * y;
-        for (int i = 0; i < spec.width * channels; ++i, bit += spec.bitDepth) {
-            unsigned value = spec.samples.at(std::size_t(y) * spec.width * channels + i);
-            if (spec.bitDepth == 16) {
+        for (int i = 0; i < recipe.width * channels; ++i, bit += recipe.bitDepth) {
+            unsigned value = recipe.samples.at(std::size_t(y) * recipe.width * channels + i);
+            if (recipe.bitDepth == 16) {
                 row[bit / 8] = uint8_t(value >> 8);
                 row[bit / 8 + 1] = uint8_t(value);
             } else {
-                row[bit / 8] |= uint8_t(value << (8 - spec.bitDepth - bit % 8));
+                row[bit / 8] |= uint8_t(value << (8 - recipe.bitDepth - bit % 8));
             }
         }
     }
@@ -138,15 +138,15 @@ Bytes encodePng(const PngSpec& spec) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, abortOnPngError, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, appendPngBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, spec.interlace,
+    png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colorType, recipe.interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (spec.transparentColor) png_set_tRNS(png, info, nullptr, 0, &spec.transparent);
+    if (!recipe.palette.empty()) png_set_PLTE(png, info, recipe.palette.data(), int(recipe.palette.size()));
+    if (!recipe.paletteAlpha.empty())
+        png_set_tRNS(png, info, recipe.paletteAlpha.data(), int(recipe.paletteAlpha.size()), nullptr);
+    if (recipe.transparentColor) png_set_tRNS(png, info, nullptr, 0, &recipe.transparent);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y)
+    for (int y = 0; y < recipe.height; ++y)
         rows.push_back(pixels.data() + rowBytes * y);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -155,12 +155,12 @@ Bytes encodePng(const PngSpec& spec) {
 }
 
 Bytes validPng() {
-    PngSpec spec;
-    spec.width = 4;
-    spec.height = 4;
+    PngRecipe recipe;
+    recipe.width = 4;
+    recipe.height = 4;
     for (int i = 0; i < 16; ++i)
-        spec.samples.insert(spec.samples.end(), {unsigned(i * 15), 100, 200, 255});
-    return encodePng(spec);
+        recipe.samples.insert(recipe.samples.end(), {unsigned(i * 15), 100, 200, 255});
+    return encodePng(recipe);
 }
 
 // A PNG that stops right after its header, claiming the given size.
@@ -191,7 +191,7 @@ struct JpegSpec {
 
 constexpr int kJpegSide = 32;
 
-Bytes encodeJpeg(const JpegSpec& spec) {
+Bytes encodeJpeg(const JpegSpec& recipe) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);
@@ -201,18 +201,18 @@ Bytes encodeJpeg(const JpegSpec& spec) {
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = kJpegSide;
     cinfo.image_height = kJpegSide;
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.colorSpace;
+    cinfo.input_components = recipe.components;
+    cinfo.in_color_space = recipe.colorSpace;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 95, TRUE);
-    cinfo.write_Adobe_marker = spec.adobeMarker ? TRUE : FALSE;
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.write_Adobe_marker = recipe.adobeMarker ? TRUE : FALSE;
+    if (recipe.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(std::size_t(kJpegSide) * spec.components);
+    std::vector<uint8_t> row(std::size_t(kJpegSide) * recipe.components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const std::vector<uint8_t>& colour = cinfo.next_scanline < kJpegSide / 2 ? spec.top : spec.bottom;
+        const std::vector<uint8_t>& colour = cinfo.next_scanline < kJpegSide / 2 ? recipe.top : recipe.bottom;
         for (int x = 0; x < kJpegSide; ++x)
-            std::copy(colour.begin(), colour.end(), row.begin() + x * spec.components);
+            std::copy(colour.begin(), colour.end(), row.begin() + x * recipe.components);
         JSAMPROW pointer = row.data();
         jpeg_write_scanlines(&cinfo, &pointer, 1);
     }
@@ -301,11 +301,11 @@ TEST(ImagePng, EncodeDecodeRoundTripKeepsStraightAlpha) {
 TEST(ImagePng, EveryColourTypeBecomesRgba8) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngRecipe recipe;
         Rgba expected; // both pixels of a 2x1 picture
     };
-    auto spec = [](int colorType, int bitDepth, std::vector<unsigned> samples) {
-        PngSpec s;
+    auto recipe = [](int colorType, int bitDepth, std::vector<unsigned> samples) {
+        PngRecipe s;
         s.width = 2;
         s.colorType = colorType;
         s.bitDepth = bitDepth;
@@ -314,42 +314,43 @@ TEST(ImagePng, EveryColourTypeBecomesRgba8) {
     };
     std::vector<Case> cases;
     cases.push_back({"rgb8",
-                     spec(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 250, 128, 0}),
+                     recipe(PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 250, 128, 0}),
                      {10, 20, 30, 255, 250, 128, 0, 255}});
     cases.push_back(
-        {"rgba8", spec(PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 0}), {1, 2, 3, 4, 5, 6, 7, 0}});
+        {"rgba8", recipe(PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 0}), {1, 2, 3, 4, 5, 6, 7, 0}});
     cases.push_back(
-        {"grey8", spec(PNG_COLOR_TYPE_GRAY, 8, {77, 255}), {77, 77, 77, 255, 255, 255, 255, 255}});
-    cases.push_back({"grey1", spec(PNG_COLOR_TYPE_GRAY, 1, {1, 0}), {255, 255, 255, 255, 0, 0, 0, 255}});
+        {"grey8", recipe(PNG_COLOR_TYPE_GRAY, 8, {77, 255}), {77, 77, 77, 255, 255, 255, 255, 255}});
+    cases.push_back({"grey1", recipe(PNG_COLOR_TYPE_GRAY, 1, {1, 0}), {255, 255, 255, 255, 0, 0, 0, 255}});
     cases.push_back(
-        {"grey4", spec(PNG_COLOR_TYPE_GRAY, 4, {0x3, 0xF}), {0x33, 0x33, 0x33, 255, 255, 255, 255, 255}});
-    cases.push_back(
-        {"grey alpha8", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {77, 128, 0, 0}), {77, 77, 77, 128, 0, 0, 0, 0}});
+        {"grey4", recipe(PNG_COLOR_TYPE_GRAY, 4, {0x3, 0xF}), {0x33, 0x33, 0x33, 255, 255, 255, 255, 255}});
+    cases.push_back({"grey alpha8",
+                     recipe(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {77, 128, 0, 0}),
+                     {77, 77, 77, 128, 0, 0, 0, 0}});
     cases.push_back({"rgb16",
-                     spec(PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0x8080, 0, 0x0101, 0x7F7F, 0xFF00}),
+                     recipe(PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0x8080, 0, 0x0101, 0x7F7F, 0xFF00}),
                      {255, 128, 0, 255, 1, 127, 254, 255}});
     cases.push_back({"rgba16",
-                     spec(PNG_COLOR_TYPE_RGBA, 16, {0xFFFF, 0, 0, 0x8080, 0, 0, 0xFFFF, 0xFFFF}),
+                     recipe(PNG_COLOR_TYPE_RGBA, 16, {0xFFFF, 0, 0, 0x8080, 0, 0, 0xFFFF, 0xFFFF}),
                      {255, 0, 0, 128, 0, 0, 255, 255}});
     cases.push_back({"grey alpha16",
-                     spec(PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x4040, 0xFFFF, 0xFFFF, 0}),
+                     recipe(PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x4040, 0xFFFF, 0xFFFF, 0}),
                      {64, 64, 64, 255, 255, 255, 255, 0}});
 
-    PngSpec palette = spec(PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
+    PngRecipe palette = recipe(PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
     palette.palette = {{255, 0, 0}, {0, 0, 255}};
     palette.paletteAlpha = {0x40}; // the second entry has no alpha value: opaque
     cases.push_back({"palette8 tRNS", palette, {255, 0, 0, 0x40, 0, 0, 255, 255}});
 
-    PngSpec palette4 = spec(PNG_COLOR_TYPE_PALETTE, 4, {2, 0});
+    PngRecipe palette4 = recipe(PNG_COLOR_TYPE_PALETTE, 4, {2, 0});
     palette4.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     cases.push_back({"palette4", palette4, {7, 8, 9, 255, 1, 2, 3, 255}});
 
-    PngSpec greyKey = spec(PNG_COLOR_TYPE_GRAY, 16, {0x1111, 0x2222});
+    PngRecipe greyKey = recipe(PNG_COLOR_TYPE_GRAY, 16, {0x1111, 0x2222});
     greyKey.transparentColor = true;
     greyKey.transparent.gray = 0x1111;
     cases.push_back({"grey16 tRNS", greyKey, {0x11, 0x11, 0x11, 0, 0x22, 0x22, 0x22, 255}});
 
-    PngSpec rgbKey = spec(PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    PngRecipe rgbKey = recipe(PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
     rgbKey.transparentColor = true;
     rgbKey.transparent.red = 4;
     rgbKey.transparent.green = 5;
@@ -358,7 +359,7 @@ TEST(ImagePng, EveryColourTypeBecomesRgba8) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefPtr<Image> image = decoded(encodePng(c.spec));
+        RefPtr<Image> image = decoded(encodePng(c.recipe));
         ASSERT_TRUE(image);
         ASSERT_EQ(image->getWidth(), 2);
         ASSERT_EQ(image->getHeight(), 1);
@@ -367,18 +368,18 @@ TEST(ImagePng, EveryColourTypeBecomesRgba8) {
 }
 
 TEST(ImagePng, InterlacedRowsComeTopFirst) {
-    PngSpec spec;
-    spec.width = 7;
-    spec.height = 9;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.interlace = PNG_INTERLACE_ADAM7;
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
-            spec.samples.insert(spec.samples.end(), {unsigned(x * 30), unsigned(y * 25), 7});
-    RefPtr<Image> image = decoded(encodePng(spec));
+    PngRecipe recipe;
+    recipe.width = 7;
+    recipe.height = 9;
+    recipe.colorType = PNG_COLOR_TYPE_RGB;
+    recipe.interlace = PNG_INTERLACE_ADAM7;
+    for (int y = 0; y < recipe.height; ++y)
+        for (int x = 0; x < recipe.width; ++x)
+            recipe.samples.insert(recipe.samples.end(), {unsigned(x * 30), unsigned(y * 25), 7});
+    RefPtr<Image> image = decoded(encodePng(recipe));
     ASSERT_TRUE(image);
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
+    for (int y = 0; y < recipe.height; ++y)
+        for (int x = 0; x < recipe.width; ++x)
             ASSERT_EQ(pixelAt(*image, x, y), (Rgba{uint8_t(x * 30), uint8_t(y * 25), 7, 255}))
                 << x << "," << y;
 }
@@ -388,7 +389,7 @@ TEST(ImagePng, InterlacedRowsComeTopFirst) {
 TEST(ImageJpeg, DecodesColourSpacesToOpaqueRgba) {
     struct Case {
         const char* name;
-        JpegSpec spec;
+        JpegSpec recipe;
         Rgba top;
         Rgba bottom;
     };
@@ -412,7 +413,7 @@ TEST(ImageJpeg, DecodesColourSpacesToOpaqueRgba) {
     constexpr int kTolerance = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes jpeg = encodeJpeg(c.spec);
+        Bytes jpeg = encodeJpeg(c.recipe);
         ASSERT_EQ(Image::detectFormat(jpeg.data(), jpeg.size()), ImageFormat::Jpeg);
         RefPtr<Image> image = decoded(jpeg);
         ASSERT_TRUE(image);
@@ -714,10 +715,10 @@ protected:
         writeFile(m_dir.path() / "b.png", encodePng(onePixel(20)));
         writeFile(m_dir.path() / "common/broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2});
     }
-    static PngSpec onePixel(unsigned red) {
-        PngSpec spec;
-        spec.samples = {red, 0, 0, 255};
-        return spec;
+    static PngRecipe onePixel(unsigned red) {
+        PngRecipe recipe;
+        recipe.samples = {red, 0, 0, 255};
+        return recipe;
     }
 
     TemporaryDirectory m_dir{"fw-image"};
