@@ -25,5 +25,20 @@ key back
 wait 0.5
 shot 07-back
 dump 07-back
+# Start: the button bounces, then the girl selection comes through the loading view.
+tap @:HomeView/start
+wait 2
+shot 08-girls
+dump 08-girls
+# A girl is chosen; the step map follows.
+tap @:SelectGirlView/select_girl#1
+wait 2
+shot 09-map
+dump 09-map
+# The trophy step opens the trophy room.
+tap @:MapView/step7
+wait 2.2
+shot 10-trophies
+dump 10-trophies
 )";
 }

@@ -30,3 +30,9 @@ check dump "$out/map.json" node step2hui visible false
 check dump "$out/map.json" node step6hui visible false
 check png "$out/map.png" 768x1024
 check log "$out/host.jsonl" lacks method='"onCommon"'
+
+check dump "$out/trophy.json" scene 11
+check dump "$out/trophy.json" has TrophyView
+check dump "$out/trophy.json" lacks MapView
+check dump "$out/trophy.json" lacks LoadingView
+check png "$out/trophy.png" 768x1024
