@@ -2,6 +2,7 @@
 // layers stack into the character when they are put at the same position (see docs/content.md).
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
+#include "pictures/Shapes.h"
 
 namespace content {
 
@@ -9,10 +10,6 @@ using namespace palette;
 
 namespace {
 
-constexpr int kGirlWidth = 360;
-constexpr int kGirlHeight = 720;
-constexpr int kPrinceWidth = 360;
-constexpr int kPrinceHeight = 760;
 
 constexpr Rgba kSkinLine = hex(0xd39276);
 constexpr Rgba kGoldHair = hex(0xf7c04a);
@@ -20,12 +17,6 @@ constexpr Rgba kGoldHairDark = hex(0xd99a2b);
 constexpr Rgba kBrownHair = hex(0x7a4a2a);
 constexpr Rgba kBrownHairDark = hex(0x5a3218);
 constexpr Rgba kIris = hex(0x4aa0e8);
-
-void limb(Canvas& canvas, double x0, double y0, double x1, double y1, double width, const Rgba& colour,
-          const Rgba& outline) {
-    canvas.line(x0, y0, x1, y1, outline, width + 6);
-    canvas.line(x0, y0, x1, y1, colour, width);
-}
 
 // Face of a character whose head is centred on (cx, cy): ears, face, brows, nose, mouth, cheeks.
 void drawFace(Canvas& canvas, double cx, double cy, double rx, double ry, double browY) {
@@ -69,12 +60,12 @@ void drawEyelids(Canvas& canvas, double cx, double cy, double gap, double rx, do
 
 // Girl: head centred on (180, 150), eyes on y = 160, shoulders at y = 265, hips at 420, feet at 668.
 void drawGirlBody(Canvas& canvas) {
-    limb(canvas, 128, 278, 100, 420, 22, kSkin, kSkinLine);
-    limb(canvas, 232, 278, 260, 420, 22, kSkin, kSkinLine);
+    drawLimb(canvas, 128, 278, 100, 420, 22, kSkin, kSkinLine);
+    drawLimb(canvas, 232, 278, 260, 420, 22, kSkin, kSkinLine);
     canvas.circle(99, 430, 14, {kSkin, kSkinLine, 3});
     canvas.circle(261, 430, 14, {kSkin, kSkinLine, 3});
-    limb(canvas, 162, 420, 160, 655, 26, kSkin, kSkinLine);
-    limb(canvas, 198, 420, 200, 655, 26, kSkin, kSkinLine);
+    drawLimb(canvas, 162, 420, 160, 655, 26, kSkin, kSkinLine);
+    drawLimb(canvas, 198, 420, 200, 655, 26, kSkin, kSkinLine);
     canvas.roundedRect(166, 220, 28, 50, 10, {kSkin, kSkinLine, 3});
     canvas.polygon({{128, 270}, {232, 270}, {222, 380}, {228, 440}, {132, 440}, {138, 380}},
                    {kSkin, kSkinLine, 3});
@@ -127,12 +118,12 @@ void drawGirlHairFront(Canvas& canvas) {
 
 // Prince: head centred on (180, 150), eyes on y = 160, shoulders at y = 270, waist at 440, feet at 715.
 void drawPrinceBody(Canvas& canvas) {
-    limb(canvas, 118, 284, 92, 450, 26, kSkin, kSkinLine);
-    limb(canvas, 242, 284, 268, 450, 26, kSkin, kSkinLine);
+    drawLimb(canvas, 118, 284, 92, 450, 26, kSkin, kSkinLine);
+    drawLimb(canvas, 242, 284, 268, 450, 26, kSkin, kSkinLine);
     canvas.circle(91, 462, 15, {kSkin, kSkinLine, 3});
     canvas.circle(269, 462, 15, {kSkin, kSkinLine, 3});
-    limb(canvas, 160, 440, 156, 700, 30, kSkin, kSkinLine);
-    limb(canvas, 200, 440, 204, 700, 30, kSkin, kSkinLine);
+    drawLimb(canvas, 160, 440, 156, 700, 30, kSkin, kSkinLine);
+    drawLimb(canvas, 200, 440, 204, 700, 30, kSkin, kSkinLine);
     canvas.roundedRect(164, 214, 32, 60, 10, {kSkin, kSkinLine, 3});
     canvas.polygon({{114, 272}, {246, 272}, {232, 450}, {128, 450}}, {kSkin, kSkinLine, 3});
     canvas.polygon({{126, 280}, {234, 280}, {226, 446}, {134, 446}}, {kWhite, kGrey, 2});
@@ -141,8 +132,8 @@ void drawPrinceBody(Canvas& canvas) {
 
 void drawPrinceCoat(Canvas& canvas) {
     canvas.polygon({{112, 272}, {248, 272}, {238, 470}, {122, 470}}, {kBlue, kBlueDark, 3});
-    limb(canvas, 118, 284, 96, 430, 30, kBlue, kBlueDark);
-    limb(canvas, 242, 284, 264, 430, 30, kBlue, kBlueDark);
+    drawLimb(canvas, 118, 284, 96, 430, 30, kBlue, kBlueDark);
+    drawLimb(canvas, 242, 284, 264, 430, 30, kBlue, kBlueDark);
     canvas.polygon({{150, 272}, {210, 272}, {180, 320}}, {kWhite, kGrey, 2});
     canvas.line(128, 290, 232, 430, kRed, 14);
     for (int i = 0; i < 4; ++i)
@@ -153,8 +144,8 @@ void drawPrinceCoat(Canvas& canvas) {
 
 void drawPrinceTrousers(Canvas& canvas) {
     canvas.roundedRect(130, 440, 100, 40, 8, {kWhite, kGreyDark, 3});
-    limb(canvas, 160, 450, 156, 640, 34, kWhite, kGreyDark);
-    limb(canvas, 200, 450, 204, 640, 34, kWhite, kGreyDark);
+    drawLimb(canvas, 160, 450, 156, 640, 34, kWhite, kGreyDark);
+    drawLimb(canvas, 200, 450, 204, 640, 34, kWhite, kGreyDark);
 }
 
 void drawPrinceBoots(Canvas& canvas) {

@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kSceneWidth = 768;
 constexpr int kSceneHeight = 1024;
-constexpr int kGirlWidth = 360;
-constexpr int kGirlHeight = 720;
-constexpr int kPrinceWidth = 360;
-constexpr int kPrinceHeight = 760;
 
 constexpr Rgba kSkyBlue = hex(0x9fd4ff);
 constexpr Rgba kSkyBlueDark = hex(0x5aa6e8);
@@ -26,12 +22,6 @@ constexpr Rgba kMint = hex(0x8fe3c8);
 constexpr Rgba kMintDark = hex(0x3fb38e);
 constexpr Rgba kWine = hex(0xc8304a);
 constexpr Rgba kWineDark = hex(0x8e1f33);
-
-void limb(Canvas& canvas, double x0, double y0, double x1, double y1, double width, const Rgba& colour,
-          const Rgba& outline) {
-    canvas.line(x0, y0, x1, y1, outline, width + 6);
-    canvas.line(x0, y0, x1, y1, colour, width);
-}
 
 // A palace room: a wall gradient with arches, curtains at both sides, a floor and the title in a ribbon.
 void drawRoom(Canvas& canvas, const Rgba& wallTop, const Rgba& wallBottom, const Rgba& curtain,
@@ -121,8 +111,8 @@ void drawTailCoat(Canvas& canvas) {
     canvas.polygon(
         {{112, 272}, {248, 272}, {240, 450}, {262, 520}, {198, 470}, {162, 470}, {98, 520}, {120, 450}},
         {kWine, kWineDark, 3});
-    limb(canvas, 118, 284, 96, 430, 30, kWine, kWineDark);
-    limb(canvas, 242, 284, 264, 430, 30, kWine, kWineDark);
+    drawLimb(canvas, 118, 284, 96, 430, 30, kWine, kWineDark);
+    drawLimb(canvas, 242, 284, 264, 430, 30, kWine, kWineDark);
     canvas.polygon({{150, 272}, {210, 272}, {196, 340}, {164, 340}}, {kWhite, kGrey, 2});
     canvas.line(232, 290, 128, 430, kWhite, 14);
     for (int i = 0; i < 3; ++i) {

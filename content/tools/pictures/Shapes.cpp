@@ -95,4 +95,10 @@ void drawCog(Canvas& canvas, double cx, double cy, double radius, int teeth, dou
     canvas.circle(cx, cy, radius * 0.32, {hole});
 }
 
+void drawLimb(Canvas& canvas, double x0, double y0, double x1, double y1, double width, const Rgba& colour,
+              const Rgba& outline) {
+    canvas.line(x0, y0, x1, y1, outline, width + 6);
+    canvas.line(x0, y0, x1, y1, colour, width);
+}
+
 } // namespace content

@@ -20,4 +20,14 @@ void drawPointingHand(Canvas& canvas, double tipX, double tipY, double angle, do
 void drawCog(Canvas& canvas, double cx, double cy, double radius, int teeth, double rotation,
              const Rgba& colour, const Rgba& hole);
 
+// Every layer of a character is drawn on the character's canvas, so that layers stack when placed alike.
+constexpr int kGirlWidth = 360;
+constexpr int kGirlHeight = 720;
+constexpr int kPrinceWidth = 360;
+constexpr int kPrinceHeight = 760;
+
+// An arm or leg: a line of `width` with an outline.
+void drawLimb(Canvas& canvas, double x0, double y0, double x1, double y1, double width, const Rgba& colour,
+              const Rgba& outline);
+
 } // namespace content
