@@ -1,7 +1,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "base/Log.h"
-#include "io/FileUtils.h"
+#include "testing/ContentRootScope.h"
 #include "testing/Harness.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
@@ -57,25 +57,13 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         for (const char* name : {"click_btn.mp3", "sound/bg.mp3", "sound/loop.mp3", "sound/other.mp3"})
             ASSERT_TRUE(m_root.writeFile(name, "ID3"));
-        FileUtils& files = FileUtils::getInstance();
-        m_savedRoot = files.getContentRoot();
-        m_savedPaths = files.getSearchPaths();
-        files.setContentRoot(m_root.path().string());
-        files.setSearchPaths({"sound"});
-        files.purgeCachedEntries();
 
         auto backend = std::make_unique<RecordingAudioBackend>();
         m_recorder = backend.get();
         m_recorder->setClock([this] { return m_now; });
         engine().setBackend(std::move(backend));
     }
-    void TearDown() override {
-        engine().setBackend(nullptr);
-        FileUtils& files = FileUtils::getInstance();
-        files.setContentRoot(m_savedRoot);
-        files.setSearchPaths(m_savedPaths);
-        files.purgeCachedEntries();
-    }
+    void TearDown() override { engine().setBackend(nullptr); }
     static AudioEngine& engine() { return AudioEngine::getInstance(); }
     [[nodiscard]] std::string path(const std::string& relative) const { return m_root.file(relative); }
 
@@ -97,8 +85,7 @@ protected:
     }
 
     fw::testing::TemporaryDirectory m_root{"fw-audio"};
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
+    fw::testing::ContentRootScope m_content{m_root.path().string(), {"sound"}};
     RecordingAudioBackend* m_recorder = nullptr;
     double m_now = 0.0;
 };

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 #include "io/FileUtils.h"
+#include "testing/ContentRootScope.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -28,26 +29,11 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 // A content root in a fresh temporary directory; the file look-up singleton is restored afterwards.
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        FileUtils& files = FileUtils::getInstance();
-        m_savedRoot = files.getContentRoot();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({});
-        files.setContentRoot(m_root.path().string());
-        files.purgeCachedEntries();
-    }
-    void TearDown() override {
-        FileUtils& files = FileUtils::getInstance();
-        files.setContentRoot(m_savedRoot);
-        files.setSearchPaths(m_savedPaths);
-        files.purgeCachedEntries();
-    }
+    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
     [[nodiscard]] std::string under(const std::string& relative) const { return m_root.file(relative); }
 
     fw::testing::TemporaryDirectory m_root{"fw-files"};
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
+    fw::testing::ContentRootScope m_content{m_root.path().string()};
 };
 
 using fw::testing::LogCapture;

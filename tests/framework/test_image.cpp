@@ -4,10 +4,10 @@
 #include "image/Image.h"
 #include "image/Texture.h"
 #include "image/TextureCache.h"
-#include "io/FileUtils.h"
 #include "render/Surface.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "testing/ContentRootScope.h"
 #include "testing/Harness.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
@@ -45,6 +45,7 @@ const ::testing::Environment* const kDrainAutoreleasePool =
 using Bytes = std::vector<uint8_t>;
 using Rgba = std::vector<uint8_t>;
 
+using fw::testing::ContentRootScope;
 using fw::testing::LogCapture;
 using fw::testing::TemporaryDirectory;
 
@@ -53,29 +54,6 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-// Points the file look-up at a directory for the life of the object.
-class ContentRoot {
-public:
-    explicit ContentRoot(const fs::path& root, std::vector<std::string> searchPaths = {}) {
-        FileUtils& files = FileUtils::getInstance();
-        m_savedRoot = files.getContentRoot();
-        m_savedPaths = files.getSearchPaths();
-        files.setContentRoot(root.string());
-        files.setSearchPaths(searchPaths);
-        files.purgeCachedEntries();
-    }
-    ~ContentRoot() {
-        FileUtils& files = FileUtils::getInstance();
-        files.setContentRoot(m_savedRoot);
-        files.setSearchPaths(m_savedPaths);
-        files.purgeCachedEntries();
-    }
-
-private:
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
-};
 
 // ---- PNG files made with libpng directly, in any colour type
 
@@ -460,7 +438,7 @@ TEST(ImageFormatDetection, RecognisesBytesNotNames) {
     ASSERT_TRUE(dir.isValid());
     writeFile(dir.path() / "really_png.jpg", png);
     writeFile(dir.path() / "really_jpeg.png", jpeg);
-    ContentRoot root(dir.path());
+    ContentRootScope root(dir.path().string());
     RefPtr<Image> fromPng = Image::create();
     ASSERT_TRUE(fromPng->initWithImageFile("really_png.jpg"));
     EXPECT_EQ(fromPng->getWidth(), 4);
@@ -527,7 +505,7 @@ TEST(ImageFiles, MissingAndUnreadableFiles) {
     ASSERT_TRUE(dir.isValid());
     writeFile(dir.path() / "garbage.png", {1, 2, 3, 4, 5});
     fs::create_directories(dir.path() / "folder.png");
-    ContentRoot root(dir.path());
+    ContentRootScope root(dir.path().string());
     struct Case {
         const char* name;
         const char* logged; // expected in the one log line
@@ -722,7 +700,7 @@ protected:
     }
 
     TemporaryDirectory m_dir{"fw-image"};
-    ContentRoot m_root{m_dir.path(), {"common"}};
+    ContentRootScope m_root{m_dir.path().string(), {"common"}};
 };
 
 TEST_F(TextureCacheTest, SharesTexturesByFullPath) {

@@ -7,6 +7,7 @@
 #include "layout/LayoutReader.h"
 #include "render/Surface.h"
 #include "scene/Scene.h"
+#include "testing/ContentRootScope.h"
 #include "testing/Harness.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
@@ -76,16 +77,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(Label::kDefaultFontFile)) << "the fonts-dejavu-core package is needed";
         ASSERT_TRUE(m_dir.isValid());
-        FileUtils& files = FileUtils::getInstance();
-        m_previousRoot = files.getContentRoot();
-        m_previousSearchPaths = files.getSearchPaths();
-        files.setContentRoot(m_dir.path().string());
-        files.setSearchPaths({});
-    }
-    void TearDown() override {
-        FileUtils& files = FileUtils::getInstance();
-        files.setContentRoot(m_previousRoot);
-        files.setSearchPaths(m_previousSearchPaths);
     }
 
     void write(const std::string& name, const std::string& contents) const {
@@ -103,8 +94,7 @@ protected:
     fw::testing::TemporaryDirectory m_dir{"fw-label"};
 
 private:
-    std::string m_previousRoot;
-    std::vector<std::string> m_previousSearchPaths;
+    fw::testing::ContentRootScope m_content{m_dir.path().string()};
 };
 
 // ---- measuring

@@ -2,13 +2,13 @@
 #include "base/RefPtr.h"
 #include "image/Image.h"
 #include "image/Texture.h"
-#include "io/FileUtils.h"
 #include "layout/LayoutParticle.h"
 #include "layout/LayoutReader.h"
 #include "layout/Timeline.h"
 #include "particles/ParticleSystem.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "testing/ContentRootScope.h"
 #include "testing/Harness.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
@@ -55,19 +55,7 @@ public:
 
 class LayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        FileUtils& files = FileUtils::getInstance();
-        m_previousRoot = files.getContentRoot();
-        m_previousSearchPaths = files.getSearchPaths();
-        files.setContentRoot(m_dir.path().string());
-        files.setSearchPaths({});
-    }
-    void TearDown() override {
-        FileUtils& files = FileUtils::getInstance();
-        files.setContentRoot(m_previousRoot);
-        files.setSearchPaths(m_previousSearchPaths);
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     void write(const std::string& name, const std::string& contents) const {
         ASSERT_TRUE(m_dir.writeFile(name, contents));
@@ -100,8 +88,7 @@ protected:
 
     fw::testing::Harness harness{Size(768, 1024)};
     fw::testing::TemporaryDirectory m_dir{"fw-layout"};
-    std::string m_previousRoot;
-    std::vector<std::string> m_previousSearchPaths;
+    fw::testing::ContentRootScope m_content{m_dir.path().string()};
 };
 
 // ---- node trees

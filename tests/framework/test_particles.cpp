@@ -2,7 +2,6 @@
 #include "base/RefPtr.h"
 #include "image/Image.h"
 #include "image/Texture.h"
-#include "io/FileUtils.h"
 #include "layout/LayoutParticle.h"
 #include "layout/LayoutReader.h"
 #include "particles/MotionStreak.h"
@@ -10,6 +9,7 @@
 #include "particles/ParticleSystem.h"
 #include "render/Surface.h"
 #include "scene/Scene.h"
+#include "testing/ContentRootScope.h"
 #include "testing/Harness.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
@@ -63,19 +63,7 @@ class ParticlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        FileUtils& files = FileUtils::getInstance();
-        m_previousRoot = files.getContentRoot();
-        m_previousSearchPaths = files.getSearchPaths();
-        files.setContentRoot(m_dir.path().string());
-        files.setSearchPaths({});
-        files.purgeCachedEntries();
         writePng("white.png", 32, 32);
-    }
-    void TearDown() override {
-        FileUtils& files = FileUtils::getInstance();
-        files.setContentRoot(m_previousRoot);
-        files.setSearchPaths(m_previousSearchPaths);
-        files.purgeCachedEntries();
     }
 
     void write(const std::string& name, const std::string& contents) const {
@@ -103,8 +91,7 @@ protected:
 
     fw::testing::Harness harness{Size(100, 100)};
     fw::testing::TemporaryDirectory m_dir{"fw-particles"};
-    std::string m_previousRoot;
-    std::vector<std::string> m_previousSearchPaths;
+    fw::testing::ContentRootScope m_content{m_dir.path().string()};
 };
 
 // ---- particle files

@@ -1,4 +1,6 @@
 #include "base/Log.h"
+#include "io/FileUtils.h"
+#include "testing/ContentRootScope.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using fw::testing::ContentRootScope;
 using fw::testing::LogCapture;
 using fw::testing::TemporaryDirectory;
 
@@ -111,6 +114,37 @@ TEST(TemporaryDirectory, AMissingSystemTemporaryDirectoryGivesAnInvalidOneThatWr
     else
         unsetenv("TMPDIR");
     EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST(ContentRootScope, NestedScopesPutBackTheRootAndSearchPathsTheyFound) {
+    fw::FileUtils& files = fw::FileUtils::getInstance();
+    const std::string startRoot = files.getContentRoot();
+    const std::vector<std::string> startPaths = files.getSearchPaths();
+    TemporaryDirectory dir("fw-helpers");
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(dir.writeFile("a/f.txt", "a"));
+    {
+        ContentRootScope outer(dir.path().string(), {"a", "b"});
+        EXPECT_EQ(files.getContentRoot(), dir.path().string());
+        EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(files.fullPathForFilename("f.txt"), dir.file("a/f.txt"));
+        {
+            ContentRootScope inner(dir.file("a"));
+            EXPECT_EQ(files.getContentRoot(), dir.file("a"));
+            EXPECT_TRUE(files.getSearchPaths().empty());
+            files.addSearchPath("added");
+        }
+        EXPECT_EQ(files.getContentRoot(), dir.path().string());
+        EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"a", "b"}));
+
+        // Same root and paths, but the file went: a look-up cached before the scope must not survive it.
+        ASSERT_EQ(files.fullPathForFilename("f.txt"), dir.file("a/f.txt"));
+        std::filesystem::remove(dir.file("a/f.txt"));
+        ContentRootScope same(dir.path().string(), {"a", "b"});
+        EXPECT_EQ(files.fullPathForFilename("f.txt"), "");
+    }
+    EXPECT_EQ(files.getContentRoot(), startRoot);
+    EXPECT_EQ(files.getSearchPaths(), startPaths);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 // A throw-away content root for the frame tests: real PNG pictures, sound files and particle files written
 // into a temporary directory, found through the same search paths as the game's, with a fresh recording
-// audio backend and fresh sound and screen managers. Construct it after the fw::testing::Harness.
+// audio backend and fresh sound and screen managers. Construct it after the fw::testing::Harness; the
+// previous content root and search paths come back when it goes.
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -11,6 +12,7 @@
 #include "frame/ZelkSoundManager.h"
 #include "image/Image.h"
 #include "io/FileUtils.h"
+#include "testing/ContentRootScope.h"
 #include "testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +26,6 @@ class FrameTestContent {
 public:
     FrameTestContent() {
         EXPECT_TRUE(m_root.isValid()) << "no temporary content root";
-        fw::FileUtils& files = fw::FileUtils::getInstance();
-        files.setContentRoot(m_root.path().string());
-        files.setSearchPaths({"common", "sound", "particle"});
-        files.purgeCachedEntries();
         auto backend = std::make_unique<fw::RecordingAudioBackend>();
         m_audio = backend.get();
         fw::AudioEngine::getInstance().setBackend(std::move(backend));
@@ -35,10 +33,7 @@ public:
         ZelkScreenManager::destroyInstance();
     }
 
-    ~FrameTestContent() {
-        fw::AudioEngine::getInstance().setBackend(nullptr);
-        fw::FileUtils::getInstance().purgeCachedEntries();
-    }
+    ~FrameTestContent() { fw::AudioEngine::getInstance().setBackend(nullptr); }
 
     FrameTestContent(const FrameTestContent&) = delete;
     FrameTestContent& operator=(const FrameTestContent&) = delete;
@@ -85,5 +80,6 @@ public:
 
 private:
     fw::testing::TemporaryDirectory m_root{"glimmerova-frame"};
+    fw::testing::ContentRootScope m_contentRoot{m_root.path().string(), {"common", "sound", "particle"}};
     fw::RecordingAudioBackend* m_audio = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "particles/ParticleSystem.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
+#include "testing/ContentRootScope.h"
 #include "testing/Harness.h"
 #include "testing/LogCapture.h"
 #include "testing/TemporaryDirectory.h"
@@ -71,13 +72,6 @@ std::map<std::string, std::string> contentNamesInSources() {
 // The game's look-up: the content root with "common", "sound" and "particle", then the root itself.
 class ContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fw::FileUtils& files = fw::FileUtils::getInstance();
-        files.setContentRoot(kPack);
-        files.setSearchPaths({"common", "sound", "particle"});
-        files.purgeCachedEntries();
-    }
-
     std::string takeLog() {
         std::string text = m_log.all();
         m_log.clear();
@@ -86,6 +80,7 @@ protected:
 
     fw::testing::Harness m_harness{fw::Size(768, 1024)};
     fw::testing::LogCapture m_log;
+    fw::testing::ContentRootScope m_content{kPack, {"common", "sound", "particle"}};
 };
 
 TEST_F(ContentTest, EveryContentNameInTheSourcesResolvesInThePack) {

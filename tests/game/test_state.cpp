@@ -7,10 +7,10 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
-#include "io/FileUtils.h"
 #include "render/RenderTexture.h"
 #include "scene/Node.h"
 #include "storage/SettingsStore.h"
+#include "testing/ContentRootScope.h"
 #include "testing/Harness.h"
 #include "testing/TemporaryDirectory.h"
 
@@ -180,16 +180,10 @@ namespace {
 class SoundGate : public ::testing::Test {
 protected:
     void SetUp() override {
-        fw::FileUtils& files = fw::FileUtils::getInstance();
-        m_savedRoot = files.getContentRoot();
-        m_savedPaths = files.getSearchPaths();
         ASSERT_TRUE(m_content.isValid());
         for (const char* name :
              {"loop_a.mp3", "loop_b.mp3", "shot.mp3", "click_btn.mp3", "doudou.mp3", "sound/bg.mp3"})
             ASSERT_TRUE(m_content.writeFile(name, "ID3"));
-        files.setContentRoot(m_content.path().string());
-        files.setSearchPaths({});
-        files.purgeCachedEntries();
 
         auto backend = std::make_unique<fw::RecordingAudioBackend>();
         m_backend = backend.get();
@@ -199,10 +193,6 @@ protected:
     void TearDown() override {
         ZelkSoundManager::destroyInstance();
         fw::AudioEngine::getInstance().setBackend(nullptr);
-        fw::FileUtils& files = fw::FileUtils::getInstance();
-        files.setContentRoot(m_savedRoot);
-        files.setSearchPaths(m_savedPaths);
-        files.purgeCachedEntries();
     }
 
     [[nodiscard]] std::vector<fw::AudioCallRecord> callsOf(fw::AudioCall call) const {
@@ -218,9 +208,8 @@ protected:
     ZelkSoundManager* sound() const { return ZelkSoundManager::getInstance(); }
 
     fw::testing::TemporaryDirectory m_content{"game-state"};
+    fw::testing::ContentRootScope m_contentRoot{m_content.path().string()};
     fw::RecordingAudioBackend* m_backend = nullptr;
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
 };
 
 } // namespace
