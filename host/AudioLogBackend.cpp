@@ -1,16 +1,10 @@
 #include "AudioLogBackend.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 AudioLogBackend::AudioLogBackend(const HostClock& clock, std::unique_ptr<fw::AudioBackend> player)
-    : m_clock(clock), m_player(std::move(player)) {}
+    : m_player(std::move(player)), m_log(clock) {}
 
 bool AudioLogBackend::openLog(const std::string& path) {
-    m_log.close();
-    m_log.clear();
-    m_log.open(path, std::ios::out | std::ios::trunc);
-    return m_log.is_open();
+    return m_log.open(path);
 }
 
 bool AudioLogBackend::playEffect(const fw::EffectRequest& request) {
@@ -52,32 +46,23 @@ void AudioLogBackend::stopBackgroundMusic() {
 
 void AudioLogBackend::writeLine(const char* op, const std::string* file, const fw::AudioLoop* loop,
                                 const unsigned* id) {
-    if (!m_log.is_open()) return;
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("t");
-    writer.Double(m_clock.getTime());
-    writer.Key("frame");
-    writer.Uint64(m_clock.getFrame());
-    writer.Key("op");
-    writer.String(op);
-    writer.Key("file");
-    if (file)
-        writer.String(file->c_str(), static_cast<rapidjson::SizeType>(file->size()));
-    else
-        writer.Null();
-    writer.Key("loop");
-    if (loop)
-        writer.Bool(*loop == fw::AudioLoop::Forever);
-    else
-        writer.Null();
-    writer.Key("id");
-    if (id)
-        writer.Uint(*id);
-    else
-        writer.Null();
-    writer.EndObject();
-    m_log << buffer.GetString() << '\n';
-    m_log.flush();
+    m_log.write([&](JsonLinesLog::Writer& writer) {
+        writer.Key("op");
+        writer.String(op);
+        writer.Key("file");
+        if (file)
+            writer.String(file->c_str(), static_cast<rapidjson::SizeType>(file->size()));
+        else
+            writer.Null();
+        writer.Key("loop");
+        if (loop)
+            writer.Bool(*loop == fw::AudioLoop::Forever);
+        else
+            writer.Null();
+        writer.Key("id");
+        if (id)
+            writer.Uint(*id);
+        else
+            writer.Null();
+    });
 }

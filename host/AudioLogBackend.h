@@ -1,9 +1,9 @@
 #pragma once
 
 #include "HostClock.h"
+#include "JsonLinesLog.h"
 #include "audio/AudioBackend.h"
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,9 +29,8 @@ public:
 private:
     void writeLine(const char* op, const std::string* file, const fw::AudioLoop* loop, const unsigned* id);
 
-    const HostClock& m_clock;
     std::unique_ptr<fw::AudioBackend> m_player;
-    std::ofstream m_log;
+    JsonLinesLog m_log;
     // The file each effect id played, so that a stop names it.
     std::unordered_map<unsigned, std::string> m_effectFiles;
 };

@@ -103,7 +103,7 @@ bool HostBridge::answersText(const std::string& name) {
     return false;
 }
 
-HostBridge::HostBridge(const HostClock& clock) : m_clock(clock) {
+HostBridge::HostBridge(const HostClock& clock) : m_log(clock) {
     m_answers["getBannerHeight"] = "50";
 }
 
@@ -112,10 +112,7 @@ HostBridge::~HostBridge() {
 }
 
 bool HostBridge::openLog(const std::string& path) {
-    m_log.close();
-    m_log.clear();
-    m_log.open(path, std::ios::out | std::ios::trunc);
-    return m_log.is_open();
+    return m_log.open(path);
 }
 
 void HostBridge::install() {
@@ -156,34 +153,25 @@ fw::jni::Value HostBridge::answer(const std::string& method, const std::vector<f
 void HostBridge::writeLine(const std::string& classPath, const std::string& method,
                            const std::string& signature, const std::vector<fw::jni::Value>* arguments,
                            bool found, const fw::jni::Value* result) {
-    if (!m_log.is_open()) return;
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("t");
-    writer.Double(m_clock.getTime());
-    writer.Key("frame");
-    writer.Uint64(m_clock.getFrame());
-    writer.Key("class");
-    writer.String(classPath.c_str());
-    writer.Key("method");
-    writer.String(method.c_str());
-    writer.Key("signature");
-    writer.String(signature.c_str());
-    writer.Key("args");
-    writer.StartArray();
-    if (arguments)
-        for (const fw::jni::Value& argument : *arguments)
-            writeValue(writer, argument);
-    writer.EndArray();
-    writer.Key("found");
-    writer.Bool(found);
-    writer.Key("result");
-    if (result && result->getType() == fw::jni::ValueType::String)
-        writeValue(writer, *result);
-    else
-        writer.Null();
-    writer.EndObject();
-    m_log << buffer.GetString() << '\n';
-    m_log.flush();
+    m_log.write([&](JsonLinesLog::Writer& writer) {
+        writer.Key("class");
+        writer.String(classPath.c_str());
+        writer.Key("method");
+        writer.String(method.c_str());
+        writer.Key("signature");
+        writer.String(signature.c_str());
+        writer.Key("args");
+        writer.StartArray();
+        if (arguments)
+            for (const fw::jni::Value& argument : *arguments)
+                writeValue(writer, argument);
+        writer.EndArray();
+        writer.Key("found");
+        writer.Bool(found);
+        writer.Key("result");
+        if (result && result->getType() == fw::jni::ValueType::String)
+            writeValue(writer, *result);
+        else
+            writer.Null();
+    });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "HostClock.h"
+#include "JsonLinesLog.h"
 #include "jni/Value.h"
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,8 +60,7 @@ private:
     void writeLine(const std::string& classPath, const std::string& method, const std::string& signature,
                    const std::vector<fw::jni::Value>* arguments, bool found, const fw::jni::Value* result);
 
-    const HostClock& m_clock;
-    std::ofstream m_log;
+    JsonLinesLog m_log;
     std::set<std::string> m_missing;
     std::map<std::string, std::string> m_answers;
     std::function<std::string()> m_picturePath;

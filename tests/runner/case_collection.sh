@@ -1,12 +1,8 @@
 # The album shows the cards found in an earlier session face up and the others as the card back; a found card
 # enlarges and closes again; a reward video closing with no lock waiting changes nothing.
 source "$(dirname "$0")/lib.sh"
-command -v sqlite3 >/dev/null || exit 77
 
-run_host 0 create --headless --data "$WORK/data" --out "$WORK/create" --script /dev/null
-sqlite3 "$WORK/data/settings.sqlite" \
-    "INSERT OR REPLACE INTO settings VALUES ('yinsi_agree', 'bool', 1), ('collection3', 'bool', 1);" ||
-    fail "cannot seed the settings store"
+seed_store "('yinsi_agree', 'bool', 1), ('collection3', 'bool', 1)"
 
 out=$WORK/run
 run_host 0 run --headless --data "$WORK/data" --out "$out" --script "$SCRIPTS/collection.script"

@@ -1,14 +1,10 @@
 # Won trophies and a moved trophy's place survive a restart; the place is kept in the parent space of the
 # trophies, which at 768x1024 is the window's.
 source "$(dirname "$0")/lib.sh"
-command -v sqlite3 >/dev/null || exit 77
 
 # A short first run creates the store; then two trophies are won and consent is given, as an earlier
 # session would have left them.
-run_host 0 create --headless --data "$WORK/data" --out "$WORK/create" --script /dev/null
-sqlite3 "$WORK/data/settings.sqlite" \
-    "INSERT OR REPLACE INTO settings VALUES ('yinsi_agree', 'bool', 1), ('trophy', 'int', 2);" ||
-    fail "cannot seed the settings store"
+seed_store "('yinsi_agree', 'bool', 1), ('trophy', 'int', 2)"
 
 out=$WORK/move
 run_host 0 move --headless --data "$WORK/data" --out "$out" --script "$SCRIPTS/trophy_move.script"

@@ -27,3 +27,12 @@ run_host() {
         fail "$name: exit $status, expected $expected"
     fi
 }
+
+# seed_store VALUES: a short first run creates WORK/data's settings store, then the settings rows VALUES (SQL
+# tuples of key, type, value) are written into it, as an earlier session would have left them.
+seed_store() {
+    command -v sqlite3 >/dev/null || exit 77
+    run_host 0 create --headless --data "$WORK/data" --out "$WORK/create" --script /dev/null
+    sqlite3 "$WORK/data/settings.sqlite" "INSERT OR REPLACE INTO settings VALUES $1;" ||
+        fail "cannot seed the settings store"
+}
