@@ -5,14 +5,14 @@
 // quad, bilinear samples clamped to the picture's edge); BM_FrameMemcpy copies one frame (the physical
 // reference).
 
-#include "director/Director.h"
-#include "image/Image.h"
-#include "image/Texture.h"
-#include "render/Renderer.h"
-#include "render/Surface.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "testing/Harness.h"
+#include "fw/director/Director.h"
+#include "fw/image/Image.h"
+#include "fw/image/Texture.h"
+#include "fw/render/Renderer.h"
+#include "fw/render/Surface.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/testing/Harness.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>

@@ -2,7 +2,7 @@
 
 #include "HostClock.h"
 #include "JsonLinesLog.h"
-#include "audio/AudioBackend.h"
+#include "fw/audio/AudioBackend.h"
 
 #include <memory>
 #include <string>

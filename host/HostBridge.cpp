@@ -2,8 +2,8 @@
 
 #include "GameConfig.h"
 #include "bridge/HostMethods.h"
-#include "jni/Backend.h"
-#include "jni/HostRegistry.h"
+#include "fw/jni/Backend.h"
+#include "fw/jni/HostRegistry.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

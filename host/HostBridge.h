@@ -2,7 +2,7 @@
 
 #include "HostClock.h"
 #include "JsonLinesLog.h"
-#include "jni/Value.h"
+#include "fw/jni/Value.h"
 
 #include <functional>
 #include <map>

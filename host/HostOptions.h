@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/Rect.h"
+#include "fw/math/Rect.h"
 
 #include <map>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "NodePath.h"
 
-#include "math/Rect.h"
-#include "scene/Node.h"
-#include "testing/Harness.h"
+#include "fw/math/Rect.h"
+#include "fw/scene/Node.h"
+#include "fw/testing/Harness.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/Vec2.h"
+#include "fw/math/Vec2.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "SceneDump.h"
 
-#include "director/Director.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkScreenManager.h"
-#include "scene/Scene.h"
-#include "testing/Harness.h"
+#include "fw/scene/Scene.h"
+#include "fw/testing/Harness.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>

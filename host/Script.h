@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NodePath.h"
-#include "math/Vec2.h"
+#include "fw/math/Vec2.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "SceneDump.h"
 #include "bridge/GameNatives.h"
-#include "director/Director.h"
-#include "render/Surface.h"
-#include "scene/Scene.h"
+#include "fw/director/Director.h"
+#include "fw/render/Surface.h"
+#include "fw/scene/Scene.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "SdlAudioBackend.h"
 
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/base/Log.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/AudioBackend.h"
+#include "fw/audio/AudioBackend.h"
 
 #include <SDL_mixer.h>
 

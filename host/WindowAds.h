@@ -3,7 +3,7 @@
 #include "HostBridge.h"
 #include "HostClock.h"
 
-#include "math/Size.h"
+#include "fw/math/Size.h"
 
 #include <SDL.h>
 

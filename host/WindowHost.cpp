@@ -4,12 +4,12 @@
 #include "HostBridge.h"
 #include "SdlAudioBackend.h"
 #include "WindowAds.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/base/Log.h"
 #include "bridge/GameNatives.h"
-#include "director/Director.h"
-#include "image/Image.h"
-#include "render/Surface.h"
+#include "fw/director/Director.h"
+#include "fw/image/Image.h"
+#include "fw/render/Surface.h"
 
 #include <SDL.h>
 

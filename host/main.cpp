@@ -6,7 +6,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "WindowHost.h"
-#include "audio/AudioEngine.h"
+#include "fw/audio/AudioEngine.h"
 #include "bridge/GameNatives.h"
 
 #include <cstdlib>

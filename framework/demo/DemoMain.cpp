@@ -1,13 +1,13 @@
 // Renders a small scene of the framework headless and writes it to a PNG: a quick look at the renderer, the
 // scene graph and the timed actions without the game.
-#include "base/Log.h"
-#include "base/RefPtr.h"
-#include "image/Image.h"
-#include "image/Texture.h"
-#include "render/Surface.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "testing/Harness.h"
+#include "fw/base/Log.h"
+#include "fw/base/RefPtr.h"
+#include "fw/image/Image.h"
+#include "fw/image/Texture.h"
+#include "fw/render/Surface.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/testing/Harness.h"
 
 #include <cmath>
 #include <cstdio>

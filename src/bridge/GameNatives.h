@@ -1,7 +1,7 @@
 #pragma once
 
-#include "math/Rect.h"
-#include "math/Vec2.h"
+#include "fw/math/Rect.h"
+#include "fw/math/Vec2.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "bridge/ZelkSDKManager.h"
 
 #include "GameConfig.h"
-#include "director/Director.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkSoundManager.h"
-#include "jni/StaticMethod.h"
+#include "fw/jni/StaticMethod.h"
 #include "locks/ZelkLockManager.h"
-#include "scene/Scene.h"
+#include "fw/scene/Scene.h"
 
 #include <cerrno>
 #include <climits>

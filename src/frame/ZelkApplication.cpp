@@ -1,14 +1,14 @@
 #include "frame/ZelkApplication.h"
 
 #include "bridge/ZelkSDKManager.h"
-#include "director/Director.h"
-#include "director/GLView.h"
+#include "fw/director/Director.h"
+#include "fw/director/GLView.h"
 #include "frame/CURRENTSCENE.h"
 #include "frame/ZelkMain.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "services/YinSiView.h"
-#include "storage/SettingsStore.h"
+#include "fw/storage/SettingsStore.h"
 
 #include <memory>
 

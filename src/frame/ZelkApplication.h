@@ -1,6 +1,6 @@
 #pragma once
 
-#include "director/Application.h"
+#include "fw/director/Application.h"
 
 // The game's application object: the framework calls its four hooks.
 class ZelkApplication : public fw::Application {

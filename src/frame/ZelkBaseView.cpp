@@ -1,11 +1,11 @@
 #include "frame/ZelkBaseView.h"
 
-#include "director/Director.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerTouch.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "scene/Sprite.h"
+#include "fw/scene/Sprite.h"
 
 namespace {
 const char* const kEffectKey = "updateEffect";

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/RefPtr.h"
-#include "math/Vec2.h"
-#include "scene/Node.h"
+#include "fw/base/RefPtr.h"
+#include "fw/math/Vec2.h"
+#include "fw/scene/Node.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "fw/scene/Layer.h"
 
 // Holds the background node of the current scene view.
 class ZelkBgLayer : public fw::Layer {

@@ -1,16 +1,16 @@
 #include "frame/ZelkButtonLayer.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/EaseActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "director/Director.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/EaseActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
 #include "scenes/CollectionView.h"
-#include "ui/Menu.h"
-#include "ui/MenuItemImage.h"
+#include "fw/ui/Menu.h"
+#include "fw/ui/MenuItemImage.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "fw/scene/Layer.h"
 
 namespace fw {
 class Menu;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/RefPtr.h"
+#include "fw/base/RefPtr.h"
 
 namespace fw {
 class Node;

@@ -1,15 +1,15 @@
 #include "frame/ZelkEffectLayer.h"
 
-#include "actions/Animate.h"
-#include "actions/CompositeActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "director/Director.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerTouch.h"
+#include "fw/actions/Animate.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
 #include "frame/ZelkScreenManager.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Sprite.h"
 
 #include <cstdlib>
 

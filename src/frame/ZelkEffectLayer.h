@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/RefPtr.h"
+#include "fw/base/RefPtr.h"
 #include "frame/HEADPOSITION.h"
-#include "math/Vec2.h"
-#include "scene/Layer.h"
+#include "fw/math/Vec2.h"
+#include "fw/scene/Layer.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "frame/ZelkEffectManager.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/EaseActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "scene/Node.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/EaseActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/scene/Node.h"
 
 ZelkEffectManager* ZelkEffectManager::getInstance() {
     static ZelkEffectManager* instance = new ZelkEffectManager();

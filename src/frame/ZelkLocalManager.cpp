@@ -3,7 +3,7 @@
 #include "frame/ZelkData.h"
 #include "scenes/CollectionManager.h"
 #include "scenes/TrophyManager.h"
-#include "storage/SettingsStore.h"
+#include "fw/storage/SettingsStore.h"
 
 #include <string>
 

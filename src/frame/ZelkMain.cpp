@@ -1,16 +1,16 @@
 #include "frame/ZelkMain.h"
 
 #include "bridge/ZelkSDKManager.h"
-#include "director/Director.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkLocalManager.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkUiLayer.h"
-#include "io/FileUtils.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "fw/io/FileUtils.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
 
 void ZelkMain::onRun() {
     fw::FileUtils& files = fw::FileUtils::getInstance();

@@ -1,9 +1,9 @@
 #include "frame/ZelkMainLayer.h"
 
-#include "director/Director.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerKeyboard.h"
-#include "scene/Scene.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerKeyboard.h"
+#include "fw/scene/Scene.h"
 
 namespace {
 // Cleared by the destructor, so that a torn-down scene leaves no dangling singleton behind.

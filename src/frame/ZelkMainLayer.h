@@ -1,7 +1,7 @@
 #pragma once
 
-#include "events/Event.h"
-#include "scene/Layer.h"
+#include "fw/events/Event.h"
+#include "fw/scene/Layer.h"
 
 // Holds the current scene view (its UINode) and handles the back key.
 class ZelkMainLayer : public fw::Layer {

@@ -1,13 +1,13 @@
 #include "frame/ZelkReaderManager.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "director/Director.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkScreenManager.h"
-#include "layout/LayoutReader.h"
-#include "layout/Timeline.h"
-#include "scene/Node.h"
+#include "fw/layout/LayoutReader.h"
+#include "fw/layout/Timeline.h"
+#include "fw/scene/Node.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "frame/ZelkSoundManager.h"
 
-#include "audio/AudioEngine.h"
+#include "fw/audio/AudioEngine.h"
 
 #include <algorithm>
 

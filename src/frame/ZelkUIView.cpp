@@ -1,8 +1,8 @@
 #include "frame/ZelkUIView.h"
 
-#include "director/Director.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerTouch.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
 
 namespace {
 // Before the effect layer's -2 and every scene-graph listener.

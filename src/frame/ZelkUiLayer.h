@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Layer.h"
+#include "fw/scene/Layer.h"
 
 // Holds the pop-ups that stay above the button bar; they are plain children and remove themselves.
 class ZelkUiLayer : public fw::Layer {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/Texture.h"
-#include "scene/Sprite.h"
+#include "fw/image/Texture.h"
+#include "fw/scene/Sprite.h"
 
 // The lock badge of a locked item: named "lock_rewardvideo", with the "lock_ad.png" sprite as child "lock".
 class LockView : public fw::Sprite {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/RefPtr.h"
+#include "fw/base/RefPtr.h"
 #include "frame/ZelkBaseView.h"
 
 namespace fw {

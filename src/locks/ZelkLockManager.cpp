@@ -1,8 +1,8 @@
 #include "locks/ZelkLockManager.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
 #include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"

@@ -1,14 +1,14 @@
 #include "scenes/CollectCardView.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Sprite.h"
-#include "ui/MenuItemImage.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Sprite.h"
+#include "fw/ui/MenuItemImage.h"
 
 #include <string>
 

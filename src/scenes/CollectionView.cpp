@@ -1,14 +1,14 @@
 #include "scenes/CollectionView.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "director/Director.h"
-#include "events/Touch.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/director/Director.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Sprite.h"
 #include "scenes/CollectionManager.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "scenes/LoadingView.h"
 
-#include "director/Director.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkScreenManager.h"
-#include "scene/Sprite.h"
+#include "fw/scene/Sprite.h"
 
 LoadingView* LoadingView::create() {
     return fw::makeAutoreleased<LoadingView>();

@@ -1,11 +1,11 @@
 #include "scenes/LogoView.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "director/Director.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkScreenManager.h"
-#include "scene/Sprite.h"
+#include "fw/scene/Sprite.h"
 
 LogoView* LogoView::create() {
     return fw::makeAutoreleased<LogoView>();

@@ -1,7 +1,7 @@
 #include "scenes/PrinceSelectView.h"
 
-#include "actions/IntervalActions.h"
-#include "events/Touch.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkData.h"

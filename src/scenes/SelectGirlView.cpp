@@ -1,9 +1,9 @@
 #include "scenes/SelectGirlView.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "events/Touch.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/ZelkBaseView.h"
-#include "math/Vec2.h"
+#include "fw/math/Vec2.h"
 #include "scenes/GIRL_MOVETO.h"
 
 #include <array>

@@ -1,14 +1,14 @@
 #include "scenes/TrophyOpenView.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/EaseActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "base/RefPtr.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/EaseActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/base/RefPtr.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "particles/ParticleSystem.h"
+#include "fw/particles/ParticleSystem.h"
 #include "scenes/TrophyManager.h"
 
 #include <string>

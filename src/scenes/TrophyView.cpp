@@ -1,7 +1,7 @@
 #include "scenes/TrophyView.h"
 
-#include "director/Director.h"
-#include "events/Touch.h"
+#include "fw/director/Director.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkLocalManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/ZelkBaseView.h"
-#include "math/Vec2.h"
+#include "fw/math/Vec2.h"
 
 // The trophy room: won trophies in colour, the others as grey silhouettes; won trophies can be dragged and
 // their places are stored.

@@ -1,17 +1,17 @@
 #include "services/YinSiView.h"
 
-#include "actions/CompositeActions.h"
-#include "actions/EaseActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/EaseActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
 #include "bridge/ZelkSDKManager.h"
-#include "director/Director.h"
-#include "events/Touch.h"
+#include "fw/director/Director.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "storage/SettingsStore.h"
+#include "fw/storage/SettingsStore.h"
 
 YinSiView* YinSiView::create() {
     return fw::makeAutoreleased<YinSiView>();

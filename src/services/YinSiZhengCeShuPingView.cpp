@@ -1,7 +1,7 @@
 #include "services/YinSiZhengCeShuPingView.h"
 
 #include "bridge/ZelkSDKManager.h"
-#include "events/Touch.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
 

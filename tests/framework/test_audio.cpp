@@ -1,10 +1,10 @@
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
-#include "base/Log.h"
-#include "testing/ContentRootScope.h"
-#include "testing/Harness.h"
-#include "testing/LogCapture.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/audio/RecordingAudioBackend.h"
+#include "fw/base/Log.h"
+#include "fw/testing/ContentRootScope.h"
+#include "fw/testing/Harness.h"
+#include "fw/testing/LogCapture.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -1,13 +1,13 @@
-#include "base/Log.h"
-#include "director/Director.h"
-#include "director/GLView.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerTouch.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "scheduler/Scheduler.h"
-#include "testing/Harness.h"
+#include "fw/base/Log.h"
+#include "fw/director/Director.h"
+#include "fw/director/GLView.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/scheduler/Scheduler.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -1,10 +1,10 @@
-#include "events/EventDispatcher.h"
-#include "events/EventListenerKeyboard.h"
-#include "events/EventListenerTouch.h"
-#include "events/Touch.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
-#include "testing/Harness.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerKeyboard.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/Touch.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "base/Log.h"
-#include "director/Director.h"
-#include "image/Image.h"
-#include "network/HttpClient.h"
-#include "testing/Harness.h"
-#include "testing/LogCapture.h"
+#include "fw/base/Log.h"
+#include "fw/director/Director.h"
+#include "fw/image/Image.h"
+#include "fw/network/HttpClient.h"
+#include "fw/testing/Harness.h"
+#include "fw/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,11 +1,11 @@
-#include "base/Log.h"
-#include "jni/Backend.h"
-#include "jni/HostRegistry.h"
-#include "jni/JavaVmBackend.h"
-#include "jni/MethodSignature.h"
-#include "jni/StaticMethod.h"
-#include "jni/Utf16.h"
-#include "testing/LogCapture.h"
+#include "fw/base/Log.h"
+#include "fw/jni/Backend.h"
+#include "fw/jni/HostRegistry.h"
+#include "fw/jni/JavaVmBackend.h"
+#include "fw/jni/MethodSignature.h"
+#include "fw/jni/StaticMethod.h"
+#include "fw/jni/Utf16.h"
+#include "fw/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 

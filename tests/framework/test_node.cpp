@@ -1,10 +1,10 @@
-#include "base/AutoreleasePool.h"
-#include "base/RefPtr.h"
-#include "scene/Layer.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "testing/Harness.h"
+#include "fw/base/AutoreleasePool.h"
+#include "fw/base/RefPtr.h"
+#include "fw/scene/Layer.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "image/Image.h"
-#include "image/Texture.h"
-#include "render/Renderer.h"
-#include "render/Surface.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "testing/Harness.h"
+#include "fw/image/Image.h"
+#include "fw/image/Texture.h"
+#include "fw/render/Renderer.h"
+#include "fw/render/Surface.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 #include <pixman.h>

@@ -1,7 +1,7 @@
-#include "scene/Node.h"
-#include "scene/Scene.h"
-#include "scheduler/Scheduler.h"
-#include "testing/Harness.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
+#include "fw/scheduler/Scheduler.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "base/Log.h"
-#include "storage/SettingsStore.h"
-#include "storage/SqliteDatabase.h"
-#include "storage/SqliteStatement.h"
-#include "testing/LogCapture.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/base/Log.h"
+#include "fw/storage/SettingsStore.h"
+#include "fw/storage/SqliteDatabase.h"
+#include "fw/storage/SqliteStatement.h"
+#include "fw/testing/LogCapture.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

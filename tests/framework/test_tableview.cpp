@@ -1,10 +1,10 @@
-#include "base/RefPtr.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerTouch.h"
-#include "events/Touch.h"
-#include "scene/Scene.h"
-#include "testing/Harness.h"
-#include "ui/TableView.h"
+#include "fw/base/RefPtr.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/Touch.h"
+#include "fw/scene/Scene.h"
+#include "fw/testing/Harness.h"
+#include "fw/ui/TableView.h"
 
 #include <gtest/gtest.h>
 

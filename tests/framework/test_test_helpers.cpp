@@ -1,8 +1,8 @@
-#include "base/Log.h"
-#include "io/FileUtils.h"
-#include "testing/ContentRootScope.h"
-#include "testing/LogCapture.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/base/Log.h"
+#include "fw/io/FileUtils.h"
+#include "fw/testing/ContentRootScope.h"
+#include "fw/testing/LogCapture.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

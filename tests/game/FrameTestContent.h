@@ -5,15 +5,15 @@
 // audio backend and fresh sound and screen managers. Construct it after the fw::testing::Harness; the
 // previous content root and search paths come back when it goes.
 
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
-#include "base/RefPtr.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/audio/RecordingAudioBackend.h"
+#include "fw/base/RefPtr.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "image/Image.h"
-#include "io/FileUtils.h"
-#include "testing/ContentRootScope.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/image/Image.h"
+#include "fw/io/FileUtils.h"
+#include "fw/testing/ContentRootScope.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

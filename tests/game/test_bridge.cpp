@@ -1,13 +1,13 @@
 #include "support/GameHarness.h"
 
-#include "audio/AudioEngine.h"
+#include "fw/audio/AudioEngine.h"
 #include "bridge/GameNatives.h"
 #include "bridge/ZelkSDKManager.h"
-#include "director/Director.h"
+#include "fw/director/Director.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkSoundManager.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Scene.h"
-#include "testing/Harness.h"
-#include "ui/Menu.h"
-#include "ui/MenuItemImage.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Scene.h"
+#include "fw/testing/Harness.h"
+#include "fw/ui/Menu.h"
+#include "fw/ui/MenuItemImage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,21 +2,21 @@
 // across a restart.
 #include "support/GameHarness.h"
 
-#include "director/Director.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerTouch.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkSoundManager.h"
-#include "image/TextureCache.h"
-#include "io/FileUtils.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "fw/image/TextureCache.h"
+#include "fw/io/FileUtils.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Sprite.h"
 #include "scenes/CollectCardView.h"
 #include "scenes/CollectionManager.h"
 #include "scenes/CollectionView.h"
-#include "storage/SettingsStore.h"
-#include "ui/MenuItemImage.h"
+#include "fw/storage/SettingsStore.h"
+#include "fw/ui/MenuItemImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The built content pack: every content name the game's sources write resolves through the game's search
 // paths, every file in the pack loads with the framework without a complaint, the layouts carry the nodes
 // the game looks up, and the content tools give the same bytes on every run.
-#include "image/Image.h"
-#include "io/FileUtils.h"
-#include "layout/LayoutReader.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Node.h"
-#include "scene/Sprite.h"
-#include "testing/ContentRootScope.h"
-#include "testing/Harness.h"
-#include "testing/LogCapture.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/image/Image.h"
+#include "fw/io/FileUtils.h"
+#include "fw/layout/LayoutReader.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Sprite.h"
+#include "fw/testing/ContentRootScope.h"
+#include "fw/testing/Harness.h"
+#include "fw/testing/LogCapture.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

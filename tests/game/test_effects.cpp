@@ -1,15 +1,15 @@
 #include "FrameTestContent.h"
 
-#include "events/Touch.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkBaseView.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkEffectManager.h"
 #include "frame/ZelkUIView.h"
-#include "image/Texture.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "testing/Harness.h"
+#include "fw/image/Texture.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 

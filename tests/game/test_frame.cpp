@@ -19,13 +19,13 @@
 #include "scenes/LogoView.h"
 #include "services/YinSiView.h"
 
-#include "audio/AudioEngine.h"
-#include "director/Director.h"
-#include "director/GLView.h"
-#include "io/FileUtils.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "storage/SettingsStore.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/director/Director.h"
+#include "fw/director/GLView.h"
+#include "fw/io/FileUtils.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

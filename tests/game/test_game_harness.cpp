@@ -1,13 +1,13 @@
 #include "support/GameHarness.h"
 
 #include "bridge/GameNatives.h"
-#include "director/Director.h"
-#include "director/GLView.h"
+#include "fw/director/Director.h"
+#include "fw/director/GLView.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkMainLayer.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
-#include "storage/SettingsStore.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
+#include "fw/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "scenes/LoadingView.h"
 #include "services/YinSiZhengCeShuPingView.h"
 
-#include "layout/LayoutReader.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Sprite.h"
+#include "fw/layout/LayoutReader.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "frame/ZelkScreenManager.h"
 #include "scenes/MapView.h"
 
-#include "layout/LayoutReader.h"
-#include "layout/Timeline.h"
-#include "particles/ParticleSystem.h"
+#include "fw/layout/LayoutReader.h"
+#include "fw/layout/Timeline.h"
+#include "fw/particles/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 
-#include "director/GLView.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
-#include "testing/Harness.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/director/GLView.h"
+#include "fw/scene/Node.h"
+#include "fw/scene/Scene.h"
+#include "fw/testing/Harness.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include "scenes/PrinceSelectView.h"
 #include "scenes/SelectGirlView.h"
 
-#include "layout/LayoutReader.h"
-#include "particles/ParticleSystem.h"
-#include "scene/Node.h"
-#include "ui/MenuItemImage.h"
+#include "fw/layout/LayoutReader.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Node.h"
+#include "fw/ui/MenuItemImage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include "frame/ZelkLocalManager.h"
 #include "frame/ZelkSoundManager.h"
 
-#include "audio/AudioEngine.h"
-#include "audio/RecordingAudioBackend.h"
-#include "render/RenderTexture.h"
-#include "scene/Node.h"
-#include "storage/SettingsStore.h"
-#include "testing/ContentRootScope.h"
-#include "testing/Harness.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/audio/RecordingAudioBackend.h"
+#include "fw/render/RenderTexture.h"
+#include "fw/scene/Node.h"
+#include "fw/storage/SettingsStore.h"
+#include "fw/testing/ContentRootScope.h"
+#include "fw/testing/Harness.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "scenes/TrophyOpenView.h"
 #include "scenes/TrophyView.h"
 
-#include "layout/LayoutReader.h"
-#include "particles/ParticleSystem.h"
-#include "storage/SettingsStore.h"
+#include "fw/layout/LayoutReader.h"
+#include "fw/particles/ParticleSystem.h"
+#include "fw/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

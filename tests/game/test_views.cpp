@@ -1,14 +1,14 @@
 #include "FrameTestContent.h"
 
-#include "director/Director.h"
-#include "events/EventDispatcher.h"
-#include "events/EventListenerTouch.h"
-#include "events/Touch.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/Touch.h"
 #include "frame/ZelkBaseView.h"
 #include "frame/ZelkUIView.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "testing/Harness.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Natives of com.glimmerova.jvmtest.Driver: each makes the framework's bridge call back into Java, so that
 // the Java driver can check what arrived on both sides.
-#include "base/Log.h"
-#include "jni/Backend.h"
-#include "jni/JavaString.h"
-#include "jni/JavaVmBackend.h"
-#include "jni/StaticMethod.h"
+#include "fw/base/Log.h"
+#include "fw/jni/Backend.h"
+#include "fw/jni/JavaString.h"
+#include "fw/jni/JavaVmBackend.h"
+#include "fw/jni/StaticMethod.h"
 
 #include <jni.h>
 #include <pthread.h>

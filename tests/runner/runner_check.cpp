@@ -10,7 +10,7 @@
 //   runner_check log FILE from METHOD FRAME   the first METHOD line is at frame FRAME or later
 //   runner_check png FILE WxH                 a PNG of that size with more than one colour
 //   runner_check text FILE contains TEXT      the file contains TEXT
-#include "image/Image.h"
+#include "fw/image/Image.h"
 
 #include <rapidjson/document.h>
 

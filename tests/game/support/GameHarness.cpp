@@ -1,17 +1,17 @@
 #include "GameHarness.h"
 
 #include "GameConfig.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/base/Log.h"
 #include "bridge/GameNatives.h"
 #include "bridge/HostMethods.h"
-#include "director/Director.h"
-#include "jni/Backend.h"
-#include "jni/HostRegistry.h"
-#include "render/Surface.h"
-#include "scene/Scene.h"
-#include "storage/SettingsStore.h"
-#include "testing/Harness.h"
+#include "fw/director/Director.h"
+#include "fw/jni/Backend.h"
+#include "fw/jni/HostRegistry.h"
+#include "fw/render/Surface.h"
+#include "fw/scene/Scene.h"
+#include "fw/storage/SettingsStore.h"
+#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 

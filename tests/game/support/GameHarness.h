@@ -1,12 +1,12 @@
 #pragma once
 
-#include "audio/RecordingAudioBackend.h"
-#include "events/Event.h"
-#include "jni/Value.h"
-#include "math/Rect.h"
-#include "math/Vec2.h"
-#include "testing/LogCapture.h"
-#include "testing/TemporaryDirectory.h"
+#include "fw/audio/RecordingAudioBackend.h"
+#include "fw/events/Event.h"
+#include "fw/jni/Value.h"
+#include "fw/math/Rect.h"
+#include "fw/math/Vec2.h"
+#include "fw/testing/LogCapture.h"
+#include "fw/testing/TemporaryDirectory.h"
 
 #include <cstdint>
 #include <functional>

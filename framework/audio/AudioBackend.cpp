@@ -1,7 +1,0 @@
-#include "audio/AudioBackend.h"
-
-namespace fw {
-
-AudioBackend::~AudioBackend() = default;
-
-} // namespace fw

@@ -1,0 +1,7 @@
+#include "fw/audio/AudioBackend.h"
+
+namespace fw {
+
+AudioBackend::~AudioBackend() = default;
+
+} // namespace fw

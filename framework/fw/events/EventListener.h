@@ -1,0 +1,37 @@
+#pragma once
+
+#include "fw/base/Ref.h"
+
+namespace fw {
+
+class Node;
+
+// Base of the listeners that the event dispatcher serves. A listener is registered either with a fixed
+// priority (lower first; negatives before every scene-graph listener, positives after) or with a node, in
+// which case it is served in the order the nodes are drawn, topmost first, while that node is running.
+class EventListener : public Ref {
+public:
+    enum class Type { TouchOneByOne, Keyboard };
+
+    [[nodiscard]] Type getType() const { return m_type; }
+    // A disabled listener stays registered but receives nothing.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+    [[nodiscard]] bool isRegistered() const { return m_registered; }
+    [[nodiscard]] int getFixedPriority() const { return m_fixedPriority; }
+    [[nodiscard]] Node* getSceneGraphNode() const { return m_node; }
+
+protected:
+    explicit EventListener(Type type) : m_type(type) {}
+
+private:
+    friend class EventDispatcher;
+    Type m_type;
+    bool m_enabled = true;
+    bool m_paused = false;
+    bool m_registered = false;
+    int m_fixedPriority = 0;
+    Node* m_node = nullptr;
+};
+
+} // namespace fw

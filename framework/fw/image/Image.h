@@ -1,0 +1,51 @@
+#pragma once
+
+#include "fw/base/Ref.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+// A CPU picture: 8-bit RGBA with straight (not premultiplied) alpha, 4 bytes per pixel, rows top first.
+class Image : public Ref {
+public:
+    static Image* create();
+    bool init() { return true; }
+
+    // Decodes a PNG or JPEG file found through the file search paths. Logs and returns false on failure.
+    bool initWithImageFile(const std::string& path);
+    // Decodes PNG or JPEG bytes; the format is recognised from the bytes themselves.
+    bool initWithImageData(const uint8_t* data, std::size_t length);
+    // Copies width × height × 4 bytes of RGBA.
+    bool initWithRawData(const uint8_t* rgba, int width, int height);
+    // A fully transparent picture.
+    bool initWithSize(int width, int height);
+
+    // Writes a PNG with alpha; false (and a log line) when the file cannot be written.
+    bool saveToPNG(const std::string& path) const;
+    [[nodiscard]] std::vector<uint8_t> encodePNG() const;
+
+    [[nodiscard]] static ImageFormat detectFormat(const uint8_t* data, std::size_t length);
+
+    [[nodiscard]] int getWidth() const { return m_width; }
+    [[nodiscard]] int getHeight() const { return m_height; }
+    [[nodiscard]] uint8_t* getData() { return m_data.data(); }
+    [[nodiscard]] const uint8_t* getData() const { return m_data.data(); }
+    [[nodiscard]] std::size_t getDataLen() const { return m_data.size(); }
+    [[nodiscard]] bool isEmpty() const { return m_data.empty(); }
+    // The path the picture was loaded from, empty for pictures made in memory.
+    [[nodiscard]] const std::string& getFilePath() const { return m_filePath; }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_data;
+    std::string m_filePath;
+};
+
+} // namespace fw

@@ -1,0 +1,118 @@
+#include "fw/image/Texture.h"
+
+#include "fw/base/Log.h"
+#include "fw/image/Image.h"
+#include "fw/image/Premultiply.h"
+
+#include <atomic>
+#include <cstring>
+#include <new>
+
+namespace fw {
+
+namespace {
+
+std::atomic<uint64_t> g_nextTextureId{1};
+
+// A zeroed a8r8g8b8 image owning its pixels; null (and a log line) when it cannot be made.
+pixman_image_t* createPixels(int width, int height) {
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
+    if (!image) log("texture", "cannot allocate %dx%d pixels", width, height);
+    return image;
+}
+
+uint32_t* rowOf(pixman_image_t* image, int y) {
+    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+    return reinterpret_cast<uint32_t*>(base + std::size_t(y) * std::size_t(pixman_image_get_stride(image)));
+}
+
+} // namespace
+
+Texture* Texture::createWithImage(const Image& image, const std::string& fileName) {
+    return makeAutoreleasedWith<Texture>(&Texture::initWithImage, image, fileName);
+}
+
+pixman_image_t* Texture::pixelsOfSize(int width, int height) const {
+    if (m_image && width == m_width && height == m_height) return m_image;
+    return createPixels(width, height);
+}
+
+void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) {
+    if (pixels != m_image) {
+        if (m_image) pixman_image_unref(m_image);
+        m_image = pixels;
+    }
+    m_width = width;
+    m_height = height;
+    m_opaque = opaque;
+    ++m_version;
+}
+
+Texture::Texture() : m_id(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {}
+
+Texture::~Texture() {
+    if (m_image) pixman_image_unref(m_image);
+}
+
+bool Texture::initWithImage(const Image& image, const std::string& fileName) {
+    if (!updateWithImage(image)) return false;
+    m_fileName = fileName;
+    return true;
+}
+
+bool Texture::updateWithImage(const Image& image) {
+    if (image.isEmpty() || image.getWidth() <= 0 || image.getHeight() <= 0) {
+        log("texture", "cannot make a texture of an empty picture%s%s",
+            image.getFilePath().empty() ? "" : " ", image.getFilePath().c_str());
+        return false;
+    }
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    pixman_image_t* target = pixelsOfSize(width, height);
+    if (!target) return false;
+    bool opaque = true;
+    const uint8_t* rgba = image.getData();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* sourceRow = rgba + std::size_t(y) * std::size_t(width) * 4;
+        opaque = premultiplyRow(sourceRow, rowOf(target, y), std::size_t(width)) && opaque;
+    }
+    adopt(target, width, height, opaque);
+    return true;
+}
+
+bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes) {
+    if (!pixels || width <= 0 || height <= 0 || strideBytes < width * 4 || strideBytes % 4 != 0) {
+        log("texture", "premultiplied pixels refused: %dx%d, stride %d", width, height, strideBytes);
+        return false;
+    }
+    pixman_image_t* target = pixelsOfSize(width, height);
+    if (!target) return false;
+    bool opaque = true;
+    const auto* source = reinterpret_cast<const uint8_t*>(pixels);
+    for (int y = 0; y < height; ++y) {
+        const auto* sourceRow =
+            reinterpret_cast<const uint32_t*>(source + std::size_t(y) * std::size_t(strideBytes));
+        uint32_t* destinationRow = rowOf(target, y);
+        if (destinationRow != sourceRow) std::memmove(destinationRow, sourceRow, std::size_t(width) * 4);
+        for (int x = 0; x < width && opaque; ++x)
+            opaque = (destinationRow[x] >> 24) == 0xFF;
+    }
+    adopt(target, width, height, opaque);
+    return true;
+}
+
+Image* Texture::newImage() const {
+    if (!m_image) {
+        log("texture", "no pixels to copy");
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(std::size_t(m_width) * std::size_t(m_height) * 4);
+    for (int y = 0; y < m_height; ++y)
+        unpremultiplyRow(rowOf(m_image, y), rgba.data() + std::size_t(y) * std::size_t(m_width) * 4,
+                         std::size_t(m_width));
+    Image* image = Image::create();
+    if (!image || !image->initWithRawData(rgba.data(), m_width, m_height)) return nullptr;
+    return image;
+}
+
+} // namespace fw

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "fw/base/Ref.h"
+#include "fw/math/Size.h"
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <string>
+
+namespace fw {
+
+class Image;
+
+// A drawable picture: premultiplied 32-bit pixels (pixman a8r8g8b8) made from an Image. Its version grows
+// each time the pixels change, so that cached renderings of it are dropped.
+class Texture : public Ref {
+public:
+    static Texture* createWithImage(const Image& image, const std::string& fileName = "");
+    Texture();
+    ~Texture() override;
+    bool initWithImage(const Image& image, const std::string& fileName = "");
+    // Replaces the pixels (the size may change).
+    bool updateWithImage(const Image& image);
+    // Replaces the pixels with premultiplied a8r8g8b8 ones, such as a Surface holds.
+    bool updateWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes);
+
+    [[nodiscard]] int getPixelsWide() const { return m_width; }
+    [[nodiscard]] int getPixelsHigh() const { return m_height; }
+    [[nodiscard]] Size getContentSize() const { return Size(float(m_width), float(m_height)); }
+    [[nodiscard]] pixman_image_t* getPixmanImage() const { return m_image; }
+    // Every pixel has alpha 255.
+    [[nodiscard]] bool isOpaque() const { return m_opaque; }
+    // The file the picture came from ("" for textures made in memory), as given to the texture cache.
+    [[nodiscard]] const std::string& getFileName() const { return m_fileName; }
+    void setFileName(const std::string& name) { m_fileName = name; }
+    // Unique for the life of the process.
+    [[nodiscard]] uint64_t getId() const { return m_id; }
+    [[nodiscard]] uint32_t getVersion() const { return m_version; }
+    // Makes a straight-alpha copy of the pixels.
+    [[nodiscard]] Image* newImage() const;
+
+private:
+    // The current pixels when the size matches, else a new zeroed image.
+    [[nodiscard]] pixman_image_t* pixelsOfSize(int width, int height) const;
+    // Takes over `pixels` as the texture's and bumps the version.
+    void adopt(pixman_image_t* pixels, int width, int height, bool opaque);
+
+    pixman_image_t* m_image = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_opaque = false;
+    std::string m_fileName;
+    uint64_t m_id;
+    uint32_t m_version = 0;
+};
+
+} // namespace fw

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "fw/math/Color.h"
+#include "fw/render/PixelRegion.h"
+#include "fw/render/PixmanImage.h"
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace fw {
+
+struct DrawCommand;
+
+// Pixel operations on recorded commands. Targets may carry a clip region, which every operation honours.
+class CommandPainter {
+public:
+    // Draws the command straight from its source into `target`, limited to the device box `area` and to
+    // `region`.
+    void paint(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+               const PixelBox& area);
+
+    // Resamples a texture command (opacity and tint included) into a new picture covering `rect` of its local
+    // frame.
+    [[nodiscard]] PixmanImage resample(const DrawCommand& command, const PixelBox& rect);
+
+private:
+    void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area);
+    void paintRotated(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+                      const PixelBox& area);
+    // Samples the rotated command's `box` (device pixels) into the scratch buffer, as an image that is
+    // transparent where the quad does not cover.
+    PixmanImage sampleRotated(const DrawCommand& command, const PixelBox& box);
+
+    std::vector<uint32_t> m_scratch;
+    std::vector<PixelBox> m_boxes;
+};
+
+// The largest box of `image` found to be fully opaque around its middle, checked pixel by pixel (may be
+// empty).
+[[nodiscard]] PixelBox findOpaqueBox(pixman_image_t* image);
+
+// Composites a resampled picture whose pixel (0, 0) lies at device (x, y), limited to `area`: a copy where
+// the picture is opaque (`opaque`, in picture pixels), OVER elsewhere.
+void paintResampled(pixman_image_t* image, int x, int y, const PixelBox& opaque, pixman_image_t* target,
+                    const PixelBox& area);
+
+// Fills the boxes of `target` with a straight-alpha colour.
+void fillBoxes(pixman_image_t* target, const PixelBox* boxes, int count, const Color4B& color);
+
+} // namespace fw

@@ -1,0 +1,99 @@
+#include "fw/render/OpacityMap.h"
+
+#include "fw/image/Texture.h"
+#include "fw/render/DisplayList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fw {
+
+namespace {
+constexpr int kBand = 16;
+}
+
+const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t frame) {
+    Rows& rows = m_maps[texture.getId()];
+    if (rows.runs.empty() || rows.version != texture.getVersion()) {
+        rows.version = texture.getVersion();
+        pixman_image_t* image = texture.getPixmanImage();
+        const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+        const int stride = pixman_image_get_stride(image) / 4;
+        const uint32_t* pixels = pixman_image_get_data(image);
+        rows.runs.assign(std::size_t(h), {0, 0});
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = pixels + std::ptrdiff_t(y) * stride;
+            int best = 0, bestStart = 0, start = -1;
+            for (int x = 0; x <= w; ++x) {
+                const bool opaque = x < w && (row[x] >> 24) == 255;
+                if (opaque && start < 0) start = x;
+                if (!opaque && start >= 0) {
+                    if (x - start > best) {
+                        best = x - start;
+                        bestStart = start;
+                    }
+                    start = -1;
+                }
+            }
+            rows.runs[std::size_t(y)] = {bestStart, bestStart + best};
+        }
+    }
+    rows.lastUsed = frame;
+    return rows;
+}
+
+void OpacityMap::appendOpaqueBoxes(const DrawCommand& command, const PixelBox& area, uint64_t frame,
+                                   std::vector<PixelBox>& out) {
+    if (command.rotated || isBoxEmpty(area)) return;
+    if (command.kind == CommandKind::Solid) {
+        if (command.solidColor.a == 255) out.push_back(area);
+        return;
+    }
+    if (command.opacity != 255 || !command.texture) return;
+    const Rows& rows = rowsOf(*command.texture, frame);
+    const FixedAffine& s = command.sampling;
+    const double xx = s.xx / 65536.0, x0 = s.x0 / 65536.0, yy = s.yy / 65536.0, y0 = s.y0 / 65536.0;
+    const int sw = command.source.x2 - command.source.x1, sh = command.source.y2 - command.source.y1;
+    constexpr double kFar = 1.0e9;
+    for (int top = area.y1; top < area.y2; top += kBand) {
+        const int bottom = std::min(area.y2, top + kBand);
+        // Source rows read by the band's bilinear taps, with a row of margin for fixed-point rounding; taps
+        // beyond the rectangle read its edge rows.
+        const double va = yy * (top - command.originY + 0.5) + y0 - 0.5;
+        const double vb = yy * (bottom - 1 - command.originY + 0.5) + y0 - 0.5;
+        const int r1 = int(std::clamp(std::floor(std::min(va, vb)) - 1, 0.0, double(sh - 1)));
+        const int r2 = int(std::clamp(std::floor(std::max(va, vb)) + 2, 0.0, double(sh - 1)));
+        int left = 0, right = sw;
+        for (int r = r1; r <= r2; ++r) {
+            const std::pair<int, int>& run = rows.runs[std::size_t(command.source.y1 + r)];
+            left = std::max(left, run.first - command.source.x1);
+            right = std::min(right, run.second - command.source.x1);
+        }
+        if (right <= left) continue;
+        // Sample positions whose two horizontal taps both read [left, right): at least left + 0.5 and below
+        // right - 0.5, except on a side where the run reaches the rectangle's edge, since taps are clamped
+        // there.
+        const double lo = left > 0 ? left + 0.5 : -HUGE_VAL, hi = right < sw ? right - 0.5 : HUGE_VAL;
+        if (lo >= hi) continue;
+        // Back to columns (u + 0.5 = (x - x0) / xx), one column of margin where a bound is finite.
+        const double ua = (lo - x0) / xx - 0.5, ub = (hi - x0) / xx - 0.5;
+        const double first = std::min(ua, ub), last = std::max(ua, ub);
+        const int u1 = int(std::clamp(std::ceil(first) + 1, -kFar, kFar));
+        const int u2 = int(std::clamp(std::floor(last) - 1, -kFar, kFar));
+        PixelBox box =
+            intersectBoxes(PixelBox{command.originX + u1, top, command.originX + u2, bottom}, area);
+        if (!isBoxEmpty(box)) out.push_back(box);
+    }
+}
+
+void OpacityMap::dropUnusedBefore(uint64_t frame) {
+    for (auto it = m_maps.begin(); it != m_maps.end();) {
+        if (it->second.lastUsed < frame) {
+            it = m_maps.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace fw

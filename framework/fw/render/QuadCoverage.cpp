@@ -1,0 +1,85 @@
+#include "fw/render/QuadCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fw {
+
+namespace {
+
+constexpr int64_t kHalfPixel = kSubpixels / 2;
+constexpr int64_t kFar = int64_t(1) << 40;
+
+// Rounded towards minus infinity; b > 0.
+int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
+
+} // namespace
+
+int64_t toSubpixels(double pixels) {
+    return int64_t(std::llround(pixels * double(kSubpixels)));
+}
+
+int64_t firstPixelFrom(int64_t edge) {
+    return ceilDiv(edge - kHalfPixel, kSubpixels);
+}
+
+QuadCoverage::QuadCoverage(const int32_t* corners) {
+    // Twice the signed area, in double: its products may not fit 64 bits, and only its sign matters.
+    double area = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        area += double(corners[2 * i]) * double(corners[2 * j + 1]) -
+                double(corners[2 * j]) * double(corners[2 * i + 1]);
+    }
+    m_empty = !(area != 0);
+    // Edges run so that the inside is where dx·(py - y) - dy·(px - x) > 0.
+    for (int i = 0; i < 4; ++i) {
+        int a = i, b = (i + 1) % 4;
+        if (area < 0) std::swap(a, b);
+        Edge& e = m_edges[i];
+        e.x = corners[2 * a];
+        e.y = corners[2 * a + 1];
+        e.dx = int64_t(corners[2 * b]) - e.x;
+        e.dy = int64_t(corners[2 * b + 1]) - e.y;
+    }
+}
+
+void QuadCoverage::rowSpan(int y, int64_t& x1, int64_t& x2) const {
+    x1 = -kFar;
+    x2 = kFar;
+    if (m_empty) {
+        x1 = x2 = 0;
+        return;
+    }
+    const int64_t centreY = int64_t(y) * kSubpixels + kHalfPixel;
+    for (const Edge& e : m_edges) {
+        // The edge function at (px, centreY) is k - dy·(px - x).
+        const int64_t k = e.dx * (centreY - e.y);
+        if (e.dy == 0) {
+            // A horizontal edge keeps or drops the whole row; through the centre it is kept only as a top
+            // edge.
+            if (k > 0 || (k == 0 && e.dx > 0)) continue;
+            x1 = x2 = 0;
+            return;
+        }
+        if (e.dy > 0) {
+            // A right edge: k - dy·t > 0 for t = px - x, so t <= floor((k - 1) / dy).
+            const int64_t t = floorDiv(k - 1, e.dy);
+            x2 = std::min(x2, floorDiv(t + e.x - kHalfPixel, kSubpixels) + 1);
+        } else {
+            // A left edge, centres on it included: k + |dy|·t >= 0.
+            const int64_t t = ceilDiv(-k, -e.dy);
+            x1 = std::max(x1, ceilDiv(t + e.x - kHalfPixel, kSubpixels));
+        }
+    }
+    if (x2 < x1) x2 = x1;
+}
+
+} // namespace fw

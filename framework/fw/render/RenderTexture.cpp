@@ -1,0 +1,110 @@
+#include "fw/render/RenderTexture.h"
+
+#include "fw/base/Log.h"
+#include "fw/director/Director.h"
+#include "fw/image/Texture.h"
+#include "fw/render/Renderer.h"
+#include "fw/scene/Sprite.h"
+
+#include <new>
+
+namespace fw {
+
+RenderTexture::RenderTexture() = default;
+
+RenderTexture::~RenderTexture() = default;
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* texture = new (std::nothrow) RenderTexture();
+    if (texture && texture->init(width, height)) {
+        texture->autorelease();
+        return texture;
+    }
+    delete texture;
+    return nullptr;
+}
+
+bool RenderTexture::init(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("rendertexture", "cannot make a %dx%d render texture", width, height);
+        return false;
+    }
+    if (!Node::init()) return false;
+    auto surface = std::make_unique<Surface>(width, height);
+    if (!surface->getPixmanImage() || surface->getWidth() != width || surface->getHeight() != height) {
+        log("rendertexture", "cannot allocate a %dx%d render texture", width, height);
+        return false;
+    }
+    surface->clear(Color4B(0, 0, 0, 0));
+    auto* texture = new (std::nothrow) Texture();
+    if (!texture) return false;
+    texture->autorelease();
+    if (!texture->updateWithPremultiplied(surface->getPixels(), width, height, surface->getStrideBytes()))
+        return false;
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    if (!sprite) return false;
+    m_surface = std::move(surface);
+    m_texture = texture;
+    m_sprite = sprite;
+    addChild(sprite);
+    setContentSize(Size(float(width), float(height)));
+    return true;
+}
+
+void RenderTexture::begin() {
+    if (m_drawing) log("rendertexture", "begin while already drawing; continuing");
+    m_drawing = true;
+}
+
+void RenderTexture::beginWithClear(const Color4B& color) {
+    begin();
+    m_surface->clear(color);
+}
+
+void RenderTexture::drawNode(Node* node) {
+    if (!node) return;
+    if (!m_drawing) {
+        log("rendertexture", "drawNode outside begin/end; \"%s\" not drawn", node->getName().c_str());
+        return;
+    }
+    DrawState parentState;
+    if (const Node* parent = node->getParent()) {
+        parentState.transform = parent->getNodeToWorldTransform();
+        parentState.opacity = parent->getDisplayedOpacity();
+        parentState.color = parent->getDisplayedColor();
+    }
+    Director::getInstance().getRenderer().renderNode(*node, parentState, *m_surface);
+}
+
+void RenderTexture::end() {
+    if (!m_drawing) log("rendertexture", "end without begin");
+    m_drawing = false;
+    m_texture->updateWithPremultiplied(m_surface->getPixels(), getPixelsWide(), getPixelsHigh(),
+                                       m_surface->getStrideBytes());
+}
+
+void RenderTexture::clear(const Color4B& color) {
+    m_surface->clear(color);
+    if (!m_drawing)
+        m_texture->updateWithPremultiplied(m_surface->getPixels(), getPixelsWide(), getPixelsHigh(),
+                                           m_surface->getStrideBytes());
+}
+
+void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done) {
+    RefPtr<RenderTexture> self(this);
+    Director::getInstance().getRenderer().runAfterNextFrame([self, path, done = std::move(done)] {
+        const bool saved = self->m_surface->saveToPNG(path);
+        if (!saved) log("rendertexture", "could not write %s", path.c_str());
+        if (done) done(saved);
+    });
+}
+
+int RenderTexture::getPixelsWide() const {
+    return m_surface ? m_surface->getWidth() : 0;
+}
+
+int RenderTexture::getPixelsHigh() const {
+    return m_surface ? m_surface->getHeight() : 0;
+}
+
+} // namespace fw

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fw/base/RefPtr.h"
+#include "fw/render/Surface.h"
+#include "fw/scene/Node.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class Sprite;
+class Texture;
+
+// An off-screen picture that nodes can be drawn into and that shows itself through a child sprite.
+// Drawing: begin() (or beginWithClear), drawNode() for each subtree, end(). The sprite sits at this node's
+// origin, centred on it until the caller changes its anchor; this node's content size may be changed too.
+class RenderTexture : public Node {
+public:
+    RenderTexture();
+    static RenderTexture* create(int width, int height);
+    bool init(int width, int height);
+    ~RenderTexture() override;
+
+    void begin();
+    void beginWithClear(const Color4B& color);
+    // Draws `node` with its whole subtree at its on-screen place (with its ancestors' transform).
+    void drawNode(Node* node);
+    // Publishes what was drawn to the sprite's texture.
+    void end();
+    void clear(const Color4B& color);
+
+    // Writes a PNG with alpha at the next rendering pass of the director; `done` gets whether it worked.
+    void saveToFile(const std::string& path, std::function<void(bool)> done = nullptr);
+
+    [[nodiscard]] Sprite* getSprite() const { return m_sprite; }
+    [[nodiscard]] const Surface& getSurface() const { return *m_surface; }
+    [[nodiscard]] int getPixelsWide() const;
+    [[nodiscard]] int getPixelsHigh() const;
+
+protected:
+private:
+    std::unique_ptr<Surface> m_surface;
+    RefPtr<Texture> m_texture;
+    Sprite* m_sprite = nullptr;
+    bool m_drawing = false;
+};
+
+} // namespace fw

@@ -1,0 +1,298 @@
+#include "fw/render/Renderer.h"
+
+#include "fw/base/Log.h"
+#include "fw/image/Texture.h"
+#include "fw/render/CommandPainter.h"
+#include "fw/render/DamageTracker.h"
+#include "fw/render/DisplayList.h"
+#include "fw/render/OpacityMap.h"
+#include "fw/render/PixelRegion.h"
+#include "fw/render/ResampleCache.h"
+#include "fw/render/Surface.h"
+#include "fw/scene/Node.h"
+
+#include <utility>
+
+namespace fw {
+
+namespace {
+
+// Past this share of the target, one whole redraw is cheaper than walking the damage boxes.
+constexpr double kFullRedrawShare = 0.85;
+// Resampled pictures not used for this many frames are dropped.
+constexpr uint64_t kCacheKeepFrames = 3;
+
+PixelBox shifted(const PixelBox& b, int dx, int dy) {
+    return PixelBox{b.x1 + dx, b.y1 + dy, b.x2 + dx, b.y2 + dy};
+}
+
+PixelBox united(const PixelBox& a, const PixelBox& b) {
+    if (isBoxEmpty(a)) return b;
+    if (isBoxEmpty(b)) return a;
+    return PixelBox{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    DisplayList lists[2];
+    int current = 0;
+    bool hasPrevious = false;
+    DisplayList* recording = nullptr;
+    DamageTracker tracker;
+    CommandPainter painter;
+    OpacityMap opacity;
+    std::vector<PixelRegion> visible;
+    std::vector<PixelBox> opaqueBoxes;
+    ResampleCache cache{kDefaultCacheBudget};
+    Color4B clearColor{0, 0, 0, 255};
+    FrameStats stats;
+    Mode mode = Mode::Incremental;
+    // The target the previous frame went to; its pixels are reused only while nothing else may have changed
+    // them.
+    const Surface* lastTarget = nullptr;
+    pixman_image_t* lastImage = nullptr;
+    bool targetValid = false;
+    uint64_t frame = 0;
+    std::vector<std::function<void()>> afterFrame;
+
+    template <class Visit> void record(DisplayList& list, int width, int height, Visit&& visit) {
+        DisplayList* outer = std::exchange(recording, &list);
+        list.reset(width, height);
+        visit();
+        list.finish();
+        recording = outer;
+    }
+
+    void paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear,
+               bool useCache);
+    bool paintFromCache(const DrawCommand& command, pixman_image_t* target, const PixelBox& area, int width,
+                        int height);
+    void touchCache(const DisplayList& list);
+};
+
+void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear,
+                           bool useCache) {
+    const int width = pixman_image_get_width(target), height = pixman_image_get_height(target);
+    const std::vector<DrawCommand>& commands = list.getCommands();
+    const PixelBox extents = region.getExtents();
+    // Front to back: what each command leaves visible once the opaque parts of the later ones are taken out.
+    visible.resize(std::max(visible.size(), commands.size()));
+    PixelRegion covered;
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        const DrawCommand& command = commands[i];
+        PixelRegion& seen = visible[i];
+        const PixelBox area = intersectBoxes(command.box, extents);
+        if (isBoxEmpty(area) || !region.overlaps(area)) {
+            seen.clear();
+            continue;
+        }
+        seen.setDifference(region, area, covered);
+        if (seen.isEmpty()) continue;
+        opaqueBoxes.clear();
+        opacity.appendOpaqueBoxes(command, area, frame, opaqueBoxes);
+        if (!opaqueBoxes.empty()) {
+            PixelRegion hidden;
+            hidden.setBoxes(opaqueBoxes);
+            covered.unite(hidden);
+        }
+    }
+    if (clear) {
+        PixelRegion bare(region);
+        bare.subtract(covered);
+        int count = 0;
+        const PixelBox* boxes = bare.getBoxes(count);
+        fillBoxes(target, boxes, count, clearColor);
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
+        const PixelRegion& seen = visible[i];
+        if (seen.isEmpty()) continue;
+        // Every command stays inside its box, which is already clipped.
+        pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(seen.get()));
+        const PixelBox area = seen.getExtents();
+        if (command.kind == CommandKind::Texture && useCache && command.stable &&
+            paintFromCache(command, target, area, width, height))
+            continue;
+        painter.paint(command, target, seen, area);
+    }
+    pixman_image_set_clip_region32(target, nullptr);
+}
+
+bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* target, const PixelBox& area,
+                                    int width, int height) {
+    const ResampleKey key = ResampleKey::of(command);
+    const PixelBox needed = shifted(command.box, -command.originX, -command.originY);
+    ResampleCache::Entry* entry = cache.find(key, frame);
+    if (!entry || !boxContains(entry->rect, needed)) {
+        // The whole on-target footprint, not only the damaged part: later frames may need the rest.
+        PixelBox rect = shifted(intersectBoxes(command.getLocalExtent(), PixelBox{0, 0, width, height}),
+                                -command.originX, -command.originY);
+        if (entry) rect = united(rect, entry->rect);
+        if (boxArea(rect) * 4 > cache.getBudget()) return false;
+        PixmanImage image = painter.resample(command, rect);
+        if (!image) return false;
+        PixelBox opaque{0, 0, 0, 0};
+        if (command.texture->isOpaque() && command.opacity == 255 && !command.rotated)
+            opaque = findOpaqueBox(image.get());
+        entry = cache.insert(key, std::move(image), rect, opaque, frame);
+        if (!entry) return false;
+        ++stats.resampledPictures;
+    }
+    ++stats.cachedDraws;
+    const int x = command.originX + entry->rect.x1, y = command.originY + entry->rect.y1;
+    command.forEachCoveredBox(area, [&](const PixelBox& box) {
+        paintResampled(entry->image.get(), x, y, entry->opaque, target, box);
+    });
+    return true;
+}
+
+void Renderer::Impl::touchCache(const DisplayList& list) {
+    for (const DrawCommand& command : list.getCommands())
+        if (command.kind == CommandKind::Texture && command.stable)
+            (void)cache.find(ResampleKey::of(command), frame);
+}
+
+Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::renderFrame(Node& root, Surface& target) {
+    Impl& s = *m_impl;
+    pixman_image_t* image = target.getPixmanImage();
+    if (!image) {
+        log("renderer", "renderFrame: the target has no pixels; nothing drawn");
+        return;
+    }
+    const int width = target.getWidth(), height = target.getHeight();
+    DisplayList& previous = s.lists[s.current];
+    DisplayList& current = s.lists[1 - s.current];
+    s.record(current, width, height, [&] { root.visit(*this, DrawState{}); });
+    ++s.frame;
+
+    const bool comparable = s.hasPrevious && previous.getWidth() == width && previous.getHeight() == height;
+    const bool incremental = s.mode == Mode::Incremental && comparable && s.targetValid &&
+                             s.lastTarget == &target && s.lastImage == image;
+    PixelRegion damage;
+    s.tracker.compare(comparable ? &previous : nullptr, current, incremental ? &damage : nullptr);
+    const uint64_t targetArea = uint64_t(width) * uint64_t(height);
+    uint64_t damagedArea = incremental ? damage.getArea() : targetArea;
+    const bool full = !incremental || double(damagedArea) > kFullRedrawShare * double(targetArea);
+    if (full) {
+        damage = PixelRegion(PixelBox{0, 0, width, height});
+        damagedArea = targetArea;
+    }
+
+    s.stats = FrameStats{};
+    s.stats.commands = current.getCommands().size();
+    s.stats.fullRedraw = full;
+    s.stats.redrawnPixels = std::size_t(damagedArea);
+    const bool useCache = s.mode == Mode::Incremental;
+    if (!damage.isEmpty()) s.paint(current, damage, image, true, useCache);
+    if (useCache) {
+        s.touchCache(current);
+        if (s.frame > kCacheKeepFrames) {
+            s.cache.dropUnusedBefore(s.frame - kCacheKeepFrames);
+            s.opacity.dropUnusedBefore(s.frame - kCacheKeepFrames);
+        }
+    }
+
+    s.current = 1 - s.current;
+    s.hasPrevious = true;
+    s.lastTarget = &target;
+    s.lastImage = image;
+    s.targetValid = true;
+}
+
+void Renderer::renderNode(Node& node, const DrawState& parentState, Surface& target) {
+    Impl& s = *m_impl;
+    pixman_image_t* image = target.getPixmanImage();
+    if (!image) {
+        log("renderer", "renderNode: the target has no pixels; nothing drawn");
+        return;
+    }
+    DisplayList list;
+    s.record(list, target.getWidth(), target.getHeight(), [&] { node.visit(*this, parentState); });
+    const PixelRegion whole(PixelBox{0, 0, target.getWidth(), target.getHeight()});
+    s.paint(list, whole, image, false, false);
+    // The frame target may be this surface; its pixels no longer match the last frame.
+    if (s.lastTarget == &target) s.targetValid = false;
+}
+
+void Renderer::invalidate() {
+    m_impl->targetValid = false;
+}
+
+void Renderer::setClearColor(const Color4B& color) {
+    if (color == m_impl->clearColor) return;
+    m_impl->clearColor = color;
+    invalidate();
+}
+
+const Renderer::FrameStats& Renderer::getLastFrameStats() const {
+    return m_impl->stats;
+}
+
+void Renderer::setMode(Mode mode) {
+    if (mode == m_impl->mode) return;
+    m_impl->mode = mode;
+    m_impl->cache.clear();
+    invalidate();
+}
+
+Renderer::Mode Renderer::getMode() const {
+    return m_impl->mode;
+}
+
+void Renderer::setCacheBudget(std::size_t bytes) {
+    m_impl->cache.setBudget(bytes);
+}
+
+std::size_t Renderer::getCacheBytes() const {
+    return m_impl->cache.getBytes();
+}
+
+void Renderer::drawTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld,
+                           uint8_t opacity, const Color3B& color, const Rect* source) {
+    if (!m_impl->recording) {
+        log("renderer", "drawTexture outside a frame; ignored");
+        return;
+    }
+    m_impl->recording->addTexture(owner, texture, imageToWorld, opacity, color, source);
+}
+
+void Renderer::drawSolidRect(const void* owner, const AffineTransform& toWorld, const Size& size,
+                             const Color4B& color) {
+    if (!m_impl->recording) {
+        log("renderer", "drawSolidRect outside a frame; ignored");
+        return;
+    }
+    m_impl->recording->addSolidRect(owner, toWorld, size, color);
+}
+
+void Renderer::pushClip(const Rect& worldRect) {
+    if (!m_impl->recording) {
+        log("renderer", "pushClip outside a frame; ignored");
+        return;
+    }
+    m_impl->recording->pushClip(worldRect);
+}
+
+void Renderer::popClip() {
+    if (!m_impl->recording) return;
+    m_impl->recording->popClip();
+}
+
+void Renderer::runAfterNextFrame(std::function<void()> task) {
+    if (task) m_impl->afterFrame.push_back(std::move(task));
+}
+
+void Renderer::runAfterFrameTasks() {
+    // Tasks queued while these run wait for the next frame.
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(m_impl->afterFrame);
+    for (std::function<void()>& task : tasks)
+        task();
+}
+
+} // namespace fw

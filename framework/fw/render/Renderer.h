@@ -1,0 +1,98 @@
+#pragma once
+
+#include "fw/math/AffineTransform.h"
+#include "fw/math/Color.h"
+#include "fw/math/Rect.h"
+#include "fw/render/DrawState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fw {
+
+class Node;
+class Surface;
+class Texture;
+
+// Software renderer over pixman. Nodes record draw commands while they are visited; the renderer composites
+// them with bilinear filtering and premultiplied OVER. Frames of the same target are drawn incrementally:
+// only the regions whose commands changed since the previous frame are redrawn, and sprites whose on-screen
+// transform stays the same are resampled once and then copied.
+class Renderer {
+public:
+    struct FrameStats {
+        std::size_t commands = 0;
+        std::size_t redrawnPixels = 0;
+        bool fullRedraw = false;
+        // Sprites composited from a resampled picture, and pictures resampled for that, this frame.
+        std::size_t cachedDraws = 0;
+        std::size_t resampledPictures = 0;
+    };
+
+    // Reference draws every frame whole, straight from the textures (for comparisons).
+    enum class Mode { Incremental, Reference };
+
+    // Resampled pictures kept for reuse are bounded by this many bytes.
+    static constexpr std::size_t kDefaultCacheBudget = std::size_t(96) << 20;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the tree under `root` as one frame into `target` (cleared to the clear colour first, where
+    // redrawn).
+    void renderFrame(Node& root, Surface& target);
+    // Draws `node` and its subtree with the parent state given, over what `target` holds; no incremental
+    // reuse.
+    void renderNode(Node& node, const DrawState& parentState, Surface& target);
+    // The next frame redraws everything.
+    void invalidate();
+    void setClearColor(const Color4B& color);
+    [[nodiscard]] const FrameStats& getLastFrameStats() const;
+    void setMode(Mode mode);
+    [[nodiscard]] Mode getMode() const;
+    void setCacheBudget(std::size_t bytes);
+    [[nodiscard]] std::size_t getCacheBytes() const;
+
+    // ---- called by nodes from draw()
+    // Draws the texture (its pixel rectangle `source`, or the whole picture) mapped by imageToWorld, which
+    // takes picture pixels (x right, y down from the top-left corner) to world points. `owner` identifies the
+    // drawing node across frames.
+    void drawTexture(const void* owner, const Texture& texture, const AffineTransform& imageToWorld,
+                     uint8_t opacity, const Color3B& color, const Rect* source = nullptr);
+    // Fills the rectangle (0, 0, size) of the node space mapped by toWorld.
+    void drawSolidRect(const void* owner, const AffineTransform& toWorld, const Size& size,
+                       const Color4B& color);
+    // Restricts drawing to a world-space rectangle until the matching popClip.
+    void pushClip(const Rect& worldRect);
+    void popClip();
+
+    // Runs once after the next frame has been drawn (used to write render textures on the rendering pass).
+    void runAfterNextFrame(std::function<void()> task);
+    // Runs the tasks queued for after a frame; the director calls it after each render step.
+    void runAfterFrameTasks();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Keeps a clip rectangle for the lifetime of the scope.
+class ClipScope {
+public:
+    ClipScope(Renderer& renderer, const Rect& worldRect) : m_renderer(renderer) {
+        m_renderer.pushClip(worldRect);
+    }
+    ~ClipScope() { m_renderer.popClip(); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    Renderer& m_renderer;
+};
+
+} // namespace fw

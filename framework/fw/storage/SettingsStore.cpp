@@ -1,0 +1,449 @@
+#include "fw/storage/SettingsStore.h"
+
+#include "fw/base/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace fw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTag = "settings";
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kUpsert = "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+
+const char* typeName(int typeIndex) {
+    static const char* const names[] = {"bool", "int", "float", "string"};
+    return names[typeIndex];
+}
+
+bool isDamage(int resultCode) {
+    int primary = resultCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Upper-case ASCII copy, for comparing declared column types.
+std::string upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+} // namespace
+
+SettingsStore& SettingsStore::getInstance() {
+    static SettingsStore instance;
+    return instance;
+}
+
+SettingsStore::~SettingsStore() {
+    closeLocked();
+}
+
+bool SettingsStore::open(const std::string& dataDirectory) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    closeLocked();
+    m_loggedClosedRead = false;
+    if (dataDirectory.empty()) {
+        log(kTag, "no data directory given; the settings store stays closed");
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(dataDirectory, error);
+    if (error || !fs::is_directory(dataDirectory, error)) {
+        log(kTag, "cannot create the data directory %s: %s", dataDirectory.c_str(),
+            error ? error.message().c_str() : "a file is in the way");
+        return false;
+    }
+    std::string path = (fs::path(dataDirectory) / kFileName).string();
+
+    OpenAttempt attempt = tryOpen(path);
+    if (attempt.outcome == OpenOutcome::NotAStore) {
+        closeLocked();
+        if (!moveAside(path, attempt.reason)) return false;
+        attempt = tryOpen(path);
+    }
+    if (attempt.outcome != OpenOutcome::Opened) {
+        closeLocked();
+        log(kTag, "cannot open the settings store %s: %s", path.c_str(), attempt.reason.c_str());
+        return false;
+    }
+    m_filePath = path;
+    return true;
+}
+
+SettingsStore::OpenAttempt SettingsStore::tryOpen(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(path, error)) return {OpenOutcome::NotAStore, "not a regular file"};
+        // Checked on a read-only connection first: a read-write one would rewrite or delete a journal that
+        // does not fit, and a damaged file is to be moved aside as it was.
+        SqliteDatabase probe;
+        int result = probe.open(path, SqliteDatabase::Access::ReadOnly);
+        if (result != SQLITE_OK) {
+            return {isDamage(result) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+                    probe.getLastErrorMessage()};
+        }
+        probe.setBusyTimeout(kBusyTimeoutMilliseconds);
+        OpenAttempt checked = checkContents(probe);
+        if (checked.outcome != OpenOutcome::Opened) return checked;
+    }
+
+    int result = m_database.open(path);
+    if (result != SQLITE_OK) {
+        return {isDamage(result) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+                m_database.getLastErrorMessage()};
+    }
+    m_database.setBusyTimeout(kBusyTimeoutMilliseconds);
+    auto failure = [this](int code) {
+        return OpenAttempt{isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+                           m_database.getLastErrorMessage()};
+    };
+    {
+        SqliteStatement journal;
+        int code = journal.prepare(m_database, "PRAGMA journal_mode=WAL");
+        if (code == SQLITE_OK) code = journal.step();
+        if (code != SQLITE_ROW) return failure(code);
+        std::string mode = journal.getColumnText(0);
+        if (mode != "wal") log(kTag, "%s: journal mode is %s, not wal", path.c_str(), mode.c_str());
+    }
+    int code = m_database.execute("PRAGMA synchronous=FULL");
+    if (code != SQLITE_OK) return failure(code);
+    code = m_database.execute(kCreateTable);
+    if (code != SQLITE_OK) return failure(code);
+    for (auto [statement, sql] :
+         {std::pair{&m_selectStatement, kSelect}, std::pair{&m_upsertStatement, kUpsert},
+          std::pair{&m_deleteStatement, kDelete}}) {
+        code = statement->prepare(m_database, sql, SqliteStatement::Lifetime::Cached);
+        if (code != SQLITE_OK) return failure(code);
+    }
+    return {OpenOutcome::Opened, {}};
+}
+
+SettingsStore::OpenAttempt SettingsStore::checkContents(SqliteDatabase& database) {
+    auto failure = [&database](int code) {
+        return OpenAttempt{isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+                           database.getLastErrorMessage()};
+    };
+    {
+        SqliteStatement check;
+        int code = check.prepare(database, "PRAGMA quick_check(1)");
+        if (code == SQLITE_OK) code = check.step();
+        if (code != SQLITE_ROW) return failure(code);
+        std::string verdict = check.getColumnText(0);
+        if (verdict != "ok") return {OpenOutcome::NotAStore, "damaged: " + verdict};
+    }
+
+    bool hasTable = false;
+    {
+        SqliteStatement schema;
+        int code = schema.prepare(database, "SELECT type, name, tbl_name FROM sqlite_master");
+        if (code != SQLITE_OK) return failure(code);
+        while ((code = schema.step()) == SQLITE_ROW) {
+            std::string type = schema.getColumnText(0);
+            std::string name = schema.getColumnText(1);
+            std::string table = schema.getColumnText(2);
+            if (type == "table" && name == "settings") {
+                hasTable = true;
+            } else if (!(type == "index" && table == "settings" && name.rfind("sqlite_autoindex_", 0) == 0)) {
+                return {OpenOutcome::NotAStore, "foreign schema object " + type + " " + name};
+            }
+        }
+        if (code != SQLITE_DONE) return failure(code);
+    }
+    if (!hasTable) return {OpenOutcome::Opened, {}};
+
+    struct Column {
+        const char* name;
+        const char* type;
+        bool notNull;
+        bool primaryKey;
+    };
+    static const Column expected[] = {
+        {"key", "TEXT", true, true}, {"type", "TEXT", true, false}, {"value", "", false, false}};
+    SqliteStatement columns;
+    int code = columns.prepare(database, "PRAGMA table_info(settings)");
+    if (code != SQLITE_OK) return failure(code);
+    std::size_t count = 0;
+    while ((code = columns.step()) == SQLITE_ROW) {
+        const Column* want = count < std::size(expected) ? &expected[count] : nullptr;
+        ++count;
+        if (!want || columns.getColumnText(1) != want->name ||
+            upper(columns.getColumnText(2)) != want->type ||
+            (columns.getColumnInt64(3) != 0) != want->notNull ||
+            (columns.getColumnInt64(5) != 0) != want->primaryKey) {
+            return {OpenOutcome::NotAStore, "the settings table has other columns"};
+        }
+    }
+    if (code != SQLITE_DONE) return failure(code);
+    if (count != std::size(expected)) return {OpenOutcome::NotAStore, "the settings table has other columns"};
+    return {OpenOutcome::Opened, {}};
+}
+
+bool SettingsStore::moveAside(const std::string& path, const std::string& reason) {
+    std::error_code error;
+    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string target = base;
+    for (int n = 2; fs::exists(fs::symlink_status(target, error)); ++n)
+        target = base + "." + std::to_string(n);
+
+    fs::rename(path, target, error);
+    if (error) {
+        log(kTag, "%s cannot be read as the settings store (%s) and cannot be moved aside: %s", path.c_str(),
+            reason.c_str(), error.message().c_str());
+        return false;
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        std::string from = path + companion;
+        if (!fs::exists(fs::symlink_status(from, error))) continue;
+        fs::rename(from, target + companion, error);
+        // A journal left beside the fresh file would be replayed into it.
+        if (error && !fs::remove_all(from, error)) {
+            log(kTag, "cannot move aside or remove %s: %s", from.c_str(), error.message().c_str());
+            return false;
+        }
+    }
+    log(kTag, "%s cannot be read as the settings store (%s); moved aside to %s, starting empty", path.c_str(),
+        reason.c_str(), target.c_str());
+    return true;
+}
+
+void SettingsStore::close() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    closeLocked();
+}
+
+void SettingsStore::closeLocked() {
+    m_selectStatement.finalize();
+    m_upsertStatement.finalize();
+    m_deleteStatement.finalize();
+    m_database.close();
+    m_filePath.clear();
+}
+
+bool SettingsStore::isOpen() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_database.isOpen();
+}
+
+std::string SettingsStore::getFilePath() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_filePath;
+}
+
+bool SettingsStore::readValue(const std::string& key, const char* readAs, StoredValue& out) const {
+    if (!m_database.isOpen()) {
+        if (!m_loggedClosedRead) {
+            log(kTag, "the settings store is not open; reads return their defaults (first: %s)", key.c_str());
+            m_loggedClosedRead = true;
+        }
+        return false;
+    }
+    SqliteStatement::ResetGuard guard(m_selectStatement);
+    m_selectStatement.bindText(1, key);
+    int code = m_selectStatement.step();
+    if (code == SQLITE_DONE) return false;
+    if (code != SQLITE_ROW) {
+        log(kTag, "cannot read %s: %s", key.c_str(), m_database.getLastErrorMessage().c_str());
+        return false;
+    }
+    std::string type = m_selectStatement.getColumnText(0);
+    int storage = m_selectStatement.getColumnType(1);
+    bool valid = false;
+    if (type == "bool" || type == "int") {
+        out.type = type == "bool" ? ValueType::Bool : ValueType::Integer;
+        out.integer = m_selectStatement.getColumnInt64(1);
+        valid = storage == SQLITE_INTEGER;
+    } else if (type == "float") {
+        out.type = ValueType::Float;
+        out.real = m_selectStatement.getColumnDouble(1);
+        valid = storage == SQLITE_FLOAT || storage == SQLITE_INTEGER;
+    } else if (type == "string") {
+        out.type = ValueType::String;
+        out.text = m_selectStatement.getColumnText(1);
+        valid = storage == SQLITE_TEXT;
+    }
+    if (!valid) {
+        log(kTag, "%s has an unreadable stored value (type \"%s\"); %s read returns the default", key.c_str(),
+            type.c_str(), readAs);
+    }
+    return valid;
+}
+
+void SettingsStore::logMismatch(const std::string& key, ValueType stored, const char* readAs) const {
+    log(kTag, "%s is stored as %s, read as %s; returning the default", key.c_str(),
+        typeName(static_cast<int>(stored)), readAs);
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StoredValue value;
+    if (!readValue(key, "bool", value)) return defaultValue;
+    if (value.type == ValueType::Bool || value.type == ValueType::Integer) return value.integer != 0;
+    logMismatch(key, value.type, "bool");
+    return defaultValue;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StoredValue value;
+    if (!readValue(key, "int", value)) return defaultValue;
+    if (value.type == ValueType::Bool) return value.integer != 0 ? 1 : 0;
+    if (value.type == ValueType::Integer) {
+        if (value.integer >= std::numeric_limits<int>::min() &&
+            value.integer <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(value.integer);
+        }
+        log(kTag, "%s holds %lld, out of the int range; returning the default", key.c_str(),
+            static_cast<long long>(value.integer));
+        return defaultValue;
+    }
+    logMismatch(key, value.type, "int");
+    return defaultValue;
+}
+
+float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StoredValue value;
+    if (!readValue(key, "float", value)) return defaultValue;
+    if (value.type == ValueType::Bool) return value.integer != 0 ? 1.0f : 0.0f;
+    if (value.type == ValueType::Integer) return static_cast<float>(value.integer);
+    if (value.type == ValueType::Float) return static_cast<float>(value.real);
+    logMismatch(key, value.type, "float");
+    return defaultValue;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StoredValue value;
+    if (!readValue(key, "string", value)) return defaultValue;
+    if (value.type == ValueType::String) return value.text;
+    logMismatch(key, value.type, "string");
+    return defaultValue;
+}
+
+bool SettingsStore::hasKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_database.isOpen()) return false;
+    SqliteStatement::ResetGuard guard(m_selectStatement);
+    m_selectStatement.bindText(1, key);
+    return m_selectStatement.step() == SQLITE_ROW;
+}
+
+bool SettingsStore::writeValue(const std::string& key, const StoredValue& value) {
+    const char* type = typeName(static_cast<int>(value.type));
+    if (!m_database.isOpen()) {
+        log(kTag, "the settings store is not open; %s (%s) is not saved", key.c_str(), type);
+        return false;
+    }
+    {
+        // Unchanged values are not written again: each write costs a sync to disk.
+        SqliteStatement::ResetGuard guard(m_selectStatement);
+        m_selectStatement.bindText(1, key);
+        if (m_selectStatement.step() == SQLITE_ROW && m_selectStatement.getColumnText(0) == type) {
+            int storage = m_selectStatement.getColumnType(1);
+            bool same = false;
+            switch (value.type) {
+            case ValueType::Bool:
+            case ValueType::Integer:
+                same = storage == SQLITE_INTEGER && m_selectStatement.getColumnInt64(1) == value.integer;
+                break;
+            case ValueType::Float:
+                same = storage == SQLITE_FLOAT && m_selectStatement.getColumnDouble(1) == value.real;
+                break;
+            case ValueType::String:
+                same = storage == SQLITE_TEXT && m_selectStatement.getColumnText(1) == value.text;
+                break;
+            }
+            if (same) return true;
+        }
+    }
+    SqliteStatement::ResetGuard guard(m_upsertStatement);
+    m_upsertStatement.bindText(1, key);
+    m_upsertStatement.bindText(2, type);
+    switch (value.type) {
+    case ValueType::Bool:
+    case ValueType::Integer:
+        m_upsertStatement.bindInt64(3, value.integer);
+        break;
+    case ValueType::Float:
+        m_upsertStatement.bindDouble(3, value.real);
+        break;
+    case ValueType::String:
+        m_upsertStatement.bindText(3, value.text);
+        break;
+    }
+    if (m_upsertStatement.step() != SQLITE_DONE) {
+        log(kTag, "cannot save %s (%s): %s", key.c_str(), type, m_database.getLastErrorMessage().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StoredValue stored;
+    stored.type = ValueType::Bool;
+    stored.integer = value ? 1 : 0;
+    return writeValue(key, stored);
+}
+
+bool SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StoredValue stored;
+    stored.type = ValueType::Integer;
+    stored.integer = value;
+    return writeValue(key, stored);
+}
+
+bool SettingsStore::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (std::isnan(value)) {
+        log(kTag, "cannot save %s (float): NaN is not a storable value", key.c_str());
+        return false;
+    }
+    StoredValue stored;
+    stored.type = ValueType::Float;
+    stored.real = value;
+    return writeValue(key, stored);
+}
+
+bool SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    StoredValue stored;
+    stored.type = ValueType::String;
+    stored.text = value;
+    return writeValue(key, stored);
+}
+
+bool SettingsStore::removeKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_database.isOpen()) {
+        log(kTag, "the settings store is not open; %s is not removed", key.c_str());
+        return false;
+    }
+    SqliteStatement::ResetGuard guard(m_deleteStatement);
+    m_deleteStatement.bindText(1, key);
+    if (m_deleteStatement.step() != SQLITE_DONE) {
+        log(kTag, "cannot remove %s: %s", key.c_str(), m_database.getLastErrorMessage().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace fw

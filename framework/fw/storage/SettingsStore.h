@@ -1,0 +1,105 @@
+#pragma once
+
+#include "fw/storage/SqliteDatabase.h"
+#include "fw/storage/SqliteStatement.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace fw {
+
+// Typed values under string keys, kept in one SQLite file ("settings.sqlite") in the data directory that the
+// host gives at start-up. Every set is its own transaction and is on disk (WAL journal, synchronous FULL)
+// when it returns. Keys and string values are arbitrary bytes, always bound as parameters.
+//
+// Reading a key stored under another type converts only without loss of meaning:
+//   stored bool   -> read as int: 0 or 1;        as float: 0 or 1;   as string: the default
+//   stored int    -> read as bool: value != 0;   as float: the value; as string: the default
+//   stored float  -> read as bool or int: the default;                as string: the default
+//   stored string -> read as anything but string: the default
+// Each read that falls back to the default for a type mismatch logs one line. A missing key gives the default
+// silently.
+//
+// A file that cannot be read as the store (not a database, damaged, another schema, a directory in the way)
+// is renamed to "settings.sqlite.corrupt-<unix time>" (with its -wal and -shm companions), logged, and an
+// empty store starts. While the store is not open, reads return the default (logged once) and sets log and do
+// nothing. A failed write logs SQLite's message and the key; the previous value stays.
+//
+// The connection must not cross fork(): close the store before forking and open it again in the child.
+class SettingsStore {
+public:
+    static constexpr const char* kFileName = "settings.sqlite";
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int kBusyTimeoutMilliseconds = 1000;
+
+    static SettingsStore& getInstance();
+
+    // Opens (or creates) the store in `dataDirectory`, creating the directory when missing; an open store is
+    // closed first. False when no store could be opened (logged); the store then stays closed.
+    bool open(const std::string& dataDirectory);
+    void close();
+    [[nodiscard]] bool isOpen() const;
+    // The path of the open store's file; "" while closed.
+    [[nodiscard]] std::string getFilePath() const;
+
+    [[nodiscard]] bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    [[nodiscard]] int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    [[nodiscard]] float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
+    [[nodiscard]] std::string getStringForKey(const std::string& key,
+                                              const std::string& defaultValue = {}) const;
+    // Whether a value of any type is stored under `key`.
+    [[nodiscard]] bool hasKey(const std::string& key) const;
+
+    // Each returns true once the value is on disk (also when it was already stored unchanged, which writes
+    // nothing), false when it could not be saved.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    // NaN cannot be stored and is refused.
+    bool setFloatForKey(const std::string& key, float value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+    // True when the key is absent afterwards.
+    bool removeKey(const std::string& key);
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+private:
+    enum class ValueType { Bool, Integer, Float, String };
+    struct StoredValue {
+        ValueType type = ValueType::Bool;
+        int64_t integer = 0;
+        double real = 0.0;
+        std::string text;
+    };
+    enum class OpenOutcome { Opened, NotAStore, Failed };
+    struct OpenAttempt {
+        OpenOutcome outcome = OpenOutcome::Failed;
+        std::string reason;
+    };
+
+    SettingsStore() = default;
+
+    OpenAttempt tryOpen(const std::string& path);
+    static OpenAttempt checkContents(SqliteDatabase& database);
+    bool moveAside(const std::string& path, const std::string& reason);
+    void closeLocked();
+
+    // False when the store is closed (logged once) or the key is missing or unreadable.
+    bool readValue(const std::string& key, const char* readAs, StoredValue& out) const;
+    bool writeValue(const std::string& key, const StoredValue& value);
+    void logMismatch(const std::string& key, ValueType stored, const char* readAs) const;
+
+    mutable std::mutex m_mutex;
+    SqliteDatabase m_database;
+    // Declared after the database so that they are finalized before it closes.
+    mutable SqliteStatement m_selectStatement;
+    SqliteStatement m_upsertStatement;
+    SqliteStatement m_deleteStatement;
+    std::string m_filePath;
+    mutable bool m_loggedClosedRead = false;
+};
+
+} // namespace fw
