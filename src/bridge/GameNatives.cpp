@@ -5,7 +5,7 @@
 #include "fw/base/Log.h"
 #include "bridge/ZelkSDKManager.h"
 #include "fw/director/Director.h"
-#include "fw/director/GLView.h"
+#include "fw/render/GLView.h"
 #include "frame/ZelkApplication.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkMainLayer.h"

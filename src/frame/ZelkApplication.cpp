@@ -2,7 +2,7 @@
 
 #include "bridge/ZelkSDKManager.h"
 #include "fw/director/Director.h"
-#include "fw/director/GLView.h"
+#include "fw/render/GLView.h"
 #include "frame/CURRENTSCENE.h"
 #include "frame/ZelkMain.h"
 #include "frame/ZelkMainLayer.h"

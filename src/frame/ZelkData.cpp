@@ -1,6 +1,6 @@
 #include "frame/ZelkData.h"
 
-#include "fw/render/RenderTexture.h"
+#include "fw/scene/RenderTexture.h"
 
 namespace {
 ZelkData* s_instance = nullptr;

@@ -1,6 +1,6 @@
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
-#include "fw/director/GLView.h"
+#include "fw/render/GLView.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/scene/Node.h"

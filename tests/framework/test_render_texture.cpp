@@ -1,7 +1,7 @@
 #include "fw/base/Log.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
-#include "fw/render/RenderTexture.h"
+#include "fw/scene/RenderTexture.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"

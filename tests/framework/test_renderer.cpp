@@ -4,6 +4,7 @@
 #include "fw/render/Surface.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
+#include "fw/scene/SceneRendering.h"
 #include "fw/scene/Sprite.h"
 #include "fw/testing/Harness.h"
 
@@ -131,7 +132,7 @@ protected:
         return sprite;
     }
     const Surface& draw() {
-        renderer.renderFrame(*harness.scene(), target);
+        fw::renderFrame(renderer, *harness.scene(), target);
         return target;
     }
 };
@@ -323,7 +324,7 @@ TEST_P(RendererEdges, CoversExactlyThePixelsWhoseCentreIsInside) {
     Renderer renderer;
     renderer.setClearColor(Color4B(0, 0, 255, 255));
     Surface target(c.windowWidth, c.windowHeight);
-    renderer.renderFrame(*harness.scene(), target);
+    fw::renderFrame(renderer, *harness.scene(), target);
     for (int y = 0; y < c.windowHeight; ++y)
         for (int x = 0; x < c.windowWidth; ++x) {
             const bool in = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2;
@@ -393,7 +394,7 @@ TEST(RendererCoverage, TurnedOpaqueSquaresHaveHardEdges) {
         Renderer renderer;
         renderer.setClearColor(Color4B(0, 0, 255, 255));
         Surface target(kW, kH);
-        renderer.renderFrame(*harness.scene(), target);
+        fw::renderFrame(renderer, *harness.scene(), target);
         const float side = square->getContentSize().width;
         const float margin = 0.01f / scale;
         int drawn = 0;
@@ -453,7 +454,7 @@ TEST(RendererCoverage, SpritesSharingAnEdgeLeaveNoSeamAndNoOverlap) {
         }
         Renderer renderer;
         Surface target(kW, kH);
-        renderer.renderFrame(*harness.scene(), target);
+        fw::renderFrame(renderer, *harness.scene(), target);
         const float margin = 0.01f / c.scale;
         int drawn = 0;
         for (int y = 0; y < kH; ++y)
@@ -504,7 +505,7 @@ TEST(RendererCoverage, TextureRectDoesNotBleed) {
         harness.scene()->addChild(part);
         Renderer renderer;
         Surface target(kW, kH);
-        renderer.renderFrame(*harness.scene(), target);
+        fw::renderFrame(renderer, *harness.scene(), target);
         int green = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
@@ -860,8 +861,8 @@ TEST(RendererFrames, IncrementalFramesEqualFullRedraws) {
                 break;
             }
         }
-        incremental.renderFrame(*scene, frame);
-        reference.renderFrame(*scene, referenceFrame);
+        fw::renderFrame(incremental, *scene, frame);
+        fw::renderFrame(reference, *scene, referenceFrame);
         const Renderer::FrameStats& stats = incremental.getLastFrameStats();
         cachedDraws += stats.cachedDraws;
         if (!stats.fullRedraw && stats.redrawnPixels > 0) ++partialFrames;
@@ -912,8 +913,8 @@ protected:
         }
     }
     const Renderer::FrameStats& frame() {
-        renderer.renderFrame(*harness.scene(), target);
-        reference.renderFrame(*harness.scene(), referenceTarget);
+        fw::renderFrame(renderer, *harness.scene(), target);
+        fw::renderFrame(reference, *harness.scene(), referenceTarget);
         EXPECT_EQ(maxDifference(target, referenceTarget), 0);
         return renderer.getLastFrameStats();
     }

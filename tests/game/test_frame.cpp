@@ -21,7 +21,7 @@
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/director/Director.h"
-#include "fw/director/GLView.h"
+#include "fw/render/GLView.h"
 #include "fw/io/FileUtils.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include "bridge/GameNatives.h"
 #include "fw/director/Director.h"
-#include "fw/director/GLView.h"
+#include "fw/render/GLView.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkMainLayer.h"
 #include "fw/scene/Node.h"

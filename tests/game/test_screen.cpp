@@ -6,7 +6,7 @@
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 
-#include "fw/director/GLView.h"
+#include "fw/render/GLView.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 #include "fw/testing/Harness.h"

@@ -7,7 +7,7 @@
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/audio/RecordingAudioBackend.h"
-#include "fw/render/RenderTexture.h"
+#include "fw/scene/RenderTexture.h"
 #include "fw/scene/Node.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/testing/ContentRootScope.h"

@@ -1,7 +1,7 @@
 #include "fw/actions/Animate.h"
 
 #include "fw/base/Log.h"
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
 #include "fw/scene/Sprite.h"
@@ -66,7 +66,7 @@ bool Animation::addFrame(Texture* texture) {
 }
 
 bool Animation::addFrameWithFile(const std::string& file) {
-    Texture* texture = Director::getInstance().getTextureCache().addImage(file);
+    Texture* texture = Runtime::getInstance().getTextureCache().addImage(file);
     if (!texture) {
         log("action", "Animation: frame \"%s\" could not be loaded", file.c_str());
         return false;

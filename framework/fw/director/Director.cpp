@@ -2,14 +2,16 @@
 
 #include "fw/actions/ActionManager.h"
 #include "fw/base/AutoreleasePool.h"
-#include "fw/director/GLView.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/Touch.h"
 #include "fw/image/TextureCache.h"
 #include "fw/io/FileUtils.h"
+#include "fw/render/GLView.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
+#include "fw/scene/Runtime.h"
 #include "fw/scene/Scene.h"
+#include "fw/scene/SceneRendering.h"
 #include "fw/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -36,35 +38,54 @@ void Director::destroyInstance() {
         RefPtr<Scene> scene = std::move(director->m_runningScene);
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
-        director->m_eventDispatcher->setSceneRoot(nullptr);
+        director->getEventDispatcher().setSceneRoot(nullptr);
     }
     // Objects still waiting in the pool may be nodes whose destructors talk to the director.
     AutoreleasePool::getInstance().drain();
     g_director = nullptr;
     delete director;
+    Runtime::destroyInstance();
 }
 
-Director::Director()
-    : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()),
-      m_eventDispatcher(std::make_unique<EventDispatcher>()),
-      m_textureCache(std::make_unique<TextureCache>()), m_renderer(std::make_unique<Renderer>()) {
-    ActionManager* actions = m_actionManager.get();
-    m_scheduler->addSystemUpdate([actions](float dt) { actions->update(dt); });
-}
+Director::Director() : m_runtime(Runtime::getInstance()) {}
 
 Director::~Director() = default;
 
+Scheduler& Director::getScheduler() {
+    return m_runtime.getScheduler();
+}
+ActionManager& Director::getActionManager() {
+    return m_runtime.getActionManager();
+}
+EventDispatcher& Director::getEventDispatcher() {
+    return m_runtime.getEventDispatcher();
+}
+TextureCache& Director::getTextureCache() {
+    return m_runtime.getTextureCache();
+}
+Renderer& Director::getRenderer() {
+    return m_runtime.getRenderer();
+}
+
 void Director::setOpenGLView(std::unique_ptr<GLView> view) {
-    m_view = std::move(view);
+    m_runtime.setView(std::move(view));
     if (m_renderingEnabled) setRenderingEnabled(true);
 }
 
+GLView* Director::getOpenGLView() const {
+    return m_runtime.getView();
+}
+
 Size Director::getWinSize() const {
-    return m_view ? m_view->getFrameSize() : Size();
+    return m_runtime.getWinSize();
 }
 
 Rect Director::getSafeAreaRect() const {
-    return m_view ? m_view->getSafeAreaRect() : Rect();
+    return m_runtime.getSafeAreaRect();
+}
+
+uint64_t Director::getTotalFrames() const {
+    return m_runtime.getTotalFrames();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -75,7 +96,7 @@ void Director::runWithScene(Scene* scene) {
         previous->cleanup();
     }
     m_runningScene = scene;
-    m_eventDispatcher->setSceneRoot(scene);
+    getEventDispatcher().setSceneRoot(scene);
     if (scene) scene->onEnter();
 }
 
@@ -110,22 +131,22 @@ void Director::dispatchTouch(const InputEvent& input) {
         if (it != m_touches.end()) {
             std::unique_ptr<Touch> stale = std::move(*it);
             m_touches.erase(it);
-            m_eventDispatcher->dispatchTouch(EventTouch::Code::Cancelled, *stale);
+            getEventDispatcher().dispatchTouch(EventTouch::Code::Cancelled, *stale);
         }
         m_touches.push_back(std::make_unique<Touch>(input.id, input.location));
-        m_eventDispatcher->dispatchTouch(EventTouch::Code::Began, *m_touches.back());
+        getEventDispatcher().dispatchTouch(EventTouch::Code::Began, *m_touches.back());
         return;
     }
     if (it == m_touches.end()) return; // moves or ends of a finger that never went down
     (*it)->moveTo(input.location);
     if (input.code == EventTouch::Code::Moved) {
         Touch* touch = it->get();
-        m_eventDispatcher->dispatchTouch(EventTouch::Code::Moved, *touch);
+        getEventDispatcher().dispatchTouch(EventTouch::Code::Moved, *touch);
         return;
     }
     std::unique_ptr<Touch> touch = std::move(*it);
     m_touches.erase(it);
-    m_eventDispatcher->dispatchTouch(input.code, *touch);
+    getEventDispatcher().dispatchTouch(input.code, *touch);
 }
 
 void Director::dispatchQueuedInput() {
@@ -138,18 +159,19 @@ void Director::dispatchQueuedInput() {
         if (event.kind == InputEvent::Kind::Touch)
             dispatchTouch(event);
         else
-            m_eventDispatcher->dispatchKey(event.key, event.pressed);
+            getEventDispatcher().dispatchKey(event.key, event.pressed);
     }
 }
 
 void Director::mainLoop(float dt) {
     if (!m_animating) return;
-    m_scheduler->runQueuedFunctions();
+    Scheduler& scheduler = getScheduler();
+    scheduler.runQueuedFunctions();
     dispatchQueuedInput();
-    m_scheduler->update(dt);
+    scheduler.update(dt);
     render();
     AutoreleasePool::getInstance().drain();
-    ++m_totalFrames;
+    m_runtime.countFrame();
 }
 
 void Director::setRenderingEnabled(bool enabled) {
@@ -163,14 +185,14 @@ void Director::setRenderingEnabled(bool enabled) {
     int height = std::max(1, static_cast<int>(size.height));
     if (!m_frameBuffer || m_frameBuffer->getWidth() != width || m_frameBuffer->getHeight() != height) {
         m_frameBuffer = std::make_unique<Surface>(width, height);
-        m_renderer->invalidate();
+        getRenderer().invalidate();
     }
 }
 
 void Director::render() {
-    if (m_renderingEnabled && m_frameBuffer && m_runningScene)
-        m_renderer->renderFrame(*m_runningScene, *m_frameBuffer);
-    m_renderer->runAfterFrameTasks();
+    Renderer& renderer = getRenderer();
+    if (m_renderingEnabled && m_frameBuffer && m_runningScene) renderFrame(renderer, *m_runningScene, *m_frameBuffer);
+    renderer.runAfterFrameTasks();
 }
 
 void Director::renderNow() {
@@ -178,7 +200,7 @@ void Director::renderNow() {
 }
 
 void Director::purgeCachedData() {
-    m_textureCache->removeUnusedTextures();
+    getTextureCache().removeUnusedTextures();
     FileUtils::getInstance().purgeCachedEntries();
 }
 

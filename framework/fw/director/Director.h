@@ -16,14 +16,15 @@ class ActionManager;
 class EventDispatcher;
 class GLView;
 class Renderer;
+class Runtime;
 class Scene;
 class Scheduler;
 class Surface;
 class TextureCache;
 class Touch;
 
-// Drives the frames: owns the scheduler, the action manager, the event dispatcher, the texture cache and the
-// renderer, runs the one scene and draws it into the frame buffer when rendering is on.
+// Drives the frames: runs the one scene, feeds it the queued input, steps the runtime's timers and actions,
+// and draws it into the frame buffer when rendering is on. The services themselves live in the Runtime.
 class Director {
 public:
     // Created on first use.
@@ -34,7 +35,7 @@ public:
 
     // ---- window
     void setOpenGLView(std::unique_ptr<GLView> view);
-    [[nodiscard]] GLView* getOpenGLView() const { return m_view.get(); }
+    [[nodiscard]] GLView* getOpenGLView() const;
     // The window size in points; (0, 0) while there is no view.
     [[nodiscard]] Size getWinSize() const;
     [[nodiscard]] Rect getSafeAreaRect() const;
@@ -50,7 +51,7 @@ public:
     [[nodiscard]] bool isAnimating() const { return m_animating; }
     // One frame: queued functions, queued input, timers and actions, rendering, autorelease pool.
     void mainLoop(float dt);
-    [[nodiscard]] uint64_t getTotalFrames() const { return m_totalFrames; }
+    [[nodiscard]] uint64_t getTotalFrames() const;
 
     // ---- the scene
     // Makes `scene` the running scene (entering it), replacing and exiting a previous one.
@@ -78,11 +79,12 @@ public:
     // Drops cached resources that nothing uses: textures and file look-ups.
     void purgeCachedData();
 
-    [[nodiscard]] Scheduler& getScheduler() { return *m_scheduler; }
-    [[nodiscard]] ActionManager& getActionManager() { return *m_actionManager; }
-    [[nodiscard]] EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
-    [[nodiscard]] TextureCache& getTextureCache() { return *m_textureCache; }
-    [[nodiscard]] Renderer& getRenderer() { return *m_renderer; }
+    [[nodiscard]] Runtime& getRuntime() { return m_runtime; }
+    [[nodiscard]] Scheduler& getScheduler();
+    [[nodiscard]] ActionManager& getActionManager();
+    [[nodiscard]] EventDispatcher& getEventDispatcher();
+    [[nodiscard]] TextureCache& getTextureCache();
+    [[nodiscard]] Renderer& getRenderer();
 
     ~Director();
 
@@ -100,12 +102,7 @@ private:
     void dispatchTouch(const InputEvent& input);
     void render();
 
-    std::unique_ptr<Scheduler> m_scheduler;
-    std::unique_ptr<ActionManager> m_actionManager;
-    std::unique_ptr<EventDispatcher> m_eventDispatcher;
-    std::unique_ptr<TextureCache> m_textureCache;
-    std::unique_ptr<Renderer> m_renderer;
-    std::unique_ptr<GLView> m_view;
+    Runtime& m_runtime;
     std::unique_ptr<Surface> m_frameBuffer;
     RefPtr<Scene> m_runningScene;
     std::vector<std::unique_ptr<Touch>> m_touches;
@@ -117,7 +114,6 @@ private:
     bool m_animating = true;
     bool m_displayStats = false;
     bool m_renderingEnabled = false;
-    uint64_t m_totalFrames = 0;
 };
 
 } // namespace fw

@@ -1,7 +1,7 @@
 #include "fw/particles/MotionStreak.h"
 
 #include "fw/base/Log.h"
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
 #include "fw/render/Renderer.h"
@@ -35,7 +35,7 @@ bool MotionStreak::init(float fadeTime, float minSegment, float strokeWidth, con
     m_minSegment = minSegment;
     m_strokeWidth = strokeWidth;
     setColor(color);
-    m_texture = Director::getInstance().getTextureCache().addImage(textureFile);
+    m_texture = Runtime::getInstance().getTextureCache().addImage(textureFile);
     // About one point per frame lives for the fade time.
     m_points.reserve(static_cast<std::size_t>(std::min(fadeTime * 60.0f, 1024.0f)) + 2);
     return true;

@@ -1,7 +1,7 @@
 #include "fw/particles/ParticleSystem.h"
 
 #include "fw/base/Log.h"
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
 #include "fw/render/Renderer.h"
@@ -63,7 +63,7 @@ bool ParticleSystem::init(const ParticleConfig& config, const std::string& file)
     m_config.life = std::clamp(m_config.life, 0.0f, ParticleConfig::kMaxLife);
     m_particles.reserve(static_cast<std::size_t>(m_config.maxParticles));
     if (!m_config.texture.empty())
-        m_texture = Director::getInstance().getTextureCache().addImage(m_config.texture);
+        m_texture = Runtime::getInstance().getTextureCache().addImage(m_config.texture);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "fw/render/PixelRegion.h"
 #include "fw/render/ResampleCache.h"
 #include "fw/render/Surface.h"
-#include "fw/scene/Node.h"
 
 #include <utility>
 
@@ -157,7 +156,7 @@ Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::renderFrame(Node& root, Surface& target) {
+void Renderer::renderFrame(Surface& target, const std::function<void()>& record) {
     Impl& s = *m_impl;
     pixman_image_t* image = target.getPixmanImage();
     if (!image) {
@@ -167,7 +166,7 @@ void Renderer::renderFrame(Node& root, Surface& target) {
     const int width = target.getWidth(), height = target.getHeight();
     DisplayList& previous = s.lists[s.current];
     DisplayList& current = s.lists[1 - s.current];
-    s.record(current, width, height, [&] { root.visit(*this, DrawState{}); });
+    s.record(current, width, height, record);
     ++s.frame;
 
     const bool comparable = s.hasPrevious && previous.getWidth() == width && previous.getHeight() == height;
@@ -204,15 +203,15 @@ void Renderer::renderFrame(Node& root, Surface& target) {
     s.targetValid = true;
 }
 
-void Renderer::renderNode(Node& node, const DrawState& parentState, Surface& target) {
+void Renderer::renderOver(Surface& target, const std::function<void()>& record) {
     Impl& s = *m_impl;
     pixman_image_t* image = target.getPixmanImage();
     if (!image) {
-        log("renderer", "renderNode: the target has no pixels; nothing drawn");
+        log("renderer", "renderOver: the target has no pixels; nothing drawn");
         return;
     }
     DisplayList list;
-    s.record(list, target.getWidth(), target.getHeight(), [&] { node.visit(*this, parentState); });
+    s.record(list, target.getWidth(), target.getHeight(), record);
     const PixelRegion whole(PixelBox{0, 0, target.getWidth(), target.getHeight()});
     s.paint(list, whole, image, false, false);
     // The frame target may be this surface; its pixels no longer match the last frame.

@@ -13,11 +13,11 @@
 
 namespace fw {
 
-class Node;
 class Surface;
 class Texture;
 
-// Software renderer over pixman. Nodes record draw commands while they are visited; the renderer composites
+// Software renderer over pixman. A frame is recorded through the drawing calls below (the scene's nodes make
+// them while they are visited, see fw/scene/SceneRendering.h); the renderer composites
 // them with bilinear filtering and premultiplied OVER. Frames of the same target are drawn incrementally:
 // only the regions whose commands changed since the previous frame are redrawn, and sprites whose on-screen
 // transform stays the same are resampled once and then copied.
@@ -43,12 +43,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the tree under `root` as one frame into `target` (cleared to the clear colour first, where
+    // Draws what `record` records as one frame into `target` (cleared to the clear colour first, where
     // redrawn).
-    void renderFrame(Node& root, Surface& target);
-    // Draws `node` and its subtree with the parent state given, over what `target` holds; no incremental
-    // reuse.
-    void renderNode(Node& node, const DrawState& parentState, Surface& target);
+    void renderFrame(Surface& target, const std::function<void()>& record);
+    // Draws what `record` records over what `target` holds; no incremental reuse.
+    void renderOver(Surface& target, const std::function<void()>& record);
     // The next frame redraws everything.
     void invalidate();
     void setClearColor(const Color4B& color);

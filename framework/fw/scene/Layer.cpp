@@ -1,6 +1,6 @@
 #include "fw/scene/Layer.h"
 
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 
 namespace fw {
 
@@ -11,7 +11,7 @@ Layer* Layer::create() {
 }
 
 bool Layer::init() {
-    setContentSize(Director::getInstance().getWinSize());
+    setContentSize(Runtime::getInstance().getWinSize());
     return Node::init();
 }
 

@@ -2,7 +2,7 @@
 
 #include "fw/actions/ActionManager.h"
 #include "fw/base/Log.h"
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/scheduler/Scheduler.h"
 
@@ -27,10 +27,10 @@ Node::~Node() {
         child->release();
     }
     m_children.clear();
-    if (Director* director = Director::getInstanceIfExists()) {
-        director->getActionManager().forgetTarget(this);
-        director->getScheduler().unscheduleAllForTarget(this);
-        director->getEventDispatcher().removeEventListenersForNode(this);
+    if (Runtime* runtime = Runtime::getInstanceIfExists()) {
+        runtime->getActionManager().forgetTarget(this);
+        runtime->getScheduler().unscheduleAllForTarget(this);
+        runtime->getEventDispatcher().removeEventListenersForNode(this);
     }
 }
 
@@ -298,7 +298,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    Director::getInstance().getEventDispatcher().removeEventListenersForNode(this);
+    Runtime::getInstance().getEventDispatcher().removeEventListenersForNode(this);
     std::vector<Node*> children = getChildren();
     for (Node* child : children)
         child->retain();
@@ -310,32 +310,32 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    Director::getInstance().getActionManager().addAction(action, this, !m_running);
+    Runtime::getInstance().getActionManager().addAction(action, this, !m_running);
     return action;
 }
 
 void Node::stopAllActions() {
-    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+    Runtime::getInstance().getActionManager().removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    Director::getInstance().getActionManager().removeAction(action);
+    Runtime::getInstance().getActionManager().removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    Director::getInstance().getActionManager().removeActionByTag(tag, this);
+    Runtime::getInstance().getActionManager().removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
-    Director::getInstance().getActionManager().removeAllActionsByTag(tag, this);
+    Runtime::getInstance().getActionManager().removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return Director::getInstance().getActionManager().getActionByTag(tag, this);
+    return Runtime::getInstance().getActionManager().getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
+    return Runtime::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
 void Node::scheduleUpdate() {
@@ -358,7 +358,7 @@ void Node::schedule(ScheduleCallback callback, float interval, const std::string
 
 void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    Director::getInstance().getScheduler().schedule(std::move(callback), this, interval, repeat, delay,
+    Runtime::getInstance().getScheduler().schedule(std::move(callback), this, interval, repeat, delay,
                                                     !m_running, key);
 }
 
@@ -367,29 +367,29 @@ void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::strin
 }
 
 void Node::unschedule(const std::string& key) {
-    Director::getInstance().getScheduler().unschedule(key, this);
+    Runtime::getInstance().getScheduler().unschedule(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    Director::getInstance().getScheduler().unscheduleAllForTarget(this);
+    Runtime::getInstance().getScheduler().unscheduleAllForTarget(this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::getInstance().getScheduler().isScheduled(key, this);
+    return Runtime::getInstance().getScheduler().isScheduled(key, this);
 }
 
 void Node::pause() {
-    Director& director = Director::getInstance();
-    director.getScheduler().pauseTarget(this);
-    director.getActionManager().pauseTarget(this);
-    director.getEventDispatcher().pauseEventListenersForNode(this);
+    Runtime& runtime = Runtime::getInstance();
+    runtime.getScheduler().pauseTarget(this);
+    runtime.getActionManager().pauseTarget(this);
+    runtime.getEventDispatcher().pauseEventListenersForNode(this);
 }
 
 void Node::resume() {
-    Director& director = Director::getInstance();
-    director.getScheduler().resumeTarget(this);
-    director.getActionManager().resumeTarget(this);
-    director.getEventDispatcher().resumeEventListenersForNode(this);
+    Runtime& runtime = Runtime::getInstance();
+    runtime.getScheduler().resumeTarget(this);
+    runtime.getActionManager().resumeTarget(this);
+    runtime.getEventDispatcher().resumeEventListenersForNode(this);
 }
 
 DrawState Node::makeDrawState(const DrawState& parentState) const {

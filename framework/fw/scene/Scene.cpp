@@ -1,6 +1,6 @@
 #include "fw/scene/Scene.h"
 
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 
 namespace fw {
 
@@ -11,7 +11,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-    setContentSize(Director::getInstance().getWinSize());
+    setContentSize(Runtime::getInstance().getWinSize());
     return Node::init();
 }
 

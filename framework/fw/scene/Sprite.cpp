@@ -1,6 +1,6 @@
 #include "fw/scene/Sprite.h"
 
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
@@ -34,7 +34,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    Texture* texture = Director::getInstance().getTextureCache().addImage(file);
+    Texture* texture = Runtime::getInstance().getTextureCache().addImage(file);
     if (!texture) return false;
     return initWithTexture(texture);
 }
@@ -46,7 +46,7 @@ bool Sprite::initWithTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(const std::string& file) {
-    setTexture(Director::getInstance().getTextureCache().addImage(file));
+    setTexture(Runtime::getInstance().getTextureCache().addImage(file));
 }
 
 void Sprite::setTexture(Texture* texture) {

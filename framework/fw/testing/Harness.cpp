@@ -1,6 +1,6 @@
 #include "fw/testing/Harness.h"
 
-#include "fw/director/GLView.h"
+#include "fw/render/GLView.h"
 #include "fw/image/Texture.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"

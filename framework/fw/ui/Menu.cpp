@@ -1,6 +1,6 @@
 #include "fw/ui/Menu.h"
 
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
@@ -43,13 +43,13 @@ void Menu::onEnter() {
     unregisterListener();
     m_listener = EventListenerTouchOneByOne::createBoundTo(this);
     m_listener->setSwallowTouches(true);
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
+    Runtime::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
                                                                                         this);
     Layer::onEnter();
 }
 
 void Menu::unregisterListener() {
-    if (m_listener) Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
+    if (m_listener) Runtime::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
     m_listener = nullptr;
 }
 

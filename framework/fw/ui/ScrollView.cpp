@@ -1,7 +1,7 @@
 #include "fw/ui/ScrollView.h"
 
 #include "fw/base/Log.h"
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
@@ -18,7 +18,7 @@ const std::string kMotionKey = "scroll view motion";
 constexpr double kStep = 1.0 / 60.0;
 
 uint64_t currentFrame() {
-    return Director::getInstance().getTotalFrames();
+    return Runtime::getInstance().getTotalFrames();
 }
 } // namespace
 
@@ -232,12 +232,12 @@ void ScrollView::registerListener() {
     if (m_listener && m_listener->isRegistered()) return;
     m_listener = EventListenerTouchOneByOne::createBoundTo(this);
     m_listener->setSwallowTouches(m_swallowTouches);
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
+    Runtime::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
                                                                                         this);
 }
 
 void ScrollView::unregisterListener() {
-    if (m_listener) Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
+    if (m_listener) Runtime::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
     m_listener = nullptr;
 }
 

@@ -1,9 +1,10 @@
-#include "fw/render/RenderTexture.h"
+#include "fw/scene/RenderTexture.h"
 
 #include "fw/base/Log.h"
-#include "fw/director/Director.h"
+#include "fw/scene/Runtime.h"
 #include "fw/image/Texture.h"
 #include "fw/render/Renderer.h"
+#include "fw/scene/SceneRendering.h"
 #include "fw/scene/Sprite.h"
 
 #include <new>
@@ -73,7 +74,7 @@ void RenderTexture::drawNode(Node* node) {
         parentState.opacity = parent->getDisplayedOpacity();
         parentState.color = parent->getDisplayedColor();
     }
-    Director::getInstance().getRenderer().renderNode(*node, parentState, *m_surface);
+    renderNode(Runtime::getInstance().getRenderer(), *node, parentState, *m_surface);
 }
 
 void RenderTexture::end() {
@@ -92,7 +93,7 @@ void RenderTexture::clear(const Color4B& color) {
 
 void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done) {
     RefPtr<RenderTexture> self(this);
-    Director::getInstance().getRenderer().runAfterNextFrame([self, path, done = std::move(done)] {
+    Runtime::getInstance().getRenderer().runAfterNextFrame([self, path, done = std::move(done)] {
         const bool saved = self->m_surface->saveToPNG(path);
         if (!saved) log("rendertexture", "could not write %s", path.c_str());
         if (done) done(saved);

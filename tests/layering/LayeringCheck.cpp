@@ -1,0 +1,185 @@
+#include "LayeringCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace layering {
+
+namespace {
+
+struct ModuleTable {
+    std::map<std::string, std::set<std::string>> deps;
+    std::map<std::string, std::string> groupOf; // module -> the group's first member
+    bool read = false;
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+ModuleTable readTable(const fs::path& path, std::vector<std::string>& problems) {
+    ModuleTable table;
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back("cannot read the module table " + path.string());
+        return table;
+    }
+    table.read = true;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (words(line).empty()) continue;
+        const std::size_t colon = line.find(':');
+        const std::vector<std::string> head = colon == std::string::npos ? std::vector<std::string>{}
+                                                                         : words(line.substr(0, colon));
+        const std::vector<std::string> rest =
+            colon == std::string::npos ? std::vector<std::string>{} : words(line.substr(colon + 1));
+        if (head.size() == 2 && head[0] == "module") {
+            table.deps[head[1]].insert(rest.begin(), rest.end());
+        } else if (head.size() == 1 && head[0] == "group" && !rest.empty()) {
+            for (const std::string& member : rest) table.groupOf[member] = rest.front();
+        } else {
+            problems.push_back(path.string() + ":" + std::to_string(number) + ": not a module line: " + line);
+        }
+    }
+    return table;
+}
+
+std::string groupOf(const ModuleTable& table, const std::string& module) {
+    auto it = table.groupOf.find(module);
+    return it == table.groupOf.end() ? module : it->second;
+}
+
+// Cycles between groups (a group counts as one node): each reported once, as the path that closes it.
+void findCycles(const ModuleTable& table, std::vector<std::string>& problems) {
+    std::map<std::string, std::set<std::string>> graph;
+    for (const auto& [module, deps] : table.deps) {
+        graph[groupOf(table, module)];
+        for (const std::string& dep : deps) {
+            const std::string from = groupOf(table, module), to = groupOf(table, dep);
+            if (from != to) graph[from].insert(to);
+        }
+    }
+    enum class Mark { None, Open, Done };
+    std::map<std::string, Mark> mark;
+    std::vector<std::string> stack;
+    std::function<void(const std::string&)> visit = [&](const std::string& node) {
+        mark[node] = Mark::Open;
+        stack.push_back(node);
+        for (const std::string& next : graph[node]) {
+            if (mark[next] == Mark::Open) {
+                std::string cycle;
+                for (auto it = std::find(stack.begin(), stack.end(), next); it != stack.end(); ++it)
+                    cycle += *it + " -> ";
+                problems.push_back("module cycle: " + cycle + next);
+            } else if (mark[next] == Mark::None) {
+                visit(next);
+            }
+        }
+        stack.pop_back();
+        mark[node] = Mark::Done;
+    };
+    for (const auto& entry : graph)
+        if (mark[entry.first] == Mark::None) visit(entry.first);
+}
+
+bool isSource(const fs::path& path) {
+    const std::string ext = path.extension().string();
+    return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".in";
+}
+
+struct Include {
+    int line;
+    std::string name;
+};
+
+std::vector<Include> quotedIncludes(const fs::path& file) {
+    static const std::regex pattern(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Include> out;
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::smatch match;
+        if (std::regex_search(line, match, pattern)) out.push_back({number, match[1].str()});
+    }
+    return out;
+}
+
+std::vector<fs::path> sourcesUnder(const fs::path& root) {
+    std::vector<fs::path> out;
+    std::error_code error;
+    if (!fs::is_directory(root, error)) return out;
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it); it.increment(error))
+        if (it->is_regular_file() && isSource(it->path())) out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string where(const fs::path& file, const Include& include) {
+    return file.generic_string() + ":" + std::to_string(include.line) + ": \"" + include.name + "\"";
+}
+
+void checkFramework(const Tree& tree, const ModuleTable& table, std::vector<std::string>& problems) {
+    const fs::path fw = tree.framework / "fw";
+    std::error_code error;
+    for (auto it = fs::directory_iterator(fw, error); !error && it != fs::end(it); it.increment(error)) {
+        if (!it->is_directory()) continue;
+        const std::string module = it->path().filename().string();
+        if (table.read && !table.deps.count(module))
+            problems.push_back("framework module \"" + module + "\" is missing from the module table");
+    }
+    for (const fs::path& file : sourcesUnder(fw)) {
+        const std::string module = fs::relative(file, fw).begin()->string();
+        for (const Include& include : quotedIncludes(file)) {
+            const bool framed = include.name.rfind("fw/", 0) == 0;
+            if (!framed || !fs::is_regular_file(tree.framework / include.name)) {
+                problems.push_back(where(file, include) + ": a framework file includes only framework headers, as "
+                                                          "\"fw/<module>/<File>.h\"");
+                continue;
+            }
+            const std::string target = fs::path(include.name.substr(3)).begin()->string();
+            if (target == module || groupOf(table, target) == groupOf(table, module)) continue;
+            auto deps = table.deps.find(module);
+            if (deps == table.deps.end() || !deps->second.count(target))
+                problems.push_back(where(file, include) + ": module \"" + module + "\" does not declare \"" +
+                                   target + "\"");
+        }
+    }
+}
+
+void checkGame(const Tree& tree, std::vector<std::string>& problems) {
+    for (const fs::path& file : sourcesUnder(tree.game)) {
+        for (const Include& include : quotedIncludes(file)) {
+            if (include.name.rfind("fw/testing/", 0) == 0) {
+                problems.push_back(where(file, include) + ": the game does not include test code");
+                continue;
+            }
+            if (include.name.rfind("fw/", 0) == 0) continue;
+            const bool inGame = fs::exists(tree.game / include.name) || fs::exists(file.parent_path() / include.name);
+            if (!inGame && !tree.host.empty() && fs::exists(tree.host / include.name))
+                problems.push_back(where(file, include) + ": the game does not include host headers");
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> check(const Tree& tree) {
+    std::vector<std::string> problems;
+    const ModuleTable table = readTable(tree.moduleTable, problems);
+    findCycles(table, problems);
+    checkFramework(tree, table, problems);
+    checkGame(tree, problems);
+    return problems;
+}
+
+} // namespace layering

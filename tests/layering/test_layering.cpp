@@ -1,0 +1,100 @@
+#include "LayeringCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A miniature source tree: three framework modules, a game and a host.
+class LayeringTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        m_root = fs::temp_directory_path() / ("layering-" + std::to_string(seed()));
+        fs::create_directories(m_root);
+        write("modules.txt", "module base:\nmodule scene: base\nmodule director: base scene\n");
+        write("framework/fw/base/Log.h", "#pragma once\n#include <cstdio>\n");
+        write("framework/fw/scene/Node.h", "#pragma once\n#include \"fw/base/Log.h\"\n");
+        write("framework/fw/director/Director.h", "#pragma once\n#include \"fw/scene/Node.h\"\n");
+        write("framework/fw/director/Director.cpp", "#include \"fw/director/Director.h\"\n");
+        write("src/frame/ZelkData.h", "#pragma once\n#include \"fw/director/Director.h\"\n");
+        write("host/HostBridge.h", "#pragma once\n#include \"frame/ZelkData.h\"\n");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void write(const std::string& relative, const std::string& text) {
+        const fs::path path = m_root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    std::vector<std::string> check() const {
+        return layering::check({m_root / "framework", m_root / "src", m_root / "host", m_root / "modules.txt"});
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(LayeringTree, ASoundTreeHasNoProblems) {
+    EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(LayeringTree, EachBreakIsReportedWithWhereItIs) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a framework file including a game header", "framework/fw/scene/Sprite.cpp",
+         "#include \"frame/ZelkData.h\"\n", "Sprite.cpp:1: \"frame/ZelkData.h\": a framework file includes only"},
+        {"a framework file including a host header", "framework/fw/base/Ref.cpp", "#include \"HostBridge.h\"\n",
+         "Ref.cpp:1: \"HostBridge.h\""},
+        {"an upward include", "framework/fw/scene/Sprite.cpp",
+         "#include \"fw/base/Log.h\"\n#include \"fw/director/Director.h\"\n",
+         "Sprite.cpp:2: \"fw/director/Director.h\": module \"scene\" does not declare \"director\""},
+        {"a header that does not exist", "framework/fw/scene/Sprite.cpp", "#include \"fw/scene/Gone.h\"\n",
+         "\"fw/scene/Gone.h\": a framework file includes only"},
+        {"a module folder the table does not know", "framework/fw/audio/Audio.h", "#pragma once\n",
+         "framework module \"audio\" is missing from the module table"},
+        {"the game including host code", "src/frame/ZelkMain.cpp", "#include \"HostBridge.h\"\n",
+         "ZelkMain.cpp:1: \"HostBridge.h\": the game does not include host headers"},
+        {"the game including test code", "src/frame/ZelkMain.cpp", "#include \"fw/testing/Harness.h\"\n",
+         "the game does not include test code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        write(c.file, c.text);
+        const std::vector<std::string> problems = check();
+        ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.front());
+        EXPECT_NE(problems.front().find(c.expected), std::string::npos) << problems.front();
+    }
+}
+
+TEST_F(LayeringTree, ACycleInTheTableFailsButAGroupMayIncludeItsMembers) {
+    write("modules.txt", "module base: scene\nmodule scene: base\nmodule director: base scene\n");
+    std::vector<std::string> problems = check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems.front().find("module cycle: base -> scene -> base"), std::string::npos) << problems.front();
+
+    write("modules.txt", "module base: scene\nmodule scene: base\nmodule director: base scene\ngroup: base scene\n");
+    write("framework/fw/base/Ref.cpp", "#include \"fw/scene/Node.h\"\n");
+    EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(LayeringTree, AMissingOrMalformedTableIsAProblem) {
+    fs::remove(m_root / "modules.txt");
+    EXPECT_FALSE(check().empty());
+    write("modules.txt", "module base:\nscene depends on base\n");
+    std::vector<std::string> problems = check();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("not a module line"), std::string::npos);
+}
+
+} // namespace
