@@ -41,8 +41,9 @@ void resetGameSingletons() {
 
 } // namespace
 
-bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea, const std::string& dataDirectory,
-                         const std::string& contentDirectory, GameRendering rendering) {
+bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
+                         const std::string& dataDirectory, const std::string& contentDirectory,
+                         GameRendering rendering) {
     fw::log("main", "init: window %gx%g, data \"%s\", content \"%s\"", windowSize.width, windowSize.height,
             dataDirectory.c_str(), contentDirectory.c_str());
     shutdown();
