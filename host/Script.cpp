@@ -41,7 +41,7 @@ bool parsePoint(const std::vector<std::string>& words, std::size_t& index, Scrip
         return false;
     }
     if (words[index][0] == '@') {
-        std::optional<NodePath> path = NodePath::parse(words[index].substr(1), error);
+        auto path = fw::inspect::NodePath::parse(words[index].substr(1), error);
         if (!path) return false;
         point.path = std::move(path);
         ++index;

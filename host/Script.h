@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NodePath.h"
+#include "fw/inspect/NodePath.h"
 #include "fw/math/Vec2.h"
 
 #include <optional>
@@ -9,7 +9,7 @@
 
 // A point of a script: window coordinates, or the box centre of the node a path finds when the command runs.
 struct ScriptPoint {
-    std::optional<NodePath> path;
+    std::optional<fw::inspect::NodePath> path;
     fw::Vec2 location;
 };
 

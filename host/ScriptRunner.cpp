@@ -1,8 +1,9 @@
 #include "ScriptRunner.h"
 
-#include "SceneDump.h"
+#include "RunnerDump.h"
 #include "bridge/GameNatives.h"
 #include "fw/director/Director.h"
+#include "fw/inspect/WindowCenter.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 
@@ -49,7 +50,7 @@ bool ScriptRunner::resolve(const ScriptCommand& command, const ScriptPoint& poin
     fw::Scene* scene = director ? director->getRunningScene() : nullptr;
     fw::Node* node = scene ? point.path->find(scene) : nullptr;
     if (!node) return fail(command, "no node at @" + point.path->getText());
-    location = NodePath::getBoxCenter(*node);
+    location = fw::inspect::getWindowCenter(*node);
     return true;
 }
 
@@ -132,7 +133,7 @@ bool ScriptRunner::runCommand(const ScriptCommand& command) {
     }
     case ScriptCommandKind::Dump: {
         const std::string path = m_outDirectory + "/" + command.name + ".json";
-        if (!writeSceneDump(path, m_clock)) return fail(command, "cannot write " + path);
+        if (!writeRunnerDump(path, m_clock)) return fail(command, "cannot write " + path);
         return true;
     }
     }

@@ -85,7 +85,7 @@ TEST(Harness, FindNodeSearchesDescendantsStepByStep) {
     EXPECT_EQ(h.findNode("a/b"), b);
     EXPECT_EQ(h.findNode("b"), b); // depth first in drawing order: a's subtree comes first
     EXPECT_EQ(h.findNode("a/missing"), nullptr);
-    EXPECT_EQ(h.findNode(""), h.scene());
+    EXPECT_EQ(h.findNode(""), nullptr); // the scene itself is never matched
 }
 
 TEST(Harness, SceneDumpHasEveryKeyPerNode) {
@@ -105,8 +105,8 @@ TEST(Harness, SceneDumpHasEveryKeyPerNode) {
     ASSERT_FALSE(doc.HasParseError());
     EXPECT_STREQ(doc["class"].GetString(), "Scene");
     const auto& child = doc["children"][0];
-    for (const char* key : {"class", "name", "tag", "visible", "opacity", "position", "world", "scale",
-                            "rotation", "anchor", "size", "box", "texture", "z", "actions", "children"})
+    for (const char* key : {"class", "name", "tag", "visible", "opacity", "color", "position", "world",
+                            "scale", "rotation", "anchor", "size", "box", "texture", "z", "actions", "children"})
         EXPECT_TRUE(child.HasMember(key)) << key;
     EXPECT_STREQ(child["class"].GetString(), "NamedView");
     EXPECT_STREQ(child["name"].GetString(), "view");

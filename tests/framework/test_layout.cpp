@@ -2,6 +2,8 @@
 #include "fw/base/RefPtr.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
+#include "fw/inspect/ClassName.h"
+#include "fw/inspect/NodePath.h"
 #include "fw/layout/LayoutParticle.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/layout/Timeline.h"
@@ -161,7 +163,7 @@ TEST_F(LayoutTest, AbsentKeysKeepTheDocumentedDefaults) {
     const std::vector<Node*>& children = root->getChildren();
     ASSERT_EQ(children.size(), 4u);
     Node* plain = children[0];
-    EXPECT_EQ(fw::testing::classNameOf(*plain), "Node");
+    EXPECT_EQ(inspect::getClassName(*plain), "Node");
     EXPECT_EQ(plain->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(plain->getPosition(), Vec2(0, 0));
     EXPECT_EQ(plain->getContentSize(), Size(0, 0));
@@ -212,7 +214,7 @@ TEST_F(LayoutTest, ChildrenKeepFileOrderWithinZAndCanBeLookedUp) {
     EXPECT_EQ(root->getChildByName("b")->getLocalZOrder(), -1);
 
     EXPECT_EQ(root->getChildByTag(4), root->getChildByName("d"));
-    Node* deeper = fw::testing::Harness::findNode(root, "c/deeper");
+    Node* deeper = inspect::findNode(root, "c/deeper");
     ASSERT_NE(deeper, nullptr);
     EXPECT_EQ(deeper->getTag(), 9);
     EXPECT_EQ(deeper->getParent()->getName(), "deep");
@@ -349,8 +351,8 @@ TEST_F(LayoutTest, WrongValuesAreLoggedAndDefaulted) {
         {R"({"actionTag": "7"})", "actionTag",
          [](Node* n) { EXPECT_EQ(n->getActionTag(), Node::kInvalidTag); }},
         {R"({"name": 5})", "name", [](Node* n) { EXPECT_EQ(n->getName(), ""); }},
-        {R"({"type": 5})", "type", [](Node* n) { EXPECT_EQ(fw::testing::classNameOf(*n), "Node"); }},
-        {R"({"type": "Button"})", "Button", [](Node* n) { EXPECT_EQ(fw::testing::classNameOf(*n), "Node"); }},
+        {R"({"type": 5})", "type", [](Node* n) { EXPECT_EQ(inspect::getClassName(*n), "Node"); }},
+        {R"({"type": "Button"})", "Button", [](Node* n) { EXPECT_EQ(inspect::getClassName(*n), "Node"); }},
         {R"({"children": {"name": "a"}})", "children", [](Node* n) { EXPECT_EQ(n->getChildrenCount(), 0u); }},
         {R"({"children": [5, {"name": "ok"}]})", "children[0]",
          [](Node* n) {
@@ -477,7 +479,7 @@ TEST_F(LayoutTest, EmptyFactoryRestoresTheBuiltInOneAndNullFallsBackToANode) {
         LogCapture log;
         Node* root = LayoutReader::load("text.csb");
         ASSERT_NE(root, nullptr);
-        EXPECT_EQ(fw::testing::classNameOf(*root->getChildByName("t")), "Node");
+        EXPECT_EQ(inspect::getClassName(*root->getChildByName("t")), "Node");
         ASSERT_EQ(log.count(), 1u) << log.all();
         EXPECT_NE(log.lines()[0].find("made no node"), std::string::npos);
     }

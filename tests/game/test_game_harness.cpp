@@ -98,6 +98,41 @@ TEST(GameHarness, StepsFramesAndFindsNodesByPath) {
     EXPECT_NE(game.dumpScene().find("\"banner_bg\""), std::string::npos);
 }
 
+// The natives class, the harness and the host's scripts share one path rule (fw::inspect::NodePath).
+TEST(GameHarness, InspectionNativesAndTheHarnessAgreeOnEveryPath) {
+    GameHarness game(fw::Size(768.0f, 1024.0f), Consent::NotYet);
+    game.stepSeconds(0.6);
+    const struct {
+        const char* path;
+        bool found;
+    } cases[] = {
+        {"di/agree", true},
+        {":YinSiView/di/agree", true},
+        {"banner_bg", true},
+        {"", false},
+        {"/di/agree", false},
+        {"di/agree/", false},
+        {"di//agree", false},
+        {"di/nothing_here", false},
+        {"nothing_here/agree", false},
+        {":YinSiView/di#-5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("path \"") + c.path + "\"");
+        fw::Node* node = game.findNode(c.path);
+        EXPECT_EQ(node != nullptr, c.found);
+        const std::optional<fw::Vec2> centre = GameNatives::getNodeWindowCenter(c.path);
+        ASSERT_EQ(centre.has_value(), c.found);
+        EXPECT_EQ(GameNatives::getNodeVisibility(c.path) == NodeVisibility::Missing, !c.found);
+        if (!node || !centre) continue;
+        const fw::Vec2 expected = GameHarness::getWorldCenter(*node);
+        EXPECT_EQ(centre->x, expected.x);
+        EXPECT_EQ(centre->y, expected.y);
+    }
+    EXPECT_EQ(GameNatives::getNodeVisibility("di/agree"), NodeVisibility::Shown);
+    EXPECT_EQ(GameNatives::getNodeVisibility("banner_bg"), NodeVisibility::Hidden);
+}
+
 TEST(GameHarness, ReadsTheRenderedFrame) {
     GameHarness game(fw::Size(120.0f, 200.0f));
     std::vector<uint8_t> rgba;

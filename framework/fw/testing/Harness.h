@@ -15,8 +15,8 @@ class Surface;
 namespace testing {
 
 // Runs the framework in-process for tests and tools: a fresh director with a window of the given size, fixed
-// frames of 1/60 s, injected input, rendering into a frame buffer, node look-up and scene dumps. One harness
-// at a time; its destruction tears the director down.
+// frames of 1/60 s, injected input, rendering into a frame buffer, node look-up and scene dumps (through
+// fw/inspect). One harness at a time; its destruction tears the director down.
 class Harness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -48,18 +48,11 @@ public:
     // Turns rendering on (from now on every frame is drawn) and draws the current state.
     const Surface& render();
 
-    // Looks a node up by names separated by "/", each step searching all descendants of the previous node in
-    // drawing order (depth first). Null when a step finds nothing.
-    [[nodiscard]] static Node* findNode(Node* root, const std::string& path);
+    // The node at `path` under the running scene (fw::inspect::NodePath), or null.
     [[nodiscard]] Node* findNode(const std::string& path) const;
-
-    // The tree under `root` (the running scene by default) as JSON, one object per node.
-    [[nodiscard]] static std::string dumpScene(Node* root, bool pretty = true);
+    // The running scene as pretty JSON (fw::inspect::dumpScene).
     [[nodiscard]] std::string dumpScene() const;
 };
-
-// The class name of a node without namespaces, e.g. "Sprite".
-[[nodiscard]] std::string classNameOf(const Node& node);
 
 } // namespace testing
 } // namespace fw

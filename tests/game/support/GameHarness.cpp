@@ -6,12 +6,14 @@
 #include "bridge/GameNatives.h"
 #include "bridge/HostMethods.h"
 #include "fw/director/Director.h"
+#include "fw/inspect/NodePath.h"
+#include "fw/inspect/SceneDump.h"
+#include "fw/inspect/WindowCenter.h"
 #include "fw/jni/Backend.h"
 #include "fw/jni/HostRegistry.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 #include "fw/storage/SettingsStore.h"
-#include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -331,13 +333,11 @@ fw::Node* GameHarness::findNode(const std::string& path) const {
 }
 
 fw::Node* GameHarness::findNode(fw::Node* root, const std::string& path) {
-    return root ? fw::testing::Harness::findNode(root, path) : nullptr;
+    return fw::inspect::findNode(root, path);
 }
 
 fw::Vec2 GameHarness::getWorldCenter(const fw::Node& node) {
-    const fw::Rect box = node.getBoundingBox();
-    const fw::Vec2 centre(box.getMidX(), box.getMidY());
-    return node.getParent() ? node.getParent()->convertToWorldSpace(centre) : centre;
+    return fw::inspect::getWindowCenter(node);
 }
 
 std::optional<fw::Vec2> GameHarness::getNodeCenter(const std::string& path) const {
@@ -348,7 +348,7 @@ std::optional<fw::Vec2> GameHarness::getNodeCenter(const std::string& path) cons
 
 std::string GameHarness::dumpScene(fw::Node* root) const {
     fw::Node* from = root ? root : scene();
-    return from ? fw::testing::Harness::dumpScene(from) : std::string("null");
+    return fw::inspect::dumpScene(from);
 }
 
 const fw::Surface& GameHarness::render() {

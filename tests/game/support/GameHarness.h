@@ -136,11 +136,11 @@ public:
     // ---- state
     [[nodiscard]] fw::SettingsStore& settings() const;
     [[nodiscard]] fw::Scene* scene() const;
-    // Names separated by "/", each step searching all descendants of the previous node in drawing order;
-    // from the running scene by default. Null when a step finds nothing.
+    // The node at a path (fw::inspect::NodePath) under the running scene by default; null when the path is
+    // malformed or matches nothing.
     [[nodiscard]] fw::Node* findNode(const std::string& path) const;
     [[nodiscard]] static fw::Node* findNode(fw::Node* root, const std::string& path);
-    // The centre of the node's bounding box in window coordinates.
+    // The centre of the node in window coordinates (fw::inspect::getWindowCenter).
     [[nodiscard]] static fw::Vec2 getWorldCenter(const fw::Node& node);
     [[nodiscard]] std::optional<fw::Vec2> getNodeCenter(const std::string& path) const;
     // The scene (or `root`) as JSON, one object per node.

@@ -1,9 +1,9 @@
-#include "SceneDump.h"
+#include "RunnerDump.h"
 
-#include "fw/director/Director.h"
 #include "frame/ZelkScreenManager.h"
+#include "fw/director/Director.h"
+#include "fw/inspect/SceneDump.h"
 #include "fw/scene/Scene.h"
-#include "fw/testing/Harness.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -11,12 +11,12 @@
 
 #include <fstream>
 
-bool writeSceneDump(const std::string& path, const HostClock& clock) {
+bool writeRunnerDump(const std::string& path, const HostClock& clock) {
     fw::Director* director = fw::Director::getInstanceIfExists();
     fw::Scene* scene = director ? director->getRunningScene() : nullptr;
 
     rapidjson::Document root;
-    root.Parse(fw::testing::Harness::dumpScene(scene, false).c_str());
+    root.Parse(fw::inspect::dumpScene(scene, fw::inspect::DumpLayout::Compact).c_str());
     if (root.HasParseError()) root.SetNull();
 
     rapidjson::Document dump(rapidjson::kObjectType);

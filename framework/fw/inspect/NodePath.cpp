@@ -1,12 +1,13 @@
-#include "NodePath.h"
+#include "fw/inspect/NodePath.h"
 
-#include "fw/math/Rect.h"
+#include "fw/inspect/ClassName.h"
 #include "fw/scene/Node.h"
-#include "fw/testing/Harness.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+namespace fw::inspect {
 
 std::optional<NodePath> NodePath::parse(const std::string& text, std::string& error) {
     NodePath path;
@@ -51,37 +52,39 @@ std::optional<NodePath> NodePath::parse(const std::string& text, std::string& er
     return path;
 }
 
-bool NodePath::Segment::matches(const fw::Node& node) const {
+bool NodePath::Segment::matches(const Node& node) const {
     switch (kind) {
     case Kind::Name:
         return node.getName() == text;
     case Kind::NameAndTag:
         return node.getName() == text && node.getTag() == tag;
     case Kind::Class:
-        return fw::testing::classNameOf(node) == text;
+        return getClassName(node) == text;
     }
     return false;
 }
 
-fw::Node* NodePath::findFirst(fw::Node* node, const Segment& segment) {
-    for (fw::Node* child : node->getChildren()) {
+Node* NodePath::findFirst(Node* node, const Segment& segment) {
+    for (Node* child : node->getChildren()) {
         if (segment.matches(*child)) return child;
-        if (fw::Node* found = findFirst(child, segment)) return found;
+        if (Node* found = findFirst(child, segment)) return found;
     }
     return nullptr;
 }
 
-fw::Node* NodePath::find(fw::Node* root) const {
-    fw::Node* node = root;
+Node* NodePath::find(Node* root) const {
+    Node* node = root;
     for (const Segment& segment : m_segments) {
         if (!node) return nullptr;
         node = findFirst(node, segment);
     }
-    return node == root ? nullptr : node;
+    return node;
 }
 
-fw::Vec2 NodePath::getBoxCenter(const fw::Node& node) {
-    const fw::Size size = node.getContentSize();
-    const fw::Rect box = node.getNodeToWorldTransform().apply(fw::Rect(0, 0, size.width, size.height));
-    return fw::Vec2(box.getMidX(), box.getMidY());
+Node* findNode(Node* root, const std::string& path) {
+    std::string error;
+    const std::optional<NodePath> parsed = NodePath::parse(path, error);
+    return parsed ? parsed->find(root) : nullptr;
 }
+
+} // namespace fw::inspect

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "HostClock.h"
-
-#include <string>
-
-// Writes {"time", "frame", "currentScene", "root"} for the running game to `path`, the root being the
-// framework's scene dump of the running scene (null when there is none). False when it cannot be written.
-bool writeSceneDump(const std::string& path, const HostClock& clock);

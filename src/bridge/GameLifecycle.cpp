@@ -1,0 +1,118 @@
+#include "bridge/GameLifecycle.h"
+
+#include "frame/ZelkApplication.h"
+#include "frame/ZelkData.h"
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkSoundManager.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/base/Log.h"
+#include "fw/director/Director.h"
+#include "fw/render/GLView.h"
+#include "fw/io/FileUtils.h"
+#include "fw/render/Surface.h"
+#include "fw/storage/SettingsStore.h"
+#include "locks/ZelkLockManager.h"
+#include "scenes/CollectionManager.h"
+#include "scenes/TrophyManager.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+ZelkApplication* s_application = nullptr;
+std::atomic<bool> s_running{false};
+std::atomic<std::thread::id> s_mainThread{std::thread::id()};
+
+void markMainThread() {
+    s_mainThread.store(std::this_thread::get_id());
+}
+
+// Game state that outlives a scene: a new run starts from the defaults, as a new process would.
+void resetGameSingletons() {
+    ZelkScreenManager::destroyInstance();
+    ZelkSoundManager::destroyInstance();
+    ZelkData::destroyInstance();
+    ZelkLockManager::destroyInstance();
+    CollectionManager::destroyInstance();
+    TrophyManager::destroyInstance();
+}
+
+} // namespace
+
+bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
+                         const std::string& dataDirectory, const std::string& contentDirectory,
+                         GameRendering rendering) {
+    fw::log("main", "init: window %gx%g, data \"%s\", content \"%s\"", windowSize.width, windowSize.height,
+            dataDirectory.c_str(), contentDirectory.c_str());
+    shutdown();
+    markMainThread();
+
+    fw::Director& director = fw::Director::getInstance();
+    auto view = std::make_unique<fw::GLView>("glimmerova", windowSize);
+    view->setSafeAreaRect(safeArea);
+    director.setOpenGLView(std::move(view));
+    director.setRenderingEnabled(rendering == GameRendering::On);
+
+    fw::FileUtils& files = fw::FileUtils::getInstance();
+    files.setContentRoot(contentDirectory);
+    files.setSearchPaths({});
+    files.purgeCachedEntries();
+
+    fw::SettingsStore::getInstance().open(dataDirectory);
+
+    s_application = new ZelkApplication();
+    s_application->initGLContextAttrs();
+    s_running = true;
+    return s_application->applicationDidFinishLaunching();
+}
+
+void GameLifecycle::shutdown() {
+    delete s_application;
+    s_application = nullptr;
+    s_running = false;
+    fw::Director::destroyInstance();
+    resetGameSingletons();
+    fw::AudioEngine& audio = fw::AudioEngine::getInstance();
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic();
+    fw::SettingsStore::getInstance().close();
+}
+
+bool GameLifecycle::isRunning() {
+    return s_running;
+}
+
+void GameLifecycle::step(float dt) {
+    if (!s_running) return;
+    markMainThread();
+    fw::Director::getInstance().mainLoop(dt);
+}
+
+void GameLifecycle::pause() {
+    if (s_application) s_application->applicationDidEnterBackground();
+}
+
+void GameLifecycle::resume() {
+    if (s_application) s_application->applicationWillEnterForeground();
+}
+
+void GameLifecycle::setRendering(GameRendering rendering) {
+    if (s_running) fw::Director::getInstance().setRenderingEnabled(rendering == GameRendering::On);
+}
+
+bool GameLifecycle::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    const fw::Surface* frame = director ? director->getFrameBuffer() : nullptr;
+    if (!frame) return false;
+    frame->readRGBA(rgba);
+    width = frame->getWidth();
+    height = frame->getHeight();
+    return true;
+}
+
+bool GameLifecycle::isOnMainLoopThread() {
+    const std::thread::id mainThread = s_mainThread.load();
+    return mainThread == std::thread::id() || mainThread == std::this_thread::get_id();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "fw/math/Rect.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class GameRendering { Off, On };
+
+// Starting, stepping and stopping the game for the host. Everything runs on the main-loop thread, which is
+// the thread that last called init or step.
+class GameLifecycle {
+public:
+    GameLifecycle() = delete;
+
+    // Starts the game afresh: a previous run (application, director, scene, game state) is torn down first.
+    // Sets up the window "glimmerova" of `windowSize` with `safeArea`, the content root, the settings store
+    // in `dataDirectory`, then creates the application and launches it. False when the launch failed.
+    static bool init(const fw::Size& windowSize, const fw::Rect& safeArea, const std::string& dataDirectory,
+                     const std::string& contentDirectory, GameRendering rendering = GameRendering::On);
+    // Tears the running game down (application, director, game singletons) and closes the settings store.
+    static void shutdown();
+    [[nodiscard]] static bool isRunning();
+
+    // One frame of `dt` seconds.
+    static void step(float dt);
+    // The app goes to the background / comes back.
+    static void pause();
+    static void resume();
+
+    static void setRendering(GameRendering rendering);
+    // Straight-alpha RGBA of the last frame drawn, rows top first; false (and nothing written) while no
+    // frame has been drawn.
+    static bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // True on the main-loop thread, and while no thread has called init or step yet.
+    [[nodiscard]] static bool isOnMainLoopThread();
+};
