@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ TEST(Director, FrameRunsQueuedFunctionsThenInputThenTimersThenActions) {
     h.director().getScheduler().performFunctionInMainThread([&] { order.push_back("queued"); });
     h.stepFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"queued", "touch", "timer"}));
+}
+
+TEST(Director, ABadStepNeitherHangsNorPoisonsTheTimers) {
+    Harness h({100, 100});
+    Node* node = Node::create();
+    h.scene()->addChild(node);
+    int fired = 0;
+    node->schedule([&](float) { ++fired; }, 0.05f, "tick");
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), -1.0f};
+    for (float dt : bad) h.director().mainLoop(dt);
+    EXPECT_EQ(fired, 0);
+    // A huge step counts as the longest step, not as every tick it would have missed.
+    h.director().mainLoop(1e30f);
+    EXPECT_EQ(fired, int(Director::kMaxFrameStep / 0.05f + 0.5f));
+    fired = 0;
+    h.stepFrames(6);
+    EXPECT_EQ(fired, 2);
 }
 
 TEST(Director, ReplacingTheSceneExitsAndCleansTheOldOne) {

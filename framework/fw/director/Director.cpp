@@ -15,6 +15,7 @@
 #include "fw/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace fw {
 
@@ -165,6 +166,7 @@ void Director::dispatchQueuedInput() {
 
 void Director::mainLoop(float dt) {
     if (!m_animating) return;
+    dt = std::isfinite(dt) ? std::clamp(dt, 0.0f, kMaxFrameStep) : 0.0f;
     Scheduler& scheduler = getScheduler();
     scheduler.runQueuedFunctions();
     dispatchQueuedInput();

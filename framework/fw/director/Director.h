@@ -49,8 +49,11 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     [[nodiscard]] bool isAnimating() const { return m_animating; }
-    // One frame: queued functions, queued input, timers and actions, rendering, autorelease pool.
+    // One frame: queued functions, queued input, timers and actions, rendering, autorelease pool. A step
+    // that is not finite or negative counts as 0, a longer one as kMaxFrameStep, so that a bad clock can
+    // neither hang the frame in timer catch-up nor poison the timers.
     void mainLoop(float dt);
+    static constexpr float kMaxFrameStep = 0.25f;
     [[nodiscard]] uint64_t getTotalFrames() const;
 
     // ---- the scene

@@ -1,6 +1,7 @@
 #include "fw/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace fw {
 
@@ -92,6 +93,8 @@ void Scheduler::compact() {
 }
 
 void Scheduler::update(float dt) {
+    // A non-finite step would leave every timer's elapsed time NaN or infinite for good.
+    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     m_updating = true;
     // New timers go to m_pending meanwhile, so the size is fixed for this pass.
     for (std::size_t i = 0; i < m_timers.size(); ++i) {
