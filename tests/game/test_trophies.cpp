@@ -9,6 +9,7 @@
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "scenes/LoadingView.h"
+#include "scenes/MapView.h"
 #include "scenes/TrophyManager.h"
 #include "scenes/TrophyOpenView.h"
 #include "scenes/TrophyView.h"
@@ -225,6 +226,31 @@ TEST(Trophies, PopUpShowsTheNewestTrophyThenOpensTheRoomAfterFourSeconds) {
     EXPECT_EQ(effectChildren<LoadingView>().size(), 1u) << "the room is opened by the loading path";
     game.stepSeconds(1.5);
     EXPECT_TRUE(effectChildren<LoadingView>().empty());
+}
+
+TEST(Trophies, PopUpSwallowsTapsMeantForTheMapBeneathAndStillLeadsIntoTheRoom) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    screen()->changeScene(SCENE_MAP, false);
+    ASSERT_NE(dynamic_cast<MapView*>(ZelkMainLayer::getInstance()->getUINode()), nullptr);
+    trophies()->onAwardTrophy(1);
+    ASSERT_TRUE(game.tapNode("step1"));
+    game.stepSeconds(0.8);
+    ASSERT_EQ(effectChildren<TrophyOpenView>().size(), 1u) << "the map's change was refused";
+    TrophyOpenView* popUp = effectChildren<TrophyOpenView>().front();
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_MAP);
+
+    for (int n = 1; n <= 7; ++n)
+        ASSERT_TRUE(game.tapNode(name("step", n))) << n;
+    game.stepSeconds(1.0);
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_MAP) << "no step beneath the pop-up started a change";
+    ASSERT_EQ(effectChildren<TrophyOpenView>().size(), 1u);
+    EXPECT_EQ(effectChildren<TrophyOpenView>().front(), popUp);
+
+    game.stepSeconds(3.0);
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_TROPHY);
+    game.stepSeconds(1.2);
+    EXPECT_NE(dynamic_cast<TrophyView*>(ZelkMainLayer::getInstance()->getUINode()), nullptr);
+    EXPECT_TRUE(effectChildren<TrophyOpenView>().empty());
 }
 
 TEST(Trophies, RoomWithoutTrophiesShowsSilhouettesNoHintAndNothingMoves) {
