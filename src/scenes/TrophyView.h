@@ -16,6 +16,7 @@ public:
     virtual void changeTrophy(fw::Node* node);
 
     bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
+    // Moves the pressed trophy with the finger; its centre stays inside the window.
     void onTouchMoved(fw::Touch* touch, fw::Event* event) override;
     void onTouchEnded(fw::Touch* touch, fw::Event* event) override;
 
