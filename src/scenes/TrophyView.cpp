@@ -41,7 +41,8 @@ fw::Vec2 keepCentreInWindow(const fw::Node* node, const fw::Vec2& position) {
     const fw::Vec2 centreOffset = fw::Vec2(box.getMidX(), box.getMidY()) - node->getPosition();
     const fw::Vec2 centre = toWindowSpace(node, position + centreOffset);
     const fw::Size window = fw::Director::getInstance().getWinSize();
-    const fw::Vec2 inside(std::clamp(centre.x, 0.0f, window.width), std::clamp(centre.y, 0.0f, window.height));
+    const fw::Vec2 inside(std::clamp(centre.x, 0.0f, window.width),
+                          std::clamp(centre.y, 0.0f, window.height));
     if (inside == centre) return position;
     return toParentSpace(node, inside) - centreOffset;
 }
@@ -77,8 +78,9 @@ void TrophyView::onRun() {
         if (!hasStoredPosition(n))
             changeTrophy(trophy);
         else
-            trophy->setPosition(keepCentreInWindow(trophy, fw::Vec2(static_cast<float>(trophies->getTrophyX(n)),
-                                                                    static_cast<float>(trophies->getTrophyY(n)))));
+            trophy->setPosition(
+                keepCentreInWindow(trophy, fw::Vec2(static_cast<float>(trophies->getTrophyX(n)),
+                                                    static_cast<float>(trophies->getTrophyY(n)))));
     }
 }
 

@@ -127,7 +127,8 @@ TEST(Frame, LaunchStacksTheLayersFindsPlainContentNamesAndPlacesTheBannerForTheH
         const fw::Surface& frame = game.render();
         const uint32_t pixel = frame.getPixels()[960 * (frame.getStrideBytes() / 4) + 540];
         const fw::Color4B& expected = probes[top].colour;
-        EXPECT_EQ(pixel, (0xFFu << 24) | (uint32_t(expected.r) << 16) | (uint32_t(expected.g) << 8) | expected.b)
+        EXPECT_EQ(pixel,
+                  (0xFFu << 24) | (uint32_t(expected.r) << 16) | (uint32_t(expected.g) << 8) | expected.b)
             << "layer " << top << " should be on top";
         patches[top]->removeFromParent();
     }

@@ -413,8 +413,10 @@ TEST(Trophies, AStoredPlaceOutsideTheWindowIsShownInside) {
         bool keepsY;
     };
     // Places a trophy may have been stored at before drags were kept inside the window.
-    const Case cases[] = {
-        {5000, 300, false, true}, {-3000, 300, false, true}, {300, 99999, true, false}, {-800, -900, false, false}};
+    const Case cases[] = {{5000, 300, false, true},
+                          {-3000, 300, false, true},
+                          {300, 99999, true, false},
+                          {-800, -900, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         GameHarnessOptions options;
