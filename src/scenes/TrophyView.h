@@ -4,7 +4,8 @@
 #include "fw/math/Vec2.h"
 
 // The trophy room: won trophies in colour, the others as grey silhouettes; won trophies can be dragged and
-// their places are stored.
+// their places are stored. A stored place that puts a trophy's centre outside the window is shown at the
+// nearest place inside.
 class TrophyView : public ZelkBaseView {
 public:
     static TrophyView* create();
