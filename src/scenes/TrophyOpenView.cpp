@@ -46,6 +46,10 @@ void TrophyOpenView::onRun() {
     onJiangBei();
 }
 
+bool TrophyOpenView::onTouchBegan(fw::Touch*, fw::Event*) {
+    return true;
+}
+
 void TrophyOpenView::onJiangBei() {
     if (!m_UINode) return;
     const int newest = TrophyManager::getInstance()->getOpenTrophy();

@@ -8,6 +8,9 @@ public:
     static TrophyOpenView* create();
 
     void onRun() override;
+    // Takes every touch while it shows: a tap reaching the scene beneath could start a scene change that
+    // removes the pop-up before it leads into the trophy room.
+    bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
     // Pops the newest trophy in, with light rays, confetti and its sound.
     virtual void onJiangBei();
 };

@@ -9,6 +9,7 @@
 #include "frame/ZelkSoundManager.h"
 #include "scenes/TrophyManager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -26,6 +27,24 @@ bool hasStoredPosition(int number) {
 fw::Vec2 toParentSpace(const fw::Node* node, const fw::Vec2& windowPoint) {
     const fw::Node* parent = node->getParent();
     return parent ? parent->convertToNodeSpace(windowPoint) : windowPoint;
+}
+
+fw::Vec2 toWindowSpace(const fw::Node* node, const fw::Vec2& parentPoint) {
+    const fw::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(parentPoint) : parentPoint;
+}
+
+// The position nearest to `position` at which the trophy's centre lies inside the window: a trophy kept
+// outside could never be touched again.
+fw::Vec2 keepCentreInWindow(const fw::Node* node, const fw::Vec2& position) {
+    const fw::Rect box = node->getBoundingBox();
+    const fw::Vec2 centreOffset = fw::Vec2(box.getMidX(), box.getMidY()) - node->getPosition();
+    const fw::Vec2 centre = toWindowSpace(node, position + centreOffset);
+    const fw::Size window = fw::Director::getInstance().getWinSize();
+    const fw::Vec2 inside(std::clamp(centre.x, 0.0f, window.width),
+                          std::clamp(centre.y, 0.0f, window.height));
+    if (inside == centre) return position;
+    return toParentSpace(node, inside) - centreOffset;
 }
 
 } // namespace
@@ -59,8 +78,9 @@ void TrophyView::onRun() {
         if (!hasStoredPosition(n))
             changeTrophy(trophy);
         else
-            trophy->setPosition(static_cast<float>(trophies->getTrophyX(n)),
-                                static_cast<float>(trophies->getTrophyY(n)));
+            trophy->setPosition(
+                keepCentreInWindow(trophy, fw::Vec2(static_cast<float>(trophies->getTrophyX(n)),
+                                                    static_cast<float>(trophies->getTrophyY(n)))));
     }
 }
 
@@ -116,7 +136,7 @@ void TrophyView::onTouchMoved(fw::Touch* touch, fw::Event*) {
     if (!node) return;
     const fw::Vec2 location = touch->getLocation();
     const fw::Vec2 delta = toParentSpace(node, location) - toParentSpace(node, m_touchLast);
-    node->setPosition(node->getPosition() + delta);
+    node->setPosition(keepCentreInWindow(node, node->getPosition() + delta));
     m_touchLast = location;
 }
 

@@ -4,7 +4,8 @@
 #include "fw/math/Vec2.h"
 
 // The trophy room: won trophies in colour, the others as grey silhouettes; won trophies can be dragged and
-// their places are stored.
+// their places are stored. A stored place that puts a trophy's centre outside the window is shown at the
+// nearest place inside.
 class TrophyView : public ZelkBaseView {
 public:
     static TrophyView* create();
@@ -16,6 +17,7 @@ public:
     virtual void changeTrophy(fw::Node* node);
 
     bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
+    // Moves the pressed trophy with the finger; its centre stays inside the window.
     void onTouchMoved(fw::Touch* touch, fw::Event* event) override;
     void onTouchEnded(fw::Touch* touch, fw::Event* event) override;
 

@@ -37,11 +37,13 @@ void YinSiView::onRun() {
 }
 
 bool YinSiView::onTouchBegan(fw::Touch* touch, fw::Event*) {
-    if (!m_touchEnabled || !touch) return true;
+    // One agreement only: several fingers may land on "agree" before the dialog hides.
+    if (!m_touchEnabled || m_isAgreed || !touch) return true;
     fw::Node* dialog = getUINode() ? getUINode()->getChildByName("di") : nullptr;
     if (!dialog) return true;
     const fw::Vec2 point = touch->getLocation();
     if (getIsClickNode(dialog->getChildByName("agree"), point)) {
+        m_isAgreed = true;
         fw::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
         ZelkSoundManager::getInstance()->onPlayEffect("yinsizhengce_res/tanjinkuang.mp3");
         dialog->runAction(fw::Sequence::create(

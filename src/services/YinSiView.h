@@ -9,11 +9,12 @@ public:
     static YinSiView* create();
 
     void onRun() override;
-    // Takes every touch; a tap acts only once the opening animation has finished.
+    // Takes every touch; a tap acts only once the opening animation has finished, and none after "agree".
     bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
 
     [[nodiscard]] bool getIsTouchEnabled() const { return m_touchEnabled; }
 
 private:
     bool m_touchEnabled = false;
+    bool m_isAgreed = false;
 };

@@ -318,8 +318,12 @@ TEST_F(AlbumTest, FoundCardsShowTheirFaceAndAtMostTwoSparkles) {
             const bool found = c.found.count(id) > 0;
             EXPECT_EQ(dynamic_cast<fw::Sprite*>(card)->getTexture(), textureOf(cardPicture(found ? id : 0)));
             const int here = sparklesOn(card);
-            if (!found) EXPECT_EQ(here, 0);
-            if (c.mustSparkle.count(id)) EXPECT_EQ(here, 1);
+            if (!found) {
+                EXPECT_EQ(here, 0) << id;
+            }
+            if (c.mustSparkle.count(id)) {
+                EXPECT_EQ(here, 1) << id;
+            }
             for (const fw::Node* child : card->getChildren()) {
                 if (!dynamic_cast<const fw::ParticleSystem*>(child)) continue;
                 EXPECT_FLOAT_EQ(child->getPositionX(), card->getContentSize().width / 2.0f);

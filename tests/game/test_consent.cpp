@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +130,47 @@ TEST_F(ConsentTest, AgreeStoresConsentThenSplashThenLogoThroughTheLoadingView) {
     const int splash = game.indexOfHostCall("showSplash");
     ASSERT_GE(splash, 0);
     EXPECT_GT(game.indexOfHostCall("onAllInit", splash), splash);
+}
+
+TEST_F(ConsentTest, TwoFingersOnAgreeInOneFrameAgreeOnce) {
+    game.stepSeconds(0.6);
+    // Served before the pop-up: before each touch is handled, note whether the consent is already stored and
+    // clear it, so that every write the pop-up makes can be counted.
+    int storedBeforeATouch = 0;
+    fw::EventListenerTouchOneByOne* probe = fw::EventListenerTouchOneByOne::create();
+    probe->onTouchBegan = [this, &storedBeforeATouch](fw::Touch*, fw::Event*) {
+        if (game.settings().getBoolForKey("yinsi_agree", false)) ++storedBeforeATouch;
+        game.settings().setBoolForKey("yinsi_agree", false);
+        return false;
+    };
+    fw::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(probe, -10);
+
+    const std::optional<fw::Vec2> agree = game.getNodeCenter(kAgree);
+    ASSERT_TRUE(agree.has_value());
+    game.touchDown(*agree, 0);
+    game.touchDown(*agree + fw::Vec2(2, 1), 1);
+    game.stepFrames(1);
+    game.touchUp(*agree, 0);
+    game.touchUp(*agree + fw::Vec2(2, 1), 1);
+    game.stepFrames(1);
+    fw::Director::getInstance().getEventDispatcher().removeEventListener(probe);
+
+    const int writes = storedBeforeATouch + (game.settings().getBoolForKey("yinsi_agree", false) ? 1 : 0);
+    EXPECT_EQ(storedBeforeATouch, 1) << "the first finger stored the consent";
+    EXPECT_EQ(writes, 1) << "the consent was written once";
+    EXPECT_EQ(game.getPlayedEffects(), std::vector<std::string>{"yinsizhengce_res/tanjinkuang.mp3"});
+
+    // A finger that lands on the spot while the pop-up closes changes nothing either.
+    game.tap(*agree);
+    // The logo is installed 1.3 s after the agreement and moves on to the home scene 0.5 s later.
+    game.stepSeconds(1.4);
+    EXPECT_EQ(game.countHostCalls("showSplash"), 1);
+    EXPECT_EQ(game.countHostCalls("hideBanner"), 1) << "one scene change";
+    EXPECT_EQ(game.countHostCalls("onAllInit"), 1) << "the logo is built once";
+    ZelkMainLayer* main = ZelkMainLayer::getInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(dynamic_cast<LogoView*>(main->getUINode()), nullptr);
+    EXPECT_EQ(main->getChildrenCount(), 1u);
 }
 
 TEST_F(ConsentTest, ARestartAfterAgreeingSkipsThePopup) {

@@ -21,8 +21,10 @@
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/director/Director.h"
+#include "fw/image/Image.h"
 #include "fw/render/GLView.h"
 #include "fw/io/FileUtils.h"
+#include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
 #include "fw/storage/SettingsStore.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,50 +84,81 @@ std::vector<std::string> adCalls(const GameHarness& game) {
 
 } // namespace
 
-TEST(Frame, LaunchBuildsTheLayerStackAndHiddenBannerPlaceholders) {
+TEST(Frame, LaunchStacksTheLayersFindsPlainContentNamesAndPlacesTheBannerForTheHost) {
     GameHarness game(fw::Size(1080, 1920));
     ASSERT_TRUE(game.isBooted());
-    fw::Scene* scene = game.scene();
-    ASSERT_NE(scene, nullptr);
-    const std::vector<fw::Node*>& children = scene->getChildren();
-    ASSERT_EQ(children.size(), 7u);
-    EXPECT_EQ(children[0], ZelkBgLayer::getInstance());
-    EXPECT_EQ(children[1], ZelkMainLayer::getInstance());
-    EXPECT_EQ(children[2], ZelkButtonLayer::getInstance());
-    EXPECT_EQ(children[3], ZelkUiLayer::getInstance());
-    EXPECT_EQ(children[4], ZelkEffectLayer::getInstance());
-    for (fw::Node* child : children)
-        EXPECT_EQ(child->getLocalZOrder(), 0);
 
-    const float bannerHeight = ZelkSDKManager::getBannerHeight();
-    auto* strip = dynamic_cast<fw::Sprite*>(children[5]);
-    ASSERT_NE(strip, nullptr);
-    EXPECT_EQ(strip->getName(), "banner_bg");
-    EXPECT_FALSE(strip->isVisible());
-    EXPECT_EQ(strip->getAnchorPoint(), fw::Vec2(0.5f, 1.0f));
-    EXPECT_EQ(strip->getPosition(), fw::Vec2(540, 1920));
-    EXPECT_FLOAT_EQ(strip->getScaleX(), 108.0f);
-    EXPECT_FLOAT_EQ(strip->getScaleY(), bannerHeight * 0.1f);
+    // What each layer draws covers what the layers beneath it draw: background, main, button bar, pop-ups,
+    // effects, from the bottom up. A full-window patch of its own colour in each layer, taken away from the
+    // top down, shows which one the player sees. The logo scene goes first (it covers the window), and the
+    // button bar, which the logo hides, is shown.
+    ZelkMainLayer::getInstance()->removeAllChildren();
+    ZelkBgLayer::getInstance()->removeAllChildren();
+    ZelkButtonLayer::getInstance()->setVisible(true);
+    struct Probe {
+        fw::Node* layer;
+        fw::Color4B colour;
+    };
+    const Probe probes[] = {
+        {ZelkBgLayer::getInstance(), fw::Color4B(200, 0, 0, 255)},
+        {ZelkMainLayer::getInstance(), fw::Color4B(0, 200, 0, 255)},
+        {ZelkButtonLayer::getInstance(), fw::Color4B(0, 0, 200, 255)},
+        {ZelkUiLayer::getInstance(), fw::Color4B(200, 200, 0, 255)},
+        {ZelkEffectLayer::getInstance(), fw::Color4B(0, 200, 200, 255)},
+    };
+    std::vector<fw::Sprite*> patches;
+    for (const Probe& probe : probes) {
+        ASSERT_NE(probe.layer, nullptr);
+        fw::RefPtr<fw::Image> image(fw::Image::create());
+        ASSERT_TRUE(image->initWithSize(4, 4));
+        for (std::size_t i = 0; i < image->getDataLen(); i += 4) {
+            image->getData()[i] = probe.colour.r;
+            image->getData()[i + 1] = probe.colour.g;
+            image->getData()[i + 2] = probe.colour.b;
+            image->getData()[i + 3] = probe.colour.a;
+        }
+        fw::Sprite* patch = fw::Sprite::createWithImage(*image);
+        ASSERT_NE(patch, nullptr);
+        patch->setPosition(540, 960);
+        patch->setScale(1080.0f / 4.0f, 1920.0f / 4.0f);
+        probe.layer->addChild(patch, 10000);
+        patches.push_back(patch);
+    }
+    for (int top = 4; top >= 0; --top) {
+        const fw::Surface& frame = game.render();
+        const uint32_t pixel = frame.getPixels()[960 * (frame.getStrideBytes() / 4) + 540];
+        const fw::Color4B& expected = probes[top].colour;
+        EXPECT_EQ(pixel,
+                  (0xFFu << 24) | (uint32_t(expected.r) << 16) | (uint32_t(expected.g) << 8) | expected.b)
+            << "layer " << top << " should be on top";
+        patches[top]->removeFromParent();
+    }
 
-    auto* marker = dynamic_cast<fw::Sprite*>(children[6]);
-    ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(marker->getName(), "__ads");
-    EXPECT_FALSE(marker->isVisible());
-    EXPECT_EQ(marker->getAnchorPoint(), fw::Vec2(0.5f, 0.0f));
-    EXPECT_FLOAT_EQ(marker->getPositionX(), 540.0f);
-    EXPECT_FLOAT_EQ(marker->getPositionY(), 1920.0f - bannerHeight);
+    // Content named without its folder is found, as the game names it.
+    for (const char* name : {"hei.png", "click_btn.mp3", "xiaoxing.plist"})
+        EXPECT_FALSE(fw::FileUtils::getInstance().fullPathForFilename(name).empty()) << name;
 
-    fw::Director& director = fw::Director::getInstance();
-    ASSERT_NE(director.getOpenGLView(), nullptr);
-    EXPECT_EQ(director.getOpenGLView()->getViewName(), "glimmerova");
-    EXPECT_FALSE(director.isDisplayStats());
-    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
-
-    const std::vector<std::string>& paths = fw::FileUtils::getInstance().getSearchPaths();
-    ASSERT_GE(paths.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(paths.end() - 3, paths.end()),
-              (std::vector<std::string>{"common", "sound", "particle"}));
-    EXPECT_TRUE(game.hasHostCall("setBannerY"));
+    // The host was told where the banner goes (no notch here), and the player sees no banner strip before
+    // the host has one.
+    const std::vector<HostCall> calls = game.getHostCalls();
+    const int setY = game.indexOfHostCall("setBannerY");
+    ASSERT_GE(setY, 0);
+    ASSERT_EQ(calls[setY].arguments.size(), 1u);
+    EXPECT_EQ(calls[setY].arguments[0].getString(), "0");
+    EXPECT_EQ(game.countHostCalls("setBannerY"), 1);
+    for (const char* placeholder : {"banner_bg", "__ads"}) {
+        fw::Node* node = game.findNode(placeholder);
+        ASSERT_NE(node, nullptr) << placeholder;
+        EXPECT_FALSE(node->isVisible()) << placeholder;
+    }
+    // Once shown, the strip spans the top edge of the window and the ad marker stands on its lower edge.
+    const fw::Rect strip = game.findNode("banner_bg")->getBoundingBox();
+    EXPECT_FLOAT_EQ(strip.getMinX(), 0.0f);
+    EXPECT_FLOAT_EQ(strip.getMaxX(), 1080.0f);
+    EXPECT_FLOAT_EQ(strip.getMaxY(), 1920.0f);
+    const fw::Rect marker = game.findNode("__ads")->getBoundingBox();
+    EXPECT_FLOAT_EQ(marker.getMinY(), strip.getMinY());
+    EXPECT_FLOAT_EQ(marker.getMidX(), 540.0f);
 }
 
 TEST(Frame, FirstStartShowsOnlyTheConsentPopUp) {

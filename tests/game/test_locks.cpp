@@ -1,4 +1,5 @@
-// Item locks and list icons: the lock table, the badges, and the reward-video unlock through the host.
+// Item locks and list icons: the locked items of every list, the badges, and the reward-video unlock through
+// the host.
 #include "support/GameHarness.h"
 
 #include "fw/base/RefPtr.h"
@@ -76,26 +77,60 @@ public:
     int touches = 0;
 };
 
-TEST(LockTable, HoldsTheFiftySixRowsInOrderEachNameLowerNumberFirst) {
+TEST(ItemLocks, EachListsLockedPairStaysLockedUntilAVideoIsWatched) {
     GameHarness game;
-    const std::vector<LOCK_TYPE>& table = ZelkLockManager::getInstance()->getLockTable();
-    ASSERT_EQ(table.size(), 56u);
-    const std::vector<std::pair<std::string, int>> expectedStarts = {
-        {"icon_yanjing", 6},   {"icon_meimao1", 3},    {"icon_meimao2", 3},     {"icon_meimao3", 3},
-        {"icon_meimao4", 3},   {"icon_yanying", 6},    {"icon_yanxian", 6},     {"icon_jiemao1", 3},
-        {"icon_jiemao2", 3},   {"icon_jiemao3", 3},    {"icon_jiemao4", 3},     {"icon_toufa", 5},
-        {"icon_xiezi", 5},     {"icon_toushi", 5},     {"icon_erhuan", 5},      {"icon_lianyiqun", 6},
-        {"icon_xianglian", 5}, {"icon_toufa", 5},      {"icon_shouchi", 5},     {"icon_wazi", 3},
-        {"icon_mantoufa", 3},  {"icon_manshangyi", 3}, {"icon_manshouchi", 3},  {"icon_mantoushi", 3},
-        {"icon_manxiayi", 3},  {"icon_manxiezi", 3},   {"icon_manjinxiayi", 3}, {"icon_manchangxiezi", 3},
+    ASSERT_TRUE(game.isBooted());
+    // The icon name of every wardrobe list with the first of its two locked items; hair is one name for the
+    // make-up and the dress-up lists.
+    const std::vector<std::pair<std::string, int>> lists = {
+        {"icon_yanjing", 6},    {"icon_meimao1", 3},     {"icon_meimao2", 3},       {"icon_meimao3", 3},
+        {"icon_meimao4", 3},    {"icon_yanying", 6},     {"icon_yanxian", 6},       {"icon_jiemao1", 3},
+        {"icon_jiemao2", 3},    {"icon_jiemao3", 3},     {"icon_jiemao4", 3},       {"icon_toufa", 5},
+        {"icon_xiezi", 5},      {"icon_toushi", 5},      {"icon_erhuan", 5},        {"icon_lianyiqun", 6},
+        {"icon_xianglian", 5},  {"icon_shouchi", 5},     {"icon_wazi", 3},          {"icon_mantoufa", 3},
+        {"icon_manshangyi", 3}, {"icon_manshouchi", 3},  {"icon_mantoushi", 3},     {"icon_manxiayi", 3},
+        {"icon_manxiezi", 3},   {"icon_manjinxiayi", 3}, {"icon_manchangxiezi", 3},
     };
-    for (std::size_t i = 0; i < expectedStarts.size(); ++i) {
-        SCOPED_TRACE(expectedStarts[i].first);
-        EXPECT_EQ(table[2 * i].name, expectedStarts[i].first);
-        EXPECT_EQ(table[2 * i].num, expectedStarts[i].second);
-        EXPECT_EQ(table[2 * i + 1].name, expectedStarts[i].first);
-        EXPECT_EQ(table[2 * i + 1].num, expectedStarts[i].second + 1);
+    constexpr int kItemsPerList = 9;
+    fw::Node* shelf = fw::Node::create();
+    game.scene()->addChild(shelf);
+    std::vector<ZelkListIconView*> locked;
+    for (const auto& [name, first] : lists) {
+        for (int num = 1; num <= kItemsPerList; ++num) {
+            ZelkListIconView* icon = makeIcon(name, num);
+            shelf->addChild(icon);
+            const bool expected = num == first || num == first + 1;
+            EXPECT_EQ(icon->getIsLock(), expected) << name << " " << num;
+            EXPECT_EQ(icon->getChildByName(kBadge) != nullptr, expected) << name << " " << num;
+            if (icon->getIsLock()) locked.push_back(icon);
+        }
     }
+
+    // A tap without a ready video, or a video closed early, opens nothing.
+    ZelkLockManager* locks = ZelkLockManager::getInstance();
+    ASSERT_FALSE(locked.empty());
+    locks->onClickIconLock(locked.front());
+    game.deliverRewardVideoSuccess();
+    locks->onClickIconLock(locked.front());
+    game.deliverRewardVideoClose();
+    game.stepSeconds(0.5);
+    EXPECT_TRUE(locked.front()->getIsLock());
+
+    for (ZelkListIconView* icon : locked) {
+        game.deliverRewardVideoSuccess();
+        locks->onClickIconLock(icon);
+        game.deliverRewardVideoCloseComplete();
+        game.stepSeconds(0.2);
+        EXPECT_FALSE(icon->getIsLock()) << icon->getIconName() << " " << icon->getIconNum();
+    }
+    // Every list is open for the rest of the run, for icons made later too.
+    for (const auto& [name, first] : lists) {
+        for (int num : {first, first + 1}) {
+            fw::RefPtr<ZelkListIconView> again(makeIcon(name, num));
+            EXPECT_FALSE(again->getIsLock()) << name << " " << num;
+        }
+    }
+    EXPECT_EQ(game.countHostCalls("showRewardVideo"), static_cast<int>(locked.size()) + 1);
 }
 
 TEST(ListIcon, IsSizedWithAMarginAroundItsPictureAndCentresIt) {

@@ -1,9 +1,15 @@
-// Game state, its persistence and the sound gate: ZelkData defaults and accessors, ZelkLocalManager across a
-// restart of the store, and the ZelkSoundManager switch and loop-list rules on the recording audio backend.
+// Game state, its persistence and the sound gate: a first start on a fresh store, the ZelkData accessors,
+// ZelkLocalManager across a restart of the store, and the ZelkSoundManager switch and loop-list rules on the
+// recording audio backend.
 
+#include "support/GameHarness.h"
+
+#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkLocalManager.h"
+#include "frame/ZelkMainLayer.h"
 #include "frame/ZelkSoundManager.h"
+#include "scenes/HomeView.h"
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/audio/RecordingAudioBackend.h"
@@ -32,7 +38,7 @@ struct IntField {
     const char* name;
     IntGetter get;
     IntSetter set;
-    int defaultValue;
+    int firstStart;
 };
 
 struct BoolField {
@@ -80,15 +86,32 @@ protected:
 
 } // namespace
 
-TEST_F(GameState, FreshStateHasTheDefaults) {
+TEST(FirstStart, AFreshStorePlaysAsAFirstStart) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
     ZelkData* data = ZelkData::getInstance();
+    // The starter look that the scenes dress the girl and the prince in until the player chooses, nothing
+    // earned, no ad shown, no banner, no video ready, the home scene not visited yet.
     for (const IntField& field : kIntFields)
-        EXPECT_EQ((data->*field.get)(), field.defaultValue) << field.name;
+        EXPECT_EQ((data->*field.get)(), field.firstStart) << field.name;
     for (const BoolField& field : kBoolFields)
         EXPECT_FALSE((data->*field.get)()) << field.name;
-    EXPECT_EQ(data->getSaveFace(), nullptr);
+    EXPECT_EQ(data->getSaveFace(), nullptr) << "no made-up face yet";
     EXPECT_EQ(data->getOpenLock(), nullptr);
-    EXPECT_EQ(ZelkData::getInstance(), data) << "one instance";
+
+    // Agreeing leads through the logo to the home scene; its first visit starts the music and asks for the
+    // banner, which shows only once the host has one.
+    game.stepSeconds(0.6);
+    ASSERT_TRUE(game.tapNode("di/agree"));
+    game.stepSeconds(3.2);
+    ASSERT_NE(dynamic_cast<HomeView*>(ZelkMainLayer::getInstance()->getUINode()), nullptr);
+    EXPECT_EQ(fw::AudioEngine::getInstance().getBackgroundMusicState(), fw::AudioEngine::MusicState::Playing);
+    EXPECT_EQ(game.countHostCalls("showBanner"), 1);
+    fw::Node* strip = game.findNode("banner_bg");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->isVisible());
+    game.deliverBannerSuccess();
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_FALSE(ZelkSDKManager::isRewardVideoLoader()) << "a lock tap waits for the host's first video";
 }
 
 TEST_F(GameState, EachSetterWritesOnlyItsOwnField) {

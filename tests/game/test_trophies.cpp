@@ -9,6 +9,7 @@
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "scenes/LoadingView.h"
+#include "scenes/MapView.h"
 #include "scenes/TrophyManager.h"
 #include "scenes/TrophyOpenView.h"
 #include "scenes/TrophyView.h"
@@ -227,6 +228,31 @@ TEST(Trophies, PopUpShowsTheNewestTrophyThenOpensTheRoomAfterFourSeconds) {
     EXPECT_TRUE(effectChildren<LoadingView>().empty());
 }
 
+TEST(Trophies, PopUpSwallowsTapsMeantForTheMapBeneathAndStillLeadsIntoTheRoom) {
+    GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    screen()->changeScene(SCENE_MAP, false);
+    ASSERT_NE(dynamic_cast<MapView*>(ZelkMainLayer::getInstance()->getUINode()), nullptr);
+    trophies()->onAwardTrophy(1);
+    ASSERT_TRUE(game.tapNode("step1"));
+    game.stepSeconds(0.8);
+    ASSERT_EQ(effectChildren<TrophyOpenView>().size(), 1u) << "the map's change was refused";
+    TrophyOpenView* popUp = effectChildren<TrophyOpenView>().front();
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_MAP);
+
+    for (int n = 1; n <= 7; ++n)
+        ASSERT_TRUE(game.tapNode(name("step", n))) << n;
+    game.stepSeconds(1.0);
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_MAP) << "no step beneath the pop-up started a change";
+    ASSERT_EQ(effectChildren<TrophyOpenView>().size(), 1u);
+    EXPECT_EQ(effectChildren<TrophyOpenView>().front(), popUp);
+
+    game.stepSeconds(3.0);
+    EXPECT_EQ(screen()->getCurrentScene(), SCENE_TROPHY);
+    game.stepSeconds(1.2);
+    EXPECT_NE(dynamic_cast<TrophyView*>(ZelkMainLayer::getInstance()->getUINode()), nullptr);
+    EXPECT_TRUE(effectChildren<TrophyOpenView>().empty());
+}
+
 TEST(Trophies, RoomWithoutTrophiesShowsSilhouettesNoHintAndNothingMoves) {
     GameHarness game(fw::Size(768, 1024), Consent::NotYet);
     TrophyView* room = openTrophyRoom(game);
@@ -314,9 +340,11 @@ TEST(Trophies, OnlyAPlaceOfExactlyZeroZeroCountsAsNeverPlaced) {
         int y;
         bool returnsToLayout;
     };
-    const Case cases[] = {{0, 0, true}, {0, 7, false}, {9, 0, false}, {-40, -3, false}};
+    const Case cases[] = {{0, 0, true}, {0, 7, false}, {9, 0, false}, {-40, 3, false}};
     for (const Case& c : cases) {
         GameHarnessOptions options;
+        // Wider than the room, which is centred: a place left of the room's origin is still in the window.
+        options.windowSize = fw::Size(1024, 1024);
         options.consent = Consent::NotYet;
         options.beforeBoot = [&c](fw::SettingsStore& store) {
             store.setIntegerForKey("trophy", 5);
@@ -330,6 +358,95 @@ TEST(Trophies, OnlyAPlaceOfExactlyZeroZeroCountsAsNeverPlaced) {
         EXPECT_EQ(trophyNode(room, 3)->getPosition(), expected) << c.x << "," << c.y;
         EXPECT_EQ(storedInt(game, "trophy3x"), static_cast<int>(expected.x)) << c.x << "," << c.y;
         EXPECT_EQ(storedInt(game, "trophy3y"), static_cast<int>(expected.y)) << c.x << "," << c.y;
+    }
+}
+
+fw::Vec2 windowCentre(const fw::Node* node) {
+    const fw::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace(fw::Vec2(box.getMidX(), box.getMidY()));
+}
+
+TEST(Trophies, ATrophyDraggedOffTheWindowStopsWithItsCentreOnTheEdge) {
+    GameHarness game(fw::Size(1536, 2048), Consent::NotYet);
+    trophies()->setOpenTrophy(3);
+    TrophyView* room = openTrophyRoom(game);
+    ASSERT_NE(room, nullptr);
+    fw::Node* third = trophyNode(room, 3);
+    const fw::Vec2 from = GameHarness::getWorldCenter(*third);
+    game.touchDown(from);
+    game.stepFrames(1);
+    // Past the right edge and below the bottom; the trophy never leaves the window on the way.
+    for (int i = 1; i <= 8; ++i) {
+        game.touchMove(from + fw::Vec2(400.0f * i, -500.0f * i));
+        game.stepFrames(1);
+        const fw::Vec2 centre = windowCentre(third);
+        EXPECT_GE(centre.x, -1e-3f) << i;
+        EXPECT_LE(centre.x, 1536.0f + 1e-3f) << i;
+        EXPECT_GE(centre.y, -1e-3f) << i;
+    }
+    game.touchUp(from + fw::Vec2(3200, -4000));
+    game.stepFrames(1);
+    EXPECT_NEAR(windowCentre(third).x, 1536.0f, 1e-2f);
+    EXPECT_NEAR(windowCentre(third).y, 0.0f, 1e-2f);
+    EXPECT_EQ(trophies()->getTrophy3X(), static_cast<int>(third->getPosition().x));
+    EXPECT_EQ(trophies()->getTrophy3Y(), static_cast<int>(third->getPosition().y));
+
+    // Back inside, it follows the finger again.
+    const fw::Vec2 edge = GameHarness::getWorldCenter(*third);
+    game.drag(edge, edge + fw::Vec2(-300, 400), 3);
+    EXPECT_NEAR(windowCentre(third).x, 1536.0f - 300.0f, 1e-2f);
+    EXPECT_NEAR(windowCentre(third).y, 400.0f, 1e-2f);
+
+    game.restart();
+    room = openTrophyRoom(game);
+    ASSERT_NE(room, nullptr);
+    // Stored truncated in the room's space, which is drawn at twice its size here.
+    EXPECT_NEAR(windowCentre(trophyNode(room, 3)).x, 1536.0f - 300.0f, 2.0f);
+    EXPECT_NEAR(windowCentre(trophyNode(room, 3)).y, 400.0f, 2.0f);
+}
+
+TEST(Trophies, AStoredPlaceOutsideTheWindowIsShownInside) {
+    struct Case {
+        int x;
+        int y;
+        bool keepsX;
+        bool keepsY;
+    };
+    // Places a trophy may have been stored at before drags were kept inside the window.
+    const Case cases[] = {{5000, 300, false, true},
+                          {-3000, 300, false, true},
+                          {300, 99999, true, false},
+                          {-800, -900, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        GameHarnessOptions options;
+        options.consent = Consent::NotYet;
+        options.beforeBoot = [&c](fw::SettingsStore& store) {
+            store.setIntegerForKey("trophy", 5);
+            store.setIntegerForKey("trophy4x", c.x);
+            store.setIntegerForKey("trophy4y", c.y);
+        };
+        GameHarness game(options);
+        TrophyView* room = openTrophyRoom(game);
+        ASSERT_NE(room, nullptr);
+        fw::Node* fourth = trophyNode(room, 4);
+        const fw::Vec2 centre = windowCentre(fourth);
+        EXPECT_GE(centre.x, -1e-3f);
+        EXPECT_LE(centre.x, 768.0f + 1e-3f);
+        EXPECT_GE(centre.y, -1e-3f);
+        EXPECT_LE(centre.y, 1024.0f + 1e-3f);
+        // A coordinate that was inside is kept; one that was outside ends on the edge.
+        EXPECT_EQ(fourth->getPosition().x == static_cast<float>(c.x), c.keepsX);
+        EXPECT_EQ(fourth->getPosition().y == static_cast<float>(c.y), c.keepsY);
+        EXPECT_TRUE(c.keepsX || std::fabs(centre.x) < 1e-2f || std::fabs(centre.x - 768.0f) < 1e-2f);
+        EXPECT_TRUE(c.keepsY || std::fabs(centre.y) < 1e-2f || std::fabs(centre.y - 1024.0f) < 1e-2f);
+
+        // It can be picked up there and dragged again.
+        const fw::Vec2 from = GameHarness::getWorldCenter(*fourth);
+        const fw::Vec2 to(384, 512);
+        game.drag(from, to, 4);
+        EXPECT_NEAR(windowCentre(fourth).x, 384.0f, 1e-2f);
+        EXPECT_NEAR(windowCentre(fourth).y, 512.0f, 1e-2f);
     }
 }
 
