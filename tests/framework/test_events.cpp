@@ -159,6 +159,52 @@ TEST(TouchDispatch, RemovingAndAddingListenersDuringDispatchIsSafe) {
     EXPECT_EQ(j.lines, (Lines{"remover began", "remover began", "added began"}));
 }
 
+// A pop-up that closes itself from its own handler and then still looks at its own state.
+class ClosingNode : public Node {
+public:
+    static ClosingNode* create() { return makeAutoreleased<ClosingNode>(); }
+    void close(Journal& journal) {
+        removeFromParent();
+        journal.add(m_who, "closed");
+    }
+
+private:
+    std::string m_who = "pop-up";
+};
+
+TEST(TouchDispatch, HandlerThatRemovesItsOwnNodeMayStillUseIt) {
+    enum class When { TouchBegan, TouchEnded, KeyReleased };
+    for (When when : {When::TouchBegan, When::TouchEnded, When::KeyReleased}) {
+        Harness h({200, 200});
+        Journal j;
+        EventDispatcher& d = h.director().getEventDispatcher();
+        ClosingNode* popup = ClosingNode::create();
+        h.scene()->addChild(popup);
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [&j, popup, when](Touch*, Event*) {
+            if (when == When::TouchBegan) popup->close(j);
+            return true;
+        };
+        touches->onTouchEnded = [&j, popup, when](Touch*, Event*) {
+            if (when == When::TouchEnded) popup->close(j);
+        };
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [&j, popup, when](KeyCode, Event*) {
+            if (when == When::KeyReleased) popup->close(j);
+        };
+        d.addEventListenerWithSceneGraphPriority(touches, popup);
+        d.addEventListenerWithSceneGraphPriority(keys, popup);
+        h.stepFrames(1); // the scene now holds the pop-up's last reference
+        if (when == When::KeyReleased)
+            h.key(KeyCode::Back);
+        else
+            h.tap({1, 1});
+        EXPECT_EQ(j.lines, (Lines{"pop-up closed"})) << static_cast<int>(when);
+        EXPECT_TRUE(h.scene()->getChildren().empty());
+        EXPECT_EQ(d.getListenerCount(), 0u);
+    }
+}
+
 TEST(TouchDispatch, ListenerRemovedWhileItHoldsATouchGetsNoEnd) {
     Harness h({200, 200});
     Journal j;

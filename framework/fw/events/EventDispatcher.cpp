@@ -164,6 +164,8 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch& touch) {
     const int id = touch.getId();
     for (auto& ref : listeners) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(ref.get());
+        // A handler may remove its own node, dropping the last reference, and go on using it.
+        const RefPtr<Node> node(listener->getSceneGraphNode());
         if (code == EventTouch::Code::Began) {
             if (!isServed(listener, m_pausedNodes) || !listener->onTouchBegan) continue;
             if (listener->hasClaimed(id)) continue;
@@ -199,6 +201,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     EventKeyboard event(key, pressed);
     for (auto& ref : listeners) {
         auto* listener = static_cast<EventListenerKeyboard*>(ref.get());
+        const RefPtr<Node> node(listener->getSceneGraphNode());
         if (!isServed(listener, m_pausedNodes)) continue;
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) handler(key, &event);
