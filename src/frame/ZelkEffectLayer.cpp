@@ -1,13 +1,12 @@
 #include "frame/ZelkEffectLayer.h"
 
+#include "frame/ZelkScreenManager.h"
 #include "fw/actions/Animate.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
-#include "frame/ZelkScreenManager.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
 
@@ -42,25 +41,19 @@ ZelkEffectLayer::ZelkEffectLayer() = default;
 
 ZelkEffectLayer::~ZelkEffectLayer() {
     if (s_instance == this) s_instance = nullptr;
-    if (m_listener) {
-        if (fw::Director* director = fw::Director::getInstanceIfExists())
-            director->getEventDispatcher().removeEventListener(m_listener.get());
-    }
 }
 
 void ZelkEffectLayer::onEnter() {
     schedule([this](float dt) { update(dt); }, kStarInterval, fw::kRepeatForever, 0.0f, kStarKey);
-    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
-    if (m_listener) dispatcher.removeEventListener(m_listener.get());
-    m_listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
-    m_listener->setSwallowTouches(true);
-    dispatcher.addEventListenerWithFixedPriority(m_listener.get(), kEffectLayerPriority);
+    auto* listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(true);
+    m_listener = fw::TouchListenerRegistration::withFixedPriority(
+        fw::Director::getInstance().getEventDispatcher(), listener, kEffectLayerPriority);
     fw::Layer::onEnter();
 }
 
 void ZelkEffectLayer::onExit() {
-    if (m_listener) fw::Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
-    m_listener = nullptr;
+    m_listener.reset();
     unschedule(kStarKey);
     fw::Layer::onExit();
 }

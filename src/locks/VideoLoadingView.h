@@ -3,10 +3,6 @@
 #include "fw/base/RefPtr.h"
 #include "frame/ZelkBaseView.h"
 
-namespace fw {
-class EventListenerTouchOneByOne;
-} // namespace fw
-
 // The spinner pop-up shown while a reward video starts; it takes every touch until the video closes.
 class VideoLoadingView : public ZelkBaseView {
 public:
@@ -19,5 +15,5 @@ public:
     bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
 
 private:
-    fw::RefPtr<fw::EventListenerTouchOneByOne> m_loadingListener;
+    fw::TouchListenerRegistration m_loadingListener;
 };

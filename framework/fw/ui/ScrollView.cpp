@@ -218,7 +218,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
     if (enabled == m_touchEnabled) return;
     m_touchEnabled = enabled;
     if (!enabled)
-        unregisterListener();
+        m_listener.reset();
     else if (m_running)
         registerListener();
 }
@@ -229,16 +229,11 @@ void ScrollView::setSwallowTouches(bool swallow) {
 }
 
 void ScrollView::registerListener() {
-    if (m_listener && m_listener->isRegistered()) return;
-    m_listener = EventListenerTouchOneByOne::createBoundTo(this);
-    m_listener->setSwallowTouches(m_swallowTouches);
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
-                                                                                        this);
-}
-
-void ScrollView::unregisterListener() {
-    if (m_listener) Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
-    m_listener = nullptr;
+    if (m_listener.isRegistered()) return;
+    auto* listener = EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(m_swallowTouches);
+    m_listener = TouchListenerRegistration::withSceneGraphPriority(
+        Director::getInstance().getEventDispatcher(), listener, this);
 }
 
 bool ScrollView::isShownWithAncestors() const {
@@ -366,7 +361,7 @@ void ScrollView::onEnter() {
 }
 
 void ScrollView::onExit() {
-    unregisterListener();
+    m_listener.reset();
     m_tracking = false;
     Node::onExit();
 }
