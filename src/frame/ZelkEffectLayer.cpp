@@ -1,5 +1,6 @@
 #include "frame/ZelkEffectLayer.h"
 
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkScreenManager.h"
 #include "fw/actions/Animate.h"
 #include "fw/actions/CompositeActions.h"
@@ -28,7 +29,7 @@ fw::Vec2 worldPositionOf(const fw::Node* node) {
 }
 
 float smallScale() {
-    return ZelkScreenManager::getInstance()->getScreenSmallScale(768, 1024);
+    return ZelkScreenManager::getInstance()->getScreenSmallScale(kDesignWidth, kDesignHeight);
 }
 } // namespace
 
@@ -77,7 +78,7 @@ void ZelkEffectLayer::addScreenStar() {
     const int width = static_cast<int>(win.width);
     const int height = static_cast<int>(win.height);
     if (width <= 0 || height <= 0) return;
-    const float bigScale = ZelkScreenManager::getInstance()->getScreenBigScale(768, 1024);
+    const float bigScale = ZelkScreenManager::getInstance()->getScreenBigScale(kDesignWidth, kDesignHeight);
     for (int i = 0; i < kStarsPerTick; ++i) {
         fw::Sprite* star = fw::Sprite::create("xingxing.png");
         if (!star) return;

@@ -10,7 +10,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -45,7 +44,7 @@ void Harness::stepFrames(int frames) {
 }
 
 void Harness::stepSeconds(double seconds) {
-    stepFrames(static_cast<int>(std::lround(seconds * 60.0)));
+    stepFrames(wholeFramesIn(seconds));
 }
 
 void Harness::touchDown(const Vec2& location, int id) {

@@ -2,6 +2,7 @@
 
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
+#include "fw/director/FrameRate.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
@@ -15,7 +16,7 @@ namespace fw {
 
 namespace {
 const std::string kMotionKey = "scroll view motion";
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kStep = kFrameSeconds;
 
 uint64_t currentFrame() {
     return Director::getInstance().getTotalFrames();

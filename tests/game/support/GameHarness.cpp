@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -119,7 +118,7 @@ void GameHarness::stepFrames(int frames) {
 }
 
 void GameHarness::stepSeconds(double seconds) {
-    stepFrames(static_cast<int>(std::lround(seconds * 60.0)));
+    stepFrames(fw::wholeFramesIn(seconds));
 }
 
 uint64_t GameHarness::getFrameCount() const {
