@@ -91,7 +91,7 @@ void GameHarness::registerHostMethods() {
         }
         const std::string name = method.name;
         const std::string signature = method.signature;
-        registry.add(GLIMMEROVA_BRIDGE_CLASS, name, signature,
+        registry.add(method.classPath, name, signature,
                      [this, name, signature](const std::vector<fw::jni::Value>& arguments) -> fw::jni::Value {
                          record(name, signature, arguments);
                          std::lock_guard<std::mutex> lock(m_mutex);
@@ -276,7 +276,7 @@ void GameHarness::setHostMethodMissing(const std::string& name) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_missing.insert(name);
         }
-        fw::jni::HostRegistry::getInstance().remove(GLIMMEROVA_BRIDGE_CLASS, method.name, method.signature);
+        fw::jni::HostRegistry::getInstance().remove(method.classPath, method.name, method.signature);
         return;
     }
     ADD_FAILURE() << "the host's bridge class has no method " << name;
