@@ -1,6 +1,5 @@
 #pragma once
 
-#include "fw/base/RefPtr.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/ListenerRegistration.h"
 #include "fw/math/Vec2.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "frame/HEADPOSITION.h"
-#include "fw/base/RefPtr.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/ListenerRegistration.h"
 #include "fw/math/Vec2.h"

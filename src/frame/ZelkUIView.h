@@ -1,6 +1,5 @@
 #pragma once
 
-#include "fw/base/RefPtr.h"
 #include "frame/ZelkBaseView.h"
 
 // Base of the pop-ups that must see every touch before the scene views: its listener has the fixed priority

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "fw/base/RefPtr.h"
 #include "frame/ZelkBaseView.h"
 
 // The spinner pop-up shown while a reward video starts; it takes every touch until the video closes.
