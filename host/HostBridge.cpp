@@ -1,6 +1,5 @@
 #include "HostBridge.h"
 
-#include "GameConfig.h"
 #include "bridge/HostMethods.h"
 #include "fw/jni/Backend.h"
 #include "fw/jni/HostRegistry.h"
@@ -120,12 +119,12 @@ void HostBridge::install() {
     fw::jni::HostRegistry& registry = fw::jni::HostRegistry::getInstance();
     for (const HostMethod& method : kHostMethods) {
         if (m_missing.count(method.name)) {
-            registry.remove(GLIMMEROVA_BRIDGE_CLASS, method.name, method.signature);
+            registry.remove(method.classPath, method.name, method.signature);
             continue;
         }
         const std::string name = method.name;
         registry.add(
-            GLIMMEROVA_BRIDGE_CLASS, name, method.signature,
+            method.classPath, name, method.signature,
             [this, name](const std::vector<fw::jni::Value>& arguments) { return answer(name, arguments); });
     }
     m_previousBackend = fw::jni::setBackend(std::make_shared<LoggingBackend>(*this, fw::jni::getBackend()));
@@ -138,7 +137,7 @@ void HostBridge::uninstall() {
     m_previousBackend.reset();
     fw::jni::HostRegistry& registry = fw::jni::HostRegistry::getInstance();
     for (const HostMethod& method : kHostMethods)
-        registry.remove(GLIMMEROVA_BRIDGE_CLASS, method.name, method.signature);
+        registry.remove(method.classPath, method.name, method.signature);
     m_installed = false;
 }
 

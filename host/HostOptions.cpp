@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 
 #include "HostBridge.h"
+#include "frame/DesignCanvas.h"
 
 #include <cerrno>
 #include <climits>
@@ -32,7 +33,7 @@ bool parseSize(const std::string& text, fw::Size& size) {
 
 fw::Size HostOptions::getSize() const {
     if (size) return *size;
-    return mode == HostMode::Headless ? fw::Size(768, 1024) : fw::Size(720, 1280);
+    return mode == HostMode::Headless ? fw::Size(kDesignWidth, kDesignHeight) : fw::Size(720, 1280);
 }
 
 fw::Rect HostOptions::getSafeArea() const {

@@ -4,19 +4,15 @@
 #include "bridge/GameNatives.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/WindowCenter.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 
-#include <cmath>
 #include <iostream>
 
 namespace {
 
 constexpr int kBackKey = 6;
-
-int framesFor(double seconds) {
-    return static_cast<int>(std::lround(seconds * 60.0));
-}
 
 } // namespace
 
@@ -59,7 +55,7 @@ bool ScriptRunner::runCommand(const ScriptCommand& command) {
     fw::Vec2 to;
     switch (command.kind) {
     case ScriptCommandKind::Wait:
-        stepFrames(framesFor(command.seconds));
+        stepFrames(fw::wholeFramesIn(command.seconds));
         return true;
     case ScriptCommandKind::Tap:
         if (!resolve(command, command.from, from)) return false;
@@ -79,7 +75,7 @@ bool ScriptRunner::runCommand(const ScriptCommand& command) {
         return true;
     case ScriptCommandKind::Drag: {
         if (!resolve(command, command.from, from) || !resolve(command, command.to, to)) return false;
-        const int moves = std::max(1, framesFor(command.seconds));
+        const int moves = std::max(1, fw::wholeFramesIn(command.seconds));
         GameNatives::touchBegan(0, from.x, from.y);
         stepFrames(1);
         for (int i = 1; i <= moves; ++i) {

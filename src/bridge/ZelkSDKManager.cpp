@@ -1,12 +1,12 @@
 #include "bridge/ZelkSDKManager.h"
 
-#include "GameConfig.h"
-#include "fw/director/Director.h"
+#include "bridge/HostMethods.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/director/Director.h"
 #include "fw/jni/StaticMethod.h"
-#include "locks/ZelkLockManager.h"
 #include "fw/scene/Scene.h"
+#include "locks/ZelkLockManager.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,12 +15,12 @@
 
 namespace {
 
-void callHost(const char* name, const char* signature, const std::vector<fw::jni::Value>& arguments = {}) {
-    fw::jni::callStaticVoid(GLIMMEROVA_BRIDGE_CLASS, name, signature, arguments);
+void callHost(const HostMethod& method, const std::vector<fw::jni::Value>& arguments = {}) {
+    fw::jni::callStaticVoid(method.classPath, method.name, method.signature, arguments);
 }
 
-std::optional<std::string> callHostString(const char* name) {
-    return fw::jni::callStaticString(GLIMMEROVA_BRIDGE_CLASS, name, "()Ljava/lang/String;");
+std::optional<std::string> callHostString(const HostMethod& method) {
+    return fw::jni::callStaticString(method.classPath, method.name, method.signature);
 }
 
 void setPlaceholdersVisible(bool visible) {
@@ -58,7 +58,7 @@ void ZelkSDKManager::showBanner() {
     if (data->getBannerClose()) return;
     if (data->getBannerSuccess()) changeBanner();
     data->setBannerVisible(true);
-    callHost("showBanner", "()V");
+    callHost(hostmethods::kShowBanner);
 }
 
 void ZelkSDKManager::changeBanner() {
@@ -68,12 +68,12 @@ void ZelkSDKManager::changeBanner() {
 void ZelkSDKManager::hideBanner() {
     setPlaceholdersVisible(false);
     ZelkData::getInstance()->setBannerVisible(false);
-    callHost("hideBanner", "()V");
+    callHost(hostmethods::kHideBanner);
 }
 
 float ZelkSDKManager::getBannerHeight() {
     float base = 15.0f;
-    if (const std::optional<std::string> height = callHostString("getBannerHeight"))
+    if (const std::optional<std::string> height = callHostString(hostmethods::kGetBannerHeight))
         base = static_cast<float>(parseLeadingInteger(*height)) + 15.0f;
     return base + getTopInset();
 }
@@ -81,15 +81,15 @@ float ZelkSDKManager::getBannerHeight() {
 void ZelkSDKManager::setBannerY() {
     const float inset = std::trunc(getTopInset());
     const long long whole = std::isfinite(inset) ? static_cast<long long>(inset) : 0;
-    callHost("setBannerY", "(Ljava/lang/String;)V", {std::to_string(whole)});
+    callHost(hostmethods::kSetBannerY, {std::to_string(whole)});
 }
 
 void ZelkSDKManager::showInterstial() {
-    callHost("showInterstitial", "()V");
+    callHost(hostmethods::kShowInterstitial);
 }
 
 void ZelkSDKManager::showSplash() {
-    callHost("showSplash", "()V");
+    callHost(hostmethods::kShowSplash);
 }
 
 bool ZelkSDKManager::isRewardVideoLoader() {
@@ -98,43 +98,43 @@ bool ZelkSDKManager::isRewardVideoLoader() {
 
 void ZelkSDKManager::showRewardVideo() {
     ZelkData::getInstance()->setRewardVideoSuccess(false);
-    callHost("showRewardVideo", "()V");
+    callHost(hostmethods::kShowRewardVideo);
 }
 
 void ZelkSDKManager::onExit() {
-    callHost("onExit", "()V");
+    callHost(hostmethods::kOnExit);
 }
 
 void ZelkSDKManager::onYinSiZhengCe() {
-    callHost("onYinSiZhengCe", "()V");
+    callHost(hostmethods::kOnYinSiZhengCe);
 }
 
 void ZelkSDKManager::onApp(const std::string& link) {
-    callHost("onApp", "(Ljava/lang/String;)V", {link});
+    callHost(hostmethods::kOnApp, {link});
 }
 
 void ZelkSDKManager::onCommon() {
-    callHost("onCommon", "()V");
+    callHost(hostmethods::kOnCommon);
 }
 
 void ZelkSDKManager::onAllInit() {
-    callHost("onAllInit", "()V");
+    callHost(hostmethods::kOnAllInit);
 }
 
 std::optional<std::string> ZelkSDKManager::getSDPictures() {
-    return callHostString("getSDPictures");
+    return callHostString(hostmethods::kGetSDPictures);
 }
 
 void ZelkSDKManager::savePrintScreen() {
-    callHost("savePrintScreen", "()V");
+    callHost(hostmethods::kSavePrintScreen);
 }
 
 void ZelkSDKManager::sharePrintScreen() {
-    callHost("sharePrintScreen", "()V");
+    callHost(hostmethods::kSharePrintScreen);
 }
 
 void ZelkSDKManager::sendEmailPrintScreen() {
-    callHost("sendEmailPrintScreen", "()V");
+    callHost(hostmethods::kSendEmailPrintScreen);
 }
 
 void ZelkSDKManager::onRewardVideoClose(bool done) {

@@ -1,22 +1,18 @@
 #include "frame/ZelkApplication.h"
 
 #include "bridge/ZelkSDKManager.h"
-#include "fw/director/Director.h"
-#include "fw/render/GLView.h"
 #include "frame/CURRENTSCENE.h"
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkMain.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
-#include "services/YinSiView.h"
+#include "fw/director/Director.h"
+#include "fw/scheduler/FrameRate.h"
+#include "fw/render/GLView.h"
 #include "fw/storage/SettingsStore.h"
+#include "services/YinSiView.h"
 
 #include <memory>
-
-namespace {
-// The size of a view created here, when the host has not made one: the design canvas of the scenes.
-constexpr float kDefaultViewWidth = 768.0f;
-constexpr float kDefaultViewHeight = 1024.0f;
-} // namespace
 
 ZelkApplication::ZelkApplication() = default;
 
@@ -36,12 +32,13 @@ void ZelkApplication::initGLContextAttrs() {
 
 bool ZelkApplication::applicationDidFinishLaunching() {
     fw::Director& director = fw::Director::getInstance();
+    // Without a view from the host, the window is the design canvas.
     if (!director.getOpenGLView()) {
         director.setOpenGLView(
-            std::make_unique<fw::GLView>("glimmerova", fw::Size(kDefaultViewWidth, kDefaultViewHeight)));
+            std::make_unique<fw::GLView>("glimmerova", fw::Size(kDesignWidth, kDesignHeight)));
     }
     director.setDisplayStats(false);
-    director.setAnimationInterval(1.0 / 60.0);
+    director.setAnimationInterval(fw::kFrameSeconds);
 
     // Made once and kept for the whole run, as every later launch reuses it.
     static ZelkMain* const s_main = new ZelkMain();

@@ -1,10 +1,9 @@
 #include "frame/ZelkBaseView.h"
 
-#include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
-#include "fw/events/EventListenerTouch.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventListenerTouch.h"
 #include "fw/scene/Sprite.h"
 
 namespace {
@@ -20,36 +19,24 @@ ZelkBaseView* ZelkBaseView::create() {
 
 ZelkBaseView::ZelkBaseView() = default;
 
-ZelkBaseView::~ZelkBaseView() {
-    removeTouchListener();
-}
-
 bool ZelkBaseView::init() {
     onRun();
     return true;
 }
 
 void ZelkBaseView::onEnter() {
-    removeTouchListener();
-    m_touchListener = fw::EventListenerTouchOneByOne::createBoundTo(this);
-    m_touchListener->setSwallowTouches(true);
-    fw::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        m_touchListener.get(), this);
+    auto* listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(true);
+    m_touchListener = fw::TouchListenerRegistration::withSceneGraphPriority(
+        fw::Director::getInstance().getEventDispatcher(), listener, this);
     schedule([this](float dt) { updateEffect(dt); }, kEffectInterval, fw::kRepeatForever, 0.0f, kEffectKey);
     fw::Node::onEnter();
 }
 
 void ZelkBaseView::onExit() {
     unschedule(kEffectKey);
-    removeTouchListener();
+    m_touchListener.reset();
     fw::Node::onExit();
-}
-
-void ZelkBaseView::removeTouchListener() {
-    if (!m_touchListener) return;
-    if (fw::Director* director = fw::Director::getInstanceIfExists())
-        director->getEventDispatcher().removeEventListener(m_touchListener.get());
-    m_touchListener = nullptr;
 }
 
 void ZelkBaseView::updateEffect(float) {

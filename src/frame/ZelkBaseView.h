@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fw/base/RefPtr.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/ListenerRegistration.h"
 #include "fw/math/Vec2.h"
 #include "fw/scene/Node.h"
 
@@ -8,7 +9,6 @@
 
 namespace fw {
 class Event;
-class EventListenerTouchOneByOne;
 class Touch;
 } // namespace fw
 
@@ -19,7 +19,6 @@ public:
     static ZelkBaseView* create();
 
     ZelkBaseView();
-    ~ZelkBaseView() override;
     // Registers the touch listener (scene-graph priority) and starts the 0.05 s effect tick.
     void onEnter() override;
     void onExit() override;
@@ -66,7 +65,5 @@ protected:
 
 private:
     // Dropped on exit so that entering again does not hear each touch twice.
-    void removeTouchListener();
-
-    fw::RefPtr<fw::EventListenerTouchOneByOne> m_touchListener;
+    fw::TouchListenerRegistration m_touchListener;
 };

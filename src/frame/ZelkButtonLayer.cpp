@@ -1,16 +1,17 @@
 #include "frame/ZelkButtonLayer.h"
 
+#include "frame/DesignCanvas.h"
+#include "frame/ZelkEffectLayer.h"
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkSoundManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/EaseActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "frame/ZelkEffectLayer.h"
-#include "frame/ZelkScreenManager.h"
-#include "frame/ZelkSoundManager.h"
-#include "scenes/CollectionView.h"
 #include "fw/ui/Menu.h"
 #include "fw/ui/MenuItemImage.h"
+#include "scenes/CollectionView.h"
 
 #include <vector>
 
@@ -22,11 +23,11 @@ const char* const kClickSound = "click_btn.mp3";
 constexpr float kMoveDuration = 0.3f;
 
 float smallScale() {
-    return ZelkScreenManager::getInstance()->getScreenSmallScale(768, 1024);
+    return ZelkScreenManager::getInstance()->getScreenSmallScale(kDesignWidth, kDesignHeight);
 }
 
 float bigScale() {
-    return ZelkScreenManager::getInstance()->getScreenBigScale(768, 1024);
+    return ZelkScreenManager::getInstance()->getScreenBigScale(kDesignWidth, kDesignHeight);
 }
 
 void playClick() {

@@ -1,13 +1,13 @@
 #include "frame/ZelkEffectLayer.h"
 
+#include "frame/DesignCanvas.h"
+#include "frame/ZelkScreenManager.h"
 #include "fw/actions/Animate.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
-#include "frame/ZelkScreenManager.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
 
@@ -29,7 +29,7 @@ fw::Vec2 worldPositionOf(const fw::Node* node) {
 }
 
 float smallScale() {
-    return ZelkScreenManager::getInstance()->getScreenSmallScale(768, 1024);
+    return ZelkScreenManager::getInstance()->getScreenSmallScale(kDesignWidth, kDesignHeight);
 }
 } // namespace
 
@@ -42,25 +42,19 @@ ZelkEffectLayer::ZelkEffectLayer() = default;
 
 ZelkEffectLayer::~ZelkEffectLayer() {
     if (s_instance == this) s_instance = nullptr;
-    if (m_listener) {
-        if (fw::Director* director = fw::Director::getInstanceIfExists())
-            director->getEventDispatcher().removeEventListener(m_listener.get());
-    }
 }
 
 void ZelkEffectLayer::onEnter() {
     schedule([this](float dt) { update(dt); }, kStarInterval, fw::kRepeatForever, 0.0f, kStarKey);
-    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
-    if (m_listener) dispatcher.removeEventListener(m_listener.get());
-    m_listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
-    m_listener->setSwallowTouches(true);
-    dispatcher.addEventListenerWithFixedPriority(m_listener.get(), kEffectLayerPriority);
+    auto* listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(true);
+    m_listener = fw::TouchListenerRegistration::withFixedPriority(
+        fw::Director::getInstance().getEventDispatcher(), listener, kEffectLayerPriority);
     fw::Layer::onEnter();
 }
 
 void ZelkEffectLayer::onExit() {
-    if (m_listener) fw::Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
-    m_listener = nullptr;
+    m_listener.reset();
     unschedule(kStarKey);
     fw::Layer::onExit();
 }
@@ -84,7 +78,7 @@ void ZelkEffectLayer::addScreenStar() {
     const int width = static_cast<int>(win.width);
     const int height = static_cast<int>(win.height);
     if (width <= 0 || height <= 0) return;
-    const float bigScale = ZelkScreenManager::getInstance()->getScreenBigScale(768, 1024);
+    const float bigScale = ZelkScreenManager::getInstance()->getScreenBigScale(kDesignWidth, kDesignHeight);
     for (int i = 0; i < kStarsPerTick; ++i) {
         fw::Sprite* star = fw::Sprite::create("xingxing.png");
         if (!star) return;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "fw/base/RefPtr.h"
 #include "frame/HEADPOSITION.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/ListenerRegistration.h"
 #include "fw/math/Vec2.h"
 #include "fw/scene/Layer.h"
 
@@ -9,7 +10,6 @@
 
 namespace fw {
 class Event;
-class EventListenerTouchOneByOne;
 class Sprite;
 class Touch;
 } // namespace fw
@@ -65,7 +65,7 @@ public:
 
 private:
     bool m_IsScreenStar = false;
-    fw::RefPtr<fw::EventListenerTouchOneByOne> m_listener;
+    fw::TouchListenerRegistration m_listener;
     // Children of the layer; not owned.
     fw::Sprite* m_moveHead = nullptr;
     fw::Sprite* m_clickHead = nullptr;

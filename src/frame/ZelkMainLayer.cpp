@@ -1,8 +1,6 @@
 #include "frame/ZelkMainLayer.h"
 
 #include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
-#include "fw/events/EventListenerKeyboard.h"
 #include "fw/scene/Scene.h"
 
 namespace {
@@ -26,13 +24,10 @@ bool ZelkMainLayer::init() {
 }
 
 void ZelkMainLayer::onEnter() {
-    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
-    // The key listener is this layer's only one; entering again must not hear each key twice.
-    dispatcher.removeEventListenersForNode(this);
-    fw::EventListenerKeyboard* listener = fw::EventListenerKeyboard::create();
-    if (listener) {
+    if (fw::EventListenerKeyboard* listener = fw::EventListenerKeyboard::create()) {
         listener->onKeyReleased = [this](fw::KeyCode code, fw::Event*) { onKeyReleased(code); };
-        dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+        m_keyListener = fw::KeyListenerRegistration::withSceneGraphPriority(
+            fw::Director::getInstance().getEventDispatcher(), listener, this);
     }
     fw::Layer::onEnter();
 }

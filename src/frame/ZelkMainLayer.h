@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fw/events/Event.h"
+#include "fw/events/EventListenerKeyboard.h"
+#include "fw/events/ListenerRegistration.h"
 #include "fw/scene/Layer.h"
 
 // Holds the current scene view (its UINode) and handles the back key.
@@ -26,4 +28,6 @@ public:
 
 private:
     fw::Node* m_UINode = nullptr;
+    // Entering again must not hear each key twice.
+    fw::KeyListenerRegistration m_keyListener;
 };

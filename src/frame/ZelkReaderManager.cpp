@@ -1,10 +1,11 @@
 #include "frame/ZelkReaderManager.h"
 
+#include "frame/DesignCanvas.h"
+#include "frame/ZelkScreenManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "frame/ZelkScreenManager.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/layout/Timeline.h"
 #include "fw/scene/Node.h"
@@ -113,12 +114,12 @@ fw::Node* ZelkReaderManager::getNodeFromStudio680_1024(const std::string& file, 
     const ZelkScreenManager* screen = ZelkScreenManager::getInstance();
     const CanvasScales scales{screen->getScreenBigScale680_1024(), screen->getScreenSmallScale680_1024(),
                               screen->getScreenFullScaleX680_1024(), screen->getScreenFullScaleY680_1024()};
-    return loadPlaced(file, align, scale, 680.0f, 1024.0f, scales);
+    return loadPlaced(file, align, scale, kPopupDesignWidth, kDesignHeight, scales);
 }
 
 fw::Node* ZelkReaderManager::getActionNodeFromStudio(const std::string& file, ALIGNTYPE align,
                                                      SCALETYPE scale, bool loop) const {
-    fw::Node* node = getNodeFromStudio(file, align, scale, 768.0f, 1024.0f);
+    fw::Node* node = getNodeFromStudio(file, align, scale, kDesignWidth, kDesignHeight);
     if (!node) return nullptr;
     fw::Timeline* timeline = fw::LayoutReader::loadTimeline(file);
     if (!timeline) return node;

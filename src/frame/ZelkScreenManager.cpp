@@ -1,10 +1,7 @@
 #include "frame/ZelkScreenManager.h"
 
-#include "fw/actions/CompositeActions.h"
-#include "fw/actions/InstantActions.h"
-#include "fw/actions/IntervalActions.h"
 #include "bridge/ZelkSDKManager.h"
-#include "fw/director/Director.h"
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkBaseView.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
@@ -12,14 +9,18 @@
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/director/Director.h"
 #include "scenes/HomeView.h"
 #include "scenes/LoadingView.h"
 #include "scenes/LogoView.h"
 #include "scenes/MapView.h"
 #include "scenes/PrinceSelectView.h"
 #include "scenes/SelectGirlView.h"
-#include "scenes/TrophyView.h"
 #include "scenes/TrophyManager.h"
+#include "scenes/TrophyView.h"
 
 #include <algorithm>
 
@@ -165,19 +166,19 @@ float ZelkScreenManager::getScreenFullScaleY(float h) const {
 }
 
 float ZelkScreenManager::getScreenBigScale680_1024() const {
-    return getScreenBigScale(680.0f, 1024.0f);
+    return getScreenBigScale(kPopupDesignWidth, kDesignHeight);
 }
 
 float ZelkScreenManager::getScreenSmallScale680_1024() const {
-    return getScreenSmallScale(680.0f, 1024.0f);
+    return getScreenSmallScale(kPopupDesignWidth, kDesignHeight);
 }
 
 float ZelkScreenManager::getScreenFullScaleX680_1024() const {
-    return getScreenFullScaleX(680.0f);
+    return getScreenFullScaleX(kPopupDesignWidth);
 }
 
 float ZelkScreenManager::getScreenFullScaleY680_1024() const {
-    return getScreenFullScaleY(1024.0f);
+    return getScreenFullScaleY(kDesignHeight);
 }
 
 float ZelkScreenManager::getScreenNodeScaleX(const fw::Node* node) const {

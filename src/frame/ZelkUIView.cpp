@@ -1,7 +1,6 @@
 #include "frame/ZelkUIView.h"
 
 #include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 
 namespace {
@@ -15,25 +14,16 @@ ZelkUIView* ZelkUIView::create() {
 
 ZelkUIView::ZelkUIView() = default;
 
-ZelkUIView::~ZelkUIView() {
-    if (m_listener) {
-        if (fw::Director* director = fw::Director::getInstanceIfExists())
-            director->getEventDispatcher().removeEventListener(m_listener.get());
-    }
-}
-
 void ZelkUIView::onEnter() {
-    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
-    if (m_listener) dispatcher.removeEventListener(m_listener.get());
-    m_listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
-    m_listener->setSwallowTouches(true);
-    dispatcher.addEventListenerWithFixedPriority(m_listener.get(), kUIViewPriority);
+    auto* listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(true);
+    m_listener = fw::TouchListenerRegistration::withFixedPriority(
+        fw::Director::getInstance().getEventDispatcher(), listener, kUIViewPriority);
     fw::Node::onEnter();
 }
 
 void ZelkUIView::onExit() {
-    if (m_listener) fw::Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
-    m_listener = nullptr;
+    m_listener.reset();
     fw::Node::onExit();
 }
 

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "fw/base/RefPtr.h"
 #include "frame/ZelkBaseView.h"
-
-namespace fw {
-class EventListenerTouchOneByOne;
-}
 
 // Base of the pop-ups that must see every touch before the scene views: its listener has the fixed priority
 // -4 and there is no effect tick.
@@ -14,7 +9,6 @@ public:
     static ZelkUIView* create();
 
     ZelkUIView();
-    ~ZelkUIView() override;
     void onEnter() override;
     void onExit() override;
 
@@ -24,5 +18,5 @@ public:
     [[nodiscard]] fw::EventListenerTouchOneByOne* getListener() const { return m_listener.get(); }
 
 private:
-    fw::RefPtr<fw::EventListenerTouchOneByOne> m_listener;
+    fw::TouchListenerRegistration m_listener;
 };

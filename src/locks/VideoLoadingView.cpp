@@ -1,12 +1,11 @@
 #include "locks/VideoLoadingView.h"
 
+#include "frame/ZelkScreenManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
-#include "frame/ZelkScreenManager.h"
 #include "fw/scene/Sprite.h"
 
 namespace {
@@ -33,19 +32,14 @@ void VideoLoadingView::onRun() {
 void VideoLoadingView::onEnter() {
     // Skips the base view's scene-graph listener: this pop-up must outrank every other touch handler.
     fw::Node::onEnter();
-    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
-    if (m_loadingListener) dispatcher.removeEventListener(m_loadingListener.get());
-    m_loadingListener = fw::EventListenerTouchOneByOne::createBoundTo(this);
-    m_loadingListener->setSwallowTouches(true);
-    dispatcher.addEventListenerWithFixedPriority(m_loadingListener.get(), kListenerPriority);
+    auto* listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(true);
+    m_loadingListener = fw::TouchListenerRegistration::withFixedPriority(
+        fw::Director::getInstance().getEventDispatcher(), listener, kListenerPriority);
 }
 
 void VideoLoadingView::onExit() {
-    if (m_loadingListener) {
-        if (fw::Director* director = fw::Director::getInstanceIfExists())
-            director->getEventDispatcher().removeEventListener(m_loadingListener.get());
-        m_loadingListener = nullptr;
-    }
+    m_loadingListener.reset();
     fw::Node::onExit();
 }
 

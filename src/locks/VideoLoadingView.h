@@ -1,11 +1,6 @@
 #pragma once
 
-#include "fw/base/RefPtr.h"
 #include "frame/ZelkBaseView.h"
-
-namespace fw {
-class EventListenerTouchOneByOne;
-} // namespace fw
 
 // The spinner pop-up shown while a reward video starts; it takes every touch until the video closes.
 class VideoLoadingView : public ZelkBaseView {
@@ -19,5 +14,5 @@ public:
     bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
 
 private:
-    fw::RefPtr<fw::EventListenerTouchOneByOne> m_loadingListener;
+    fw::TouchListenerRegistration m_loadingListener;
 };

@@ -1,25 +1,24 @@
 #include "scenes/HomeView.h"
 
-#include "fw/actions/CompositeActions.h"
-#include "fw/actions/EaseActions.h"
-#include "fw/actions/InstantActions.h"
-#include "fw/actions/IntervalActions.h"
 #include "bridge/ZelkSDKManager.h"
-#include "fw/director/Director.h"
-#include "fw/events/Touch.h"
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkEffectManager.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/EaseActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/director/Director.h"
+#include "fw/events/Touch.h"
 #include "fw/scene/Sprite.h"
 #include "services/YinSiZhengCeShuPingView.h"
 
 namespace {
 
-constexpr float kDesignWidth = 768.0f;
-constexpr float kDesignHeight = 1024.0f;
 constexpr float kTitleDrop = 300.0f;
 
 fw::Node* childOf(fw::Node* parent, const std::string& name) {

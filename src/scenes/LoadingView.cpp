@@ -1,7 +1,8 @@
 #include "scenes/LoadingView.h"
 
-#include "fw/director/Director.h"
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkScreenManager.h"
+#include "fw/director/Director.h"
 #include "fw/scene/Sprite.h"
 
 LoadingView* LoadingView::create() {
@@ -13,6 +14,6 @@ void LoadingView::onRun() {
     if (fw::Sprite* picture = fw::Sprite::create("loading.png")) {
         addChild(picture);
         picture->setPosition(window.width / 2.0f, window.height / 2.0f);
-        picture->setScale(ZelkScreenManager::getInstance()->getScreenBigScale(768.0f, 1024.0f));
+        picture->setScale(ZelkScreenManager::getInstance()->getScreenBigScale(kDesignWidth, kDesignHeight));
     }
 }

@@ -1,13 +1,14 @@
 #include "scenes/PrinceSelectView.h"
 
-#include "fw/actions/IntervalActions.h"
-#include "fw/events/Touch.h"
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectManager.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/events/Touch.h"
 
 namespace {
 
@@ -44,12 +45,13 @@ PrinceSelectView* PrinceSelectView::create() {
 
 void PrinceSelectView::onRun() {
     ZelkReaderManager* reader = ZelkReaderManager::getInstance();
-    if (fw::Node* root =
-            reader->getNodeFromStudio("prince_select.csb", ALIGN_CENTER, SCALE_SMALL, 768.0f, 1024.0f)) {
+    if (fw::Node* root = reader->getNodeFromStudio("prince_select.csb", ALIGN_CENTER, SCALE_SMALL,
+                                                   kDesignWidth, kDesignHeight)) {
         setUINode(root);
         addChild(root);
     }
-    if (fw::Node* bg = reader->getNodeFromStudio("prince_bg.csb", ALIGN_CENTER, SCALE_BIG, 768.0f, 1024.0f)) {
+    if (fw::Node* bg = reader->getNodeFromStudio("prince_bg.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth,
+                                                 kDesignHeight)) {
         setUIBgNode(bg);
         if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(bg);
     }

@@ -1,9 +1,6 @@
 #include "scenes/SelectGirlView.h"
 
-#include "fw/actions/CompositeActions.h"
-#include "fw/actions/InstantActions.h"
-#include "fw/actions/IntervalActions.h"
-#include "fw/events/Touch.h"
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
@@ -11,6 +8,10 @@
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/events/Touch.h"
 #include "locks/ZelkLockManager.h"
 
 #include <cstdlib>
@@ -42,13 +43,13 @@ SelectGirlView* SelectGirlView::create() {
 
 void SelectGirlView::onRun() {
     ZelkReaderManager* reader = ZelkReaderManager::getInstance();
-    if (fw::Node* root =
-            reader->getNodeFromStudio("selectgirl.csb", ALIGN_CENTER, SCALE_SMALL, 768.0f, 1024.0f)) {
+    if (fw::Node* root = reader->getNodeFromStudio("selectgirl.csb", ALIGN_CENTER, SCALE_SMALL, kDesignWidth,
+                                                   kDesignHeight)) {
         setUINode(root);
         addChild(root);
     }
-    if (fw::Node* bg =
-            reader->getNodeFromStudio("selectgirl_bg.csb", ALIGN_CENTER, SCALE_BIG, 768.0f, 1024.0f)) {
+    if (fw::Node* bg = reader->getNodeFromStudio("selectgirl_bg.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth,
+                                                 kDesignHeight)) {
         setUIBgNode(bg);
         if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(bg);
     }

@@ -1,13 +1,14 @@
 #include "scenes/TrophyOpenView.h"
 
+#include "frame/DesignCanvas.h"
+#include "frame/ZelkReaderManager.h"
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkSoundManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/EaseActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/base/RefPtr.h"
-#include "frame/ZelkReaderManager.h"
-#include "frame/ZelkScreenManager.h"
-#include "frame/ZelkSoundManager.h"
 #include "fw/particles/ParticleSystem.h"
 #include "scenes/TrophyManager.h"
 
@@ -20,7 +21,7 @@ TrophyOpenView* TrophyOpenView::create() {
 void TrophyOpenView::onRun() {
     addGrayLayer();
     m_UINode = ZelkReaderManager::getInstance()->getNodeFromStudio("trophy_open.csb", ALIGN_CENTER,
-                                                                   SCALE_SMALL, 768.0f, 1024.0f);
+                                                                   SCALE_SMALL, kDesignWidth, kDesignHeight);
     if (m_UINode) addChild(m_UINode);
     TrophyManager::getInstance()->setIsNewTrophy(false);
 

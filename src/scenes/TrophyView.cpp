@@ -1,12 +1,13 @@
 #include "scenes/TrophyView.h"
 
-#include "fw/director/Director.h"
-#include "fw/events/Touch.h"
+#include "frame/DesignCanvas.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkLocalManager.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/director/Director.h"
+#include "fw/events/Touch.h"
 #include "scenes/TrophyManager.h"
 
 #include <algorithm>
@@ -55,11 +56,13 @@ TrophyView* TrophyView::create() {
 
 void TrophyView::onRun() {
     ZelkReaderManager* reader = ZelkReaderManager::getInstance();
-    m_UIBgNode = reader->getNodeFromStudio("trophy_bg.csb", ALIGN_CENTER, SCALE_BIG, 768.0f, 1024.0f);
+    m_UIBgNode =
+        reader->getNodeFromStudio("trophy_bg.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight);
     if (m_UIBgNode) {
         if (ZelkBgLayer* background = ZelkBgLayer::getInstance()) background->addChild(m_UIBgNode);
     }
-    m_UINode = reader->getNodeFromStudio("trophy.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, 768.0f, 1024.0f);
+    m_UINode = reader->getNodeFromStudio("trophy.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, kDesignWidth,
+                                         kDesignHeight);
     if (m_UINode) addChild(m_UINode);
 
     showOpenTrophy();

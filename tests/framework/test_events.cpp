@@ -1,6 +1,7 @@
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerKeyboard.h"
 #include "fw/events/EventListenerTouch.h"
+#include "fw/events/ListenerRegistration.h"
 #include "fw/events/Touch.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,52 @@ TEST(TouchDispatch, RemovingAndAddingListenersDuringDispatchIsSafe) {
     EXPECT_EQ(j.lines, (Lines{"remover began", "remover began", "added began"}));
 }
 
+// A pop-up that closes itself from its own handler and then still looks at its own state.
+class ClosingNode : public Node {
+public:
+    static ClosingNode* create() { return makeAutoreleased<ClosingNode>(); }
+    void close(Journal& journal) {
+        removeFromParent();
+        journal.add(m_who, "closed");
+    }
+
+private:
+    std::string m_who = "pop-up";
+};
+
+TEST(TouchDispatch, HandlerThatRemovesItsOwnNodeMayStillUseIt) {
+    enum class When { TouchBegan, TouchEnded, KeyReleased };
+    for (When when : {When::TouchBegan, When::TouchEnded, When::KeyReleased}) {
+        Harness h({200, 200});
+        Journal j;
+        EventDispatcher& d = h.director().getEventDispatcher();
+        ClosingNode* popup = ClosingNode::create();
+        h.scene()->addChild(popup);
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [&j, popup, when](Touch*, Event*) {
+            if (when == When::TouchBegan) popup->close(j);
+            return true;
+        };
+        touches->onTouchEnded = [&j, popup, when](Touch*, Event*) {
+            if (when == When::TouchEnded) popup->close(j);
+        };
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [&j, popup, when](KeyCode, Event*) {
+            if (when == When::KeyReleased) popup->close(j);
+        };
+        d.addEventListenerWithSceneGraphPriority(touches, popup);
+        d.addEventListenerWithSceneGraphPriority(keys, popup);
+        h.stepFrames(1); // the scene now holds the pop-up's last reference
+        if (when == When::KeyReleased)
+            h.key(KeyCode::Back);
+        else
+            h.tap({1, 1});
+        EXPECT_EQ(j.lines, (Lines{"pop-up closed"})) << static_cast<int>(when);
+        EXPECT_TRUE(h.scene()->getChildren().empty());
+        EXPECT_EQ(d.getListenerCount(), 0u);
+    }
+}
+
 TEST(TouchDispatch, ListenerRemovedWhileItHoldsATouchGetsNoEnd) {
     Harness h({200, 200});
     Journal j;
@@ -176,6 +224,73 @@ TEST(TouchDispatch, ListenerRemovedWhileItHoldsATouchGetsNoEnd) {
     d.addEventListenerWithFixedPriority(listener.get(), -1);
     h.tap({1, 1});
     EXPECT_EQ(j.lines, (Lines{"a began", "a began", "a ended"}));
+}
+
+TEST(TouchDispatch, ListenerRemovedAndAddedAgainInOneDispatchIsServedOnce) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    auto* again = recordingListener(j, "again", false, false);
+    auto* juggler = EventListenerTouchOneByOne::create();
+    juggler->onTouchBegan = [&](Touch*, Event*) {
+        d.removeEventListener(again);
+        d.addEventListenerWithFixedPriority(again, 1);
+        return false;
+    };
+    d.addEventListenerWithFixedPriority(juggler, -1);
+    d.addEventListenerWithFixedPriority(again, 1);
+    h.touchDown({1, 1});
+    h.stepFrames(1);
+    EXPECT_EQ(d.getListenerCount(), 2u);
+    j.lines.clear();
+    juggler->setEnabled(false);
+    h.touchUp({1, 1});
+    h.touchDown({2, 2});
+    h.stepFrames(1);
+    EXPECT_EQ(j.lines, (Lines{"again began"}));
+}
+
+TEST(ListenerRegistration, UnregistersWhenResetOrDestroyedAndMovesOwnership) {
+    Harness h({200, 200});
+    Journal j;
+    EventDispatcher& d = h.director().getEventDispatcher();
+    Node* view = addNode(h.scene());
+    TouchListenerRegistration kept;
+    {
+        auto scoped =
+            TouchListenerRegistration::withFixedPriority(d, recordingListener(j, "fixed", true, true), -1);
+        kept = TouchListenerRegistration::withSceneGraphPriority(d, recordingListener(j, "view", true, false),
+                                                                 view);
+        EXPECT_TRUE(scoped.isRegistered());
+        EXPECT_EQ(d.getListenerCount(), 2u);
+        h.tap({1, 1});
+        EXPECT_EQ(j.lines, (Lines{"fixed began", "fixed ended"}));
+    }
+    EXPECT_EQ(d.getListenerCount(), 1u);
+
+    TouchListenerRegistration moved = std::move(kept);
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(moved.isRegistered());
+    kept.reset();
+    EXPECT_EQ(d.getListenerCount(), 1u);
+    moved.reset();
+    EXPECT_EQ(d.getListenerCount(), 0u);
+
+    // Refused by the dispatcher (priority 0 is the scene graph's), it holds nothing.
+    auto refused =
+        TouchListenerRegistration::withFixedPriority(d, recordingListener(j, "zero", true, true), 0);
+    EXPECT_FALSE(refused);
+}
+
+TEST(ListenerRegistration, OutlivesItsDispatcher) {
+    auto dispatcher = std::make_unique<EventDispatcher>();
+    RefPtr<EventListenerKeyboard> listener(EventListenerKeyboard::create());
+    auto registration = KeyListenerRegistration::withFixedPriority(*dispatcher, listener.get(), -1);
+    ASSERT_EQ(listener->getDispatcher(), dispatcher.get());
+    dispatcher.reset();
+    EXPECT_FALSE(listener->isRegistered());
+    registration.reset(); // must not reach the destroyed dispatcher
+    EXPECT_FALSE(registration);
 }
 
 TEST(TouchDispatch, TouchCarriesLocationsInWindowCoordinates) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/base/RefPtr.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/events/Event.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/math/Rect.h"
@@ -113,7 +114,7 @@ private:
     std::mutex m_inputMutex;
     std::vector<InputEvent> m_input;
 
-    double m_animationInterval = 1.0 / 60.0;
+    double m_animationInterval = kFrameSeconds;
     bool m_animating = true;
     bool m_displayStats = false;
     bool m_renderingEnabled = false;

@@ -27,8 +27,8 @@ void rankNodes(const Node* node, std::unordered_map<const Node*, std::size_t>& r
 
 // A listener leaves with no touch claimed, so that registering it again serves it afresh.
 void EventDispatcher::unregister(EventListener& listener) {
-    listener.m_registered = false;
     listener.m_node = nullptr;
+    listener.m_dispatcher = nullptr;
     if (listener.getType() == EventListener::Type::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne&>(listener).m_claimed.clear();
 }
@@ -36,46 +36,55 @@ void EventDispatcher::unregister(EventListener& listener) {
 EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
-    for (auto& listener : m_listeners) unregister(*listener);
+    for (auto& listener : m_listeners)
+        if (listener->m_dispatcher == this) unregister(*listener);
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) return;
-    if (listener->m_registered) {
+bool EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return false;
+    if (listener->isRegistered()) {
         log("events", "listener already registered; ignored");
-        return;
+        return false;
     }
-    listener->m_registered = true;
     listener->m_node = node;
     listener->m_fixedPriority = 0;
-    m_listeners.emplace_back(listener);
+    append(listener);
+    return true;
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    if (!listener) return;
+bool EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (!listener) return false;
     if (priority == 0) {
         log("events", "fixed priority 0 is reserved for scene-graph listeners; listener ignored");
-        return;
+        return false;
     }
-    if (listener->m_registered) {
+    if (listener->isRegistered()) {
         log("events", "listener already registered; ignored");
-        return;
+        return false;
     }
-    listener->m_registered = true;
     listener->m_node = nullptr;
     listener->m_fixedPriority = priority;
-    m_listeners.emplace_back(listener);
+    append(listener);
+    return true;
+}
+
+void EventDispatcher::append(EventListener* listener) {
+    RefPtr<EventListener> kept(listener);
+    listener->m_dispatcher = this;
+    // Removed earlier in the same dispatch, it may still wait for compaction: it must not be listed twice.
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+    m_listeners.push_back(std::move(kept));
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener || !listener->m_registered) return;
+    if (!listener || listener->m_dispatcher != this) return;
     unregister(*listener);
     if (!m_dispatching) compact();
 }
 
 void EventDispatcher::removeEventListenersForNode(const Node* node) {
     for (auto& listener : m_listeners)
-        if (listener->m_node == node) unregister(*listener);
+        if (listener->m_dispatcher == this && listener->m_node == node) unregister(*listener);
     m_pausedNodes.erase(node);
     if (!m_dispatching) compact();
 }
@@ -90,26 +99,28 @@ void EventDispatcher::resumeEventListenersForNode(const Node* node) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& listener : m_listeners) unregister(*listener);
+    for (auto& listener : m_listeners)
+        if (listener->m_dispatcher == this) unregister(*listener);
     if (!m_dispatching) compact();
 }
 
 std::size_t EventDispatcher::getListenerCount() const {
     return static_cast<std::size_t>(
         std::count_if(m_listeners.begin(), m_listeners.end(),
-                      [](const RefPtr<EventListener>& l) { return l->m_registered; }));
+                      [this](const RefPtr<EventListener>& l) { return l->m_dispatcher == this; }));
 }
 
 void EventDispatcher::compact() {
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
-                                     [](const RefPtr<EventListener>& l) { return !l->m_registered; }),
-                      m_listeners.end());
+    m_listeners.erase(
+        std::remove_if(m_listeners.begin(), m_listeners.end(),
+                       [this](const RefPtr<EventListener>& l) { return l->m_dispatcher != this; }),
+        m_listeners.end());
 }
 
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
     std::vector<EventListener*> negative, sceneGraph, positive;
     for (auto& listener : m_listeners) {
-        if (!listener->m_registered || listener->m_type != type) continue;
+        if (listener->m_dispatcher != this || listener->m_type != type) continue;
         if (listener->m_node)
             sceneGraph.push_back(listener.get());
         else
@@ -143,8 +154,9 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
 
 namespace {
 
-bool isServed(const EventListener* listener, const std::unordered_map<const Node*, bool>& pausedNodes) {
-    if (!listener->isRegistered() || !listener->isEnabled()) return false;
+bool isServed(const EventListener* listener, const EventDispatcher* dispatcher,
+              const std::unordered_map<const Node*, bool>& pausedNodes) {
+    if (listener->getDispatcher() != dispatcher || !listener->isEnabled()) return false;
     const Node* node = listener->getSceneGraphNode();
     if (!node) return true;
     if (!node->isRunning()) return false;
@@ -164,8 +176,10 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch& touch) {
     const int id = touch.getId();
     for (auto& ref : listeners) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(ref.get());
+        // A handler may remove its own node, dropping the last reference, and go on using it.
+        const RefPtr<Node> node(listener->getSceneGraphNode());
         if (code == EventTouch::Code::Began) {
-            if (!isServed(listener, m_pausedNodes) || !listener->onTouchBegan) continue;
+            if (!isServed(listener, this, m_pausedNodes) || !listener->onTouchBegan) continue;
             if (listener->hasClaimed(id)) continue;
             if (listener->onTouchBegan(&touch, &event)) {
                 listener->m_claimed.push_back(id);
@@ -177,7 +191,7 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch& touch) {
             if (finished)
                 listener->m_claimed.erase(
                     std::find(listener->m_claimed.begin(), listener->m_claimed.end(), id));
-            if (!isServed(listener, m_pausedNodes)) continue;
+            if (!isServed(listener, this, m_pausedNodes)) continue;
             const auto& handler = code == EventTouch::Code::Moved   ? listener->onTouchMoved
                                   : code == EventTouch::Code::Ended ? listener->onTouchEnded
                                                                     : listener->onTouchCancelled;
@@ -199,7 +213,8 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     EventKeyboard event(key, pressed);
     for (auto& ref : listeners) {
         auto* listener = static_cast<EventListenerKeyboard*>(ref.get());
-        if (!isServed(listener, m_pausedNodes)) continue;
+        const RefPtr<Node> node(listener->getSceneGraphNode());
+        if (!isServed(listener, this, m_pausedNodes)) continue;
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) handler(key, &event);
         if (event.isStopped()) break;

@@ -22,9 +22,11 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // The listener is served with the node's drawing order while the node is running and not paused.
-    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    // Priority 0 belongs to scene-graph listeners and is not accepted here.
-    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // Returns whether the listener was registered.
+    bool addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Priority 0 belongs to scene-graph listeners and is not accepted here. Returns whether the listener was
+    // registered.
+    bool addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForNode(const Node* node);
     void pauseEventListenersForNode(const Node* node);
@@ -40,6 +42,7 @@ public:
 
 private:
     static void unregister(EventListener& listener);
+    void append(EventListener* listener);
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
     void compact();
 

@@ -4,6 +4,7 @@
 
 namespace fw {
 
+class EventDispatcher;
 class Node;
 
 // Base of the listeners that the event dispatcher serves. A listener is registered either with a fixed
@@ -17,9 +18,11 @@ public:
     // A disabled listener stays registered but receives nothing.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     [[nodiscard]] bool isEnabled() const { return m_enabled; }
-    [[nodiscard]] bool isRegistered() const { return m_registered; }
+    [[nodiscard]] bool isRegistered() const { return m_dispatcher != nullptr; }
     [[nodiscard]] int getFixedPriority() const { return m_fixedPriority; }
     [[nodiscard]] Node* getSceneGraphNode() const { return m_node; }
+    // The dispatcher it is registered with; null while unregistered.
+    [[nodiscard]] EventDispatcher* getDispatcher() const { return m_dispatcher; }
 
 protected:
     explicit EventListener(Type type) : m_type(type) {}
@@ -29,9 +32,9 @@ private:
     Type m_type;
     bool m_enabled = true;
     bool m_paused = false;
-    bool m_registered = false;
     int m_fixedPriority = 0;
     Node* m_node = nullptr;
+    EventDispatcher* m_dispatcher = nullptr;
 };
 
 } // namespace fw

@@ -2,6 +2,7 @@
 
 #include "fw/base/Log.h"
 #include "fw/io/FileUtils.h"
+#include "fw/math/MulByte.h"
 
 #include <png.h>
 
@@ -188,10 +189,6 @@ void jpegEmitMessage(j_common_ptr cinfo, int level) {
 
 void jpegOutputMessage(j_common_ptr) {}
 
-uint8_t mul255(unsigned a, unsigned b) {
-    return uint8_t((a * b + 127) / 255);
-}
-
 bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, const uint8_t* data,
                    std::size_t length, DecodedPicture& picture, std::vector<uint8_t>& row) {
     if (setjmp(errors.jump)) return false;
@@ -243,13 +240,13 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, cons
                 out[1] = in[1];
                 out[2] = in[2];
             } else if (inverted) {
-                out[0] = mul255(in[0], in[3]);
-                out[1] = mul255(in[1], in[3]);
-                out[2] = mul255(in[2], in[3]);
+                out[0] = mulByte(in[0], in[3]);
+                out[1] = mulByte(in[1], in[3]);
+                out[2] = mulByte(in[2], in[3]);
             } else {
-                out[0] = mul255(255u - in[0], 255u - in[3]);
-                out[1] = mul255(255u - in[1], 255u - in[3]);
-                out[2] = mul255(255u - in[2], 255u - in[3]);
+                out[0] = mulByte(255u - in[0], 255u - in[3]);
+                out[1] = mulByte(255u - in[1], 255u - in[3]);
+                out[2] = mulByte(255u - in[2], 255u - in[3]);
             }
             out[3] = 255;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fw/math/MulByte.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -9,7 +11,7 @@ namespace fw {
 // both rounding to the nearest value.
 
 [[nodiscard]] inline uint32_t premultipliedPixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    auto scale = [a](uint8_t c) { return uint32_t((unsigned(c) * a + 127) / 255); };
+    auto scale = [a](uint8_t c) { return uint32_t(mulByte(c, a)); };
     return (uint32_t(a) << 24) | (scale(r) << 16) | (scale(g) << 8) | scale(b);
 }
 

@@ -1,6 +1,7 @@
 #include "fw/render/CommandPainter.h"
 
 #include "fw/image/Texture.h"
+#include "fw/math/MulByte.h"
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/DisplayList.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 uint16_t expand(unsigned value) {
     return uint16_t(value * 257u);
-}
-
-unsigned scaleByte(unsigned value, unsigned factor) {
-    return (value * factor + 127u) / 255u;
 }
 
 // The command's source rectangle as an image of its own (sharing the texture's pixels), sampled bilinearly
@@ -46,8 +43,8 @@ PixmanImage makeMask(const DrawCommand& command) {
         return PixmanImage(pixman_image_create_solid_fill(&c));
     }
     const unsigned a = command.opacity;
-    pixman_color_t c{expand(scaleByte(command.color.r, a)), expand(scaleByte(command.color.g, a)),
-                     expand(scaleByte(command.color.b, a)), expand(a)};
+    pixman_color_t c{expand(mulByte(command.color.r, a)), expand(mulByte(command.color.g, a)),
+                     expand(mulByte(command.color.b, a)), expand(a)};
     PixmanImage mask(pixman_image_create_solid_fill(&c));
     if (mask) pixman_image_set_component_alpha(mask.get(), 1);
     return mask;
@@ -235,8 +232,8 @@ void paintResampled(pixman_image_t* image, int x, int y, const PixelBox& opaque,
 void fillBoxes(pixman_image_t* target, const PixelBox* boxes, int count, const Color4B& color) {
     if (count <= 0) return;
     const unsigned a = color.a;
-    const pixman_color_t c{expand(scaleByte(color.r, a)), expand(scaleByte(color.g, a)),
-                           expand(scaleByte(color.b, a)), expand(a)};
+    const pixman_color_t c{expand(mulByte(color.r, a)), expand(mulByte(color.g, a)),
+                           expand(mulByte(color.b, a)), expand(a)};
     pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &c, count, boxes);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fw/base/Log.h"
 #include "fw/image/Texture.h"
+#include "fw/math/MulByte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,7 +188,7 @@ void DisplayList::addSolidRect(const void* owner, const AffineTransform& toWorld
     DrawCommand command;
     command.kind = CommandKind::Solid;
     command.owner = ownerId;
-    auto scale = [&](uint8_t c) { return uint8_t((unsigned(c) * color.a + 127) / 255); };
+    auto scale = [&](uint8_t c) { return mulByte(c, color.a); };
     command.solidColor = Color4B(scale(color.r), scale(color.g), scale(color.b), color.a);
     int64_t corners[8];
     if (!f.corners(0, 0, size.width, size.height, corners)) return;

@@ -5,6 +5,7 @@
 #include "fw/math/Color.h"
 #include "fw/math/Rect.h"
 #include "fw/render/DrawState.h"
+#include "fw/scheduler/Scheduler.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,9 +18,6 @@ class Action;
 class Renderer;
 
 enum class Cleanup { Yes, No };
-
-// Number of extra calls of a repeating schedule that never ends.
-constexpr unsigned kRepeatForever = 0xFFFFFFFFu;
 
 // The scene-graph element. A node owns its children (one reference each), draws its children with z < 0
 // before itself and the rest after, ties in order of addition. Its position is where its anchor point sits in

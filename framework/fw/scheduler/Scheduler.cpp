@@ -17,7 +17,7 @@ struct Scheduler::Timer {
     bool waitingForDelay = false;
     bool removed = false;
 
-    bool forever() const { return repeat == 0xFFFFFFFFu; }
+    bool forever() const { return repeat == kRepeatForever; }
 };
 
 Scheduler::Scheduler() = default;

@@ -13,6 +13,9 @@ namespace fw {
 // whole-frame deadline on exactly that frame. Far below one frame.
 constexpr double kTimeEpsilon = 1e-4;
 
+// The `repeat` of a schedule that never ends.
+constexpr unsigned kRepeatForever = 0xFFFFFFFFu;
+
 // Timed callbacks per target, run on the main loop in the order they were scheduled; plus a queue of
 // functions that any thread may hand to the main loop.
 class Scheduler {

@@ -38,7 +38,7 @@ void Harness::stepFrames(int frames) {
 }
 
 void Harness::stepSeconds(double seconds) {
-    stepFrames(static_cast<int>(std::lround(seconds * 60.0)));
+    stepFrames(wholeFramesIn(seconds));
 }
 
 void Harness::touchDown(const Vec2& location, int id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/director/Director.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/events/Event.h"
 #include "fw/math/Rect.h"
 
@@ -19,7 +20,7 @@ namespace testing {
 // fw/inspect). One harness at a time; its destruction tears the director down.
 class Harness {
 public:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float kFrame = static_cast<float>(kFrameSeconds);
 
     explicit Harness(const Size& windowSize);
     Harness(const Size& windowSize, const Rect& safeArea);

@@ -1,7 +1,6 @@
 #include "fw/ui/Menu.h"
 
 #include "fw/scene/Runtime.h"
-#include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
 #include "fw/ui/MenuItem.h"
@@ -40,22 +39,16 @@ void Menu::setEnabled(bool enabled) {
 }
 
 void Menu::onEnter() {
-    unregisterListener();
-    m_listener = EventListenerTouchOneByOne::createBoundTo(this);
-    m_listener->setSwallowTouches(true);
-    Runtime::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
-                                                                                        this);
+    auto* listener = EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(true);
+    m_listener = TouchListenerRegistration::withSceneGraphPriority(
+        Runtime::getInstance().getEventDispatcher(), listener, this);
     Layer::onEnter();
-}
-
-void Menu::unregisterListener() {
-    if (m_listener) Runtime::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
-    m_listener = nullptr;
 }
 
 void Menu::onExit() {
     releasePressedItem();
-    unregisterListener();
+    m_listener.reset();
     Layer::onExit();
 }
 

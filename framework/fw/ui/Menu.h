@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fw/base/RefPtr.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/ListenerRegistration.h"
 #include "fw/scene/Layer.h"
 
 #include <initializer_list>
@@ -9,7 +11,6 @@
 namespace fw {
 
 class Event;
-class EventListenerTouchOneByOne;
 class MenuItem;
 class Touch;
 
@@ -46,9 +47,8 @@ private:
     [[nodiscard]] bool isShownWithAncestors() const;
     [[nodiscard]] bool isUnderFinger(MenuItem* item, const Vec2& windowPoint) const;
     void releasePressedItem();
-    void unregisterListener();
 
-    RefPtr<EventListenerTouchOneByOne> m_listener;
+    TouchListenerRegistration m_listener;
     RefPtr<MenuItem> m_pressedItem;
     int m_touchId = -1;
     bool m_enabled = true;

@@ -2,6 +2,7 @@
 
 #include "fw/base/Log.h"
 #include "fw/scene/Runtime.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
@@ -15,7 +16,7 @@ namespace fw {
 
 namespace {
 const std::string kMotionKey = "scroll view motion";
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kStep = kFrameSeconds;
 
 uint64_t currentFrame() {
     return Runtime::getInstance().getTotalFrames();
@@ -218,7 +219,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
     if (enabled == m_touchEnabled) return;
     m_touchEnabled = enabled;
     if (!enabled)
-        unregisterListener();
+        m_listener.reset();
     else if (m_running)
         registerListener();
 }
@@ -229,16 +230,11 @@ void ScrollView::setSwallowTouches(bool swallow) {
 }
 
 void ScrollView::registerListener() {
-    if (m_listener && m_listener->isRegistered()) return;
-    m_listener = EventListenerTouchOneByOne::createBoundTo(this);
-    m_listener->setSwallowTouches(m_swallowTouches);
-    Runtime::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_listener.get(),
-                                                                                        this);
-}
-
-void ScrollView::unregisterListener() {
-    if (m_listener) Runtime::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
-    m_listener = nullptr;
+    if (m_listener.isRegistered()) return;
+    auto* listener = EventListenerTouchOneByOne::createBoundTo(this);
+    listener->setSwallowTouches(m_swallowTouches);
+    m_listener = TouchListenerRegistration::withSceneGraphPriority(
+        Runtime::getInstance().getEventDispatcher(), listener, this);
 }
 
 bool ScrollView::isShownWithAncestors() const {
@@ -366,7 +362,7 @@ void ScrollView::onEnter() {
 }
 
 void ScrollView::onExit() {
-    unregisterListener();
+    m_listener.reset();
     m_tracking = false;
     Node::onExit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fw/base/RefPtr.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/ListenerRegistration.h"
 #include "fw/scene/Node.h"
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 namespace fw {
 
 class Event;
-class EventListenerTouchOneByOne;
 class ScrollView;
 class Touch;
 
@@ -137,7 +138,6 @@ private:
     [[nodiscard]] bool isShownWithAncestors() const;
     [[nodiscard]] Vec2 alongDirection(const Vec2& delta) const;
     void registerListener();
-    void unregisterListener();
     void followFinger(const Vec2& windowPoint);
     void startMotion(Motion motion);
     void stepMotion(float dt);
@@ -152,7 +152,7 @@ private:
     bool m_clipping = true;
     ScrollViewDelegate* m_delegate = nullptr;
 
-    RefPtr<EventListenerTouchOneByOne> m_listener;
+    TouchListenerRegistration m_listener;
     bool m_touchEnabled = true;
     bool m_swallowTouches = true;
 

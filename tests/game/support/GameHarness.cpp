@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -94,7 +93,7 @@ void GameHarness::registerHostMethods() {
         }
         const std::string name = method.name;
         const std::string signature = method.signature;
-        registry.add(GLIMMEROVA_BRIDGE_CLASS, name, signature,
+        registry.add(method.classPath, name, signature,
                      [this, name, signature](const std::vector<fw::jni::Value>& arguments) -> fw::jni::Value {
                          record(name, signature, arguments);
                          std::lock_guard<std::mutex> lock(m_mutex);
@@ -121,7 +120,7 @@ void GameHarness::stepFrames(int frames) {
 }
 
 void GameHarness::stepSeconds(double seconds) {
-    stepFrames(static_cast<int>(std::lround(seconds * 60.0)));
+    stepFrames(fw::wholeFramesIn(seconds));
 }
 
 uint64_t GameHarness::getFrameCount() const {
@@ -279,7 +278,7 @@ void GameHarness::setHostMethodMissing(const std::string& name) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_missing.insert(name);
         }
-        fw::jni::HostRegistry::getInstance().remove(GLIMMEROVA_BRIDGE_CLASS, method.name, method.signature);
+        fw::jni::HostRegistry::getInstance().remove(method.classPath, method.name, method.signature);
         return;
     }
     ADD_FAILURE() << "the host's bridge class has no method " << name;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "frame/DesignCanvas.h"
 #include "fw/audio/RecordingAudioBackend.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/events/Event.h"
 #include "fw/jni/Value.h"
 #include "fw/math/Rect.h"
@@ -36,7 +38,7 @@ struct HostCall {
 enum class Consent { Agreed, NotYet };
 
 struct GameHarnessOptions {
-    fw::Size windowSize{768.0f, 1024.0f};
+    fw::Size windowSize{kDesignWidth, kDesignHeight};
     // The whole window when not given.
     std::optional<fw::Rect> safeArea;
     Consent consent = Consent::Agreed;
@@ -51,10 +53,11 @@ struct GameHarnessOptions {
 // destruction shuts the game down and removes the data directory.
 class GameHarness {
 public:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float kFrame = static_cast<float>(fw::kFrameSeconds);
 
     // Boots at once.
-    explicit GameHarness(const fw::Size& windowSize = {768.0f, 1024.0f}, Consent consent = Consent::Agreed);
+    explicit GameHarness(const fw::Size& windowSize = {kDesignWidth, kDesignHeight},
+                         Consent consent = Consent::Agreed);
     GameHarness(const fw::Size& windowSize, const fw::Rect& safeArea, Consent consent = Consent::Agreed);
     explicit GameHarness(const GameHarnessOptions& options);
     ~GameHarness();
