@@ -1,10 +1,10 @@
 #include "scenes/LoadingView.h"
 
+#include "frame/ZelkScreenManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/EaseActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "frame/ZelkScreenManager.h"
 #include "fw/scene/Sprite.h"
 
 namespace {
@@ -30,13 +30,13 @@ constexpr uint8_t kDotDimOpacity = 90;
 constexpr float kDotLitScale = 1.35f;
 
 void bobCrown(fw::Sprite* crown) {
-    crown->runAction(fw::RepeatForever::create(
-        fw::Sequence::create(fw::EaseSineInOut::create(fw::MoveBy::create(kCrownHalfPeriod, {0.0f, kCrownBob})),
-                             fw::EaseSineInOut::create(fw::MoveBy::create(kCrownHalfPeriod, {0.0f, -kCrownBob})))));
+    crown->runAction(fw::RepeatForever::create(fw::Sequence::create(
+        fw::EaseSineInOut::create(fw::MoveBy::create(kCrownHalfPeriod, {0.0f, kCrownBob})),
+        fw::EaseSineInOut::create(fw::MoveBy::create(kCrownHalfPeriod, {0.0f, -kCrownBob})))));
     crown->setRotation(-kCrownTilt);
-    crown->runAction(fw::RepeatForever::create(
-        fw::Sequence::create(fw::EaseSineInOut::create(fw::RotateTo::create(kCrownHalfPeriod, kCrownTilt)),
-                             fw::EaseSineInOut::create(fw::RotateTo::create(kCrownHalfPeriod, -kCrownTilt)))));
+    crown->runAction(fw::RepeatForever::create(fw::Sequence::create(
+        fw::EaseSineInOut::create(fw::RotateTo::create(kCrownHalfPeriod, kCrownTilt)),
+        fw::EaseSineInOut::create(fw::RotateTo::create(kCrownHalfPeriod, -kCrownTilt)))));
 }
 
 void lightDot(fw::Sprite* dot, int index) {
@@ -44,7 +44,8 @@ void lightDot(fw::Sprite* dot, int index) {
     const float before = kDotDelay * static_cast<float>(index);
     dot->runAction(fw::RepeatForever::create(fw::Sequence::create(
         fw::DelayTime::create(before),
-        fw::Spawn::create(fw::FadeTo::create(kDotLightUp, 255), fw::ScaleTo::create(kDotLightUp, kDotLitScale)),
+        fw::Spawn::create(fw::FadeTo::create(kDotLightUp, 255),
+                          fw::ScaleTo::create(kDotLightUp, kDotLitScale)),
         fw::Spawn::create(fw::FadeTo::create(kDotFade, kDotDimOpacity), fw::ScaleTo::create(kDotFade, 1.0f)),
         fw::DelayTime::create(kDotPeriod - before - kDotLightUp - kDotFade))));
 }

@@ -45,7 +45,8 @@ void drawRoom(Canvas& canvas, const Rgba& wallTop, const Rgba& wallBottom, const
         cairo_close_path(cr);
         canvas.paintPath({hex(0xffffff, 0.35), hex(0xffffff, 0.7), 6});
     }
-    canvas.verticalGradient(0, kFloorTop, kSceneWidth, kSceneHeight - kFloorTop, hex(0xf6d9b8), hex(0xe2b48c));
+    canvas.verticalGradient(0, kFloorTop, kSceneWidth, kSceneHeight - kFloorTop, hex(0xf6d9b8),
+                            hex(0xe2b48c));
     for (int i = 0; i <= 8; ++i)
         canvas.line(i * 96.0, kFloorTop, i * 96.0 - 60 + i * 15, kSceneHeight, hex(0xc99a72, 0.6), 3);
     canvas.line(0, kFloorTop, kSceneWidth, kFloorTop, hex(0xc99a72), 6);
