@@ -54,9 +54,11 @@ void SelectGirlView::onRun() {
         if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(bg);
     }
     if (!getUINode()) return;
-    // A copy, so that nothing added while registering disturbs the walk.
-    const std::vector<fw::Node*> girls = getUINode()->getChildren();
-    for (fw::Node* girl : girls) {
+    // A copy, so that nothing added while registering disturbs the walk. The pedestals and the title of the
+    // layout stay where they are.
+    const std::vector<fw::Node*> children = getUINode()->getChildren();
+    for (fw::Node* girl : children) {
+        if (girl->getName() != "select_girl") continue;
         const int tag = girl->getTag();
         if (tag >= 1 && tag <= 3) m_homePositions[static_cast<std::size_t>(tag - 1)] = girl->getPosition();
         addAction(girl, GIRL_MOVETO{1, 1});

@@ -241,3 +241,49 @@ TEST(Home, StartIsNotHitBeforeItPopsIn) {
     game.stepSeconds(1.0);
     EXPECT_NE(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_SELECT_GIRL);
 }
+
+// The loading view is the big-scaled loading picture with a crown that bobs and tilts and a row of five dots
+// that light up one after the other, so that it visibly moves during its 1.2 s.
+TEST(Home, LoadingViewCoversTheScreenWhileItsCrownAndDotsMove) {
+    GameHarness game(fw::Size(1080, 1920));
+    installHome(game);
+    ZelkScreenManager::getInstance()->changeScene(SCENE_SELECT_GIRL, true);
+    LoadingView* loading = nullptr;
+    for (fw::Node* child : ZelkEffectLayer::getInstance()->getChildren())
+        if (auto* view = dynamic_cast<LoadingView*>(child)) loading = view;
+    ASSERT_NE(loading, nullptr);
+    ASSERT_EQ(loading->getChildrenCount(), 1u);
+    auto* picture = dynamic_cast<fw::Sprite*>(loading->getChildren().front());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(picture->getScale(), 1920.0f / 1024.0f);
+    EXPECT_EQ(picture->getPosition(), fw::Vec2(540.0f, 960.0f));
+    ASSERT_EQ(picture->getChildrenCount(), 6u) << "the crown and five dots";
+    fw::Node* crown = picture->getChildren().front();
+    const std::vector<fw::Node*> dots(picture->getChildren().begin() + 1, picture->getChildren().end());
+
+    auto brightest = [&dots] {
+        std::size_t index = 0;
+        for (std::size_t i = 1; i < dots.size(); ++i)
+            if (dots[i]->getOpacity() > dots[index]->getOpacity()) index = i;
+        return index;
+    };
+    std::vector<fw::Vec2> crownPlaces;
+    std::vector<float> crownTurns;
+    std::vector<std::size_t> lit;
+    for (int step = 0; step < 4; ++step) {
+        game.stepSeconds(0.25);
+        crownPlaces.push_back(crown->getPosition());
+        crownTurns.push_back(crown->getRotation());
+        lit.push_back(brightest());
+        EXPECT_NE(dots[lit.back()]->getOpacity(), dots[(lit.back() + 2) % dots.size()]->getOpacity())
+            << "one dot is lit, not all at once";
+    }
+    EXPECT_NE(crownPlaces[0], crownPlaces[1]);
+    EXPECT_NE(crownPlaces[1], crownPlaces[2]);
+    EXPECT_NE(crownTurns[0], crownTurns[1]);
+    EXPECT_NE(lit[0], lit[1]) << "the lit dot moves along the row";
+    EXPECT_NE(lit[1], lit[2]);
+
+    game.stepSeconds(0.3);
+    EXPECT_FALSE(loadingShown()) << "still removed by the scene change at 1.2 s";
+}

@@ -79,23 +79,25 @@ TEST_F(SelectionTest, LayoutsCarryTheGirlsAndPrincesInAlignedLayers) {
     fw::Node* girls = fw::LayoutReader::load("selectgirl.csb");
     ASSERT_NE(girls, nullptr);
     EXPECT_EQ(girls->getContentSize(), fw::Size(768, 1024));
-    // Every direct child drifts, so the layout holds the three girls and nothing else.
-    ASSERT_EQ(girls->getChildren().size(), 3u);
+    // The three girls, each on her pedestal, and the title.
     std::vector<int> tags;
+    std::vector<fw::Node*> characters;
     for (fw::Node* child : girls->getChildren()) {
-        EXPECT_EQ(child->getName(), "select_girl");
+        if (child->getName() != "select_girl") continue;
         tags.push_back(child->getTag());
+        characters.push_back(child);
     }
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags, (std::vector<int>{1, 2, 3}));
+    for (const char* name : {"taizi_1", "taizi_2", "taizi_3", "biaoti"})
+        EXPECT_NE(girls->getChildByName(name), nullptr) << name;
 
     fw::Node* princes = fw::LayoutReader::load("prince_select.csb");
     ASSERT_NE(princes, nullptr);
     EXPECT_EQ(princes->getContentSize(), fw::Size(768, 1024));
-    for (const char* name : {"ren1", "ren2", "xuanze_1", "xuanze_2"})
+    for (const char* name : {"ren1", "ren2", "xuanze_1", "xuanze_2", "taizi_1", "taizi_2", "biaoti"})
         EXPECT_NE(princes->getChildByName(name), nullptr) << name;
 
-    std::vector<fw::Node*> characters = girls->getChildren();
     characters.push_back(princes->getChildByName("ren1"));
     characters.push_back(princes->getChildByName("ren2"));
     for (fw::Node* character : characters) {
@@ -134,10 +136,27 @@ TEST_F(SelectionTest, GirlViewInstallsItsLayoutsAndNoShippedRowLocksAGirl) {
     // The home positions are the layout's, and tags other than 1 to 3 drift around the origin.
     fw::Node* layout = fw::LayoutReader::load("selectgirl.csb");
     ASSERT_NE(layout, nullptr);
-    for (fw::Node* child : layout->getChildren())
-        EXPECT_EQ(view->getHomePosition(child->getTag()), child->getPosition()) << child->getTag();
+    for (fw::Node* child : layout->getChildren()) {
+        if (child->getName() == "select_girl") {
+            EXPECT_EQ(view->getHomePosition(child->getTag()), child->getPosition()) << child->getTag();
+        }
+    }
     EXPECT_EQ(view->getHomePosition(0), fw::Vec2(0, 0));
     EXPECT_EQ(view->getHomePosition(4), fw::Vec2(0, 0));
+    // Only the girls drift: the pedestals and the title stay where the layout has them.
+    const std::vector<std::string> fixed = {"taizi_1", "taizi_2", "taizi_3", "biaoti"};
+    std::vector<fw::Vec2> authored;
+    for (const std::string& name : fixed) {
+        ASSERT_NE(layout->getChildByName(name), nullptr) << name;
+        authored.push_back(layout->getChildByName(name)->getPosition());
+    }
+    game.stepSeconds(5.0);
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        fw::Node* still = view->getUINode()->getChildByName(fixed[i]);
+        ASSERT_NE(still, nullptr) << fixed[i];
+        EXPECT_EQ(still->getPosition(), authored[i]) << fixed[i];
+        EXPECT_EQ(still->getNumberOfRunningActions(), 0u) << fixed[i];
+    }
 }
 
 // Each leg ends exactly on its target and rests 0.1 s there, so the resting places are the leg targets.

@@ -9,7 +9,7 @@ check dump "$out/home.json" lacks LoadingView
 check dump "$out/home.json" lacks YinSiView
 # Between two blinks: the girl's eyes are open and her eyelids hidden.
 check dump "$out/home.json" node yanpi visible false
-check dump "$out/home.json" node title position '[384, 860]'
+check dump "$out/home.json" node title position '[384, 785]'
 check png "$out/home.png" 768x1024
 # The first home visit starts the music.
 check log "$out/audio.jsonl" has op='"playBackgroundMusic"' file='"sound/bg.mp3"' loop=true

@@ -1,9 +1,10 @@
-# Shared by the runner cases: bash case_X.sh HOST CHECKER SOURCE_DIR WORK_DIR
+# Shared by the runner cases: bash case_X.sh HOST CHECKER SOURCE_DIR WORK_DIR CONTENT_PACK
 set -u
 HOST=$1
 CHECK=$2
 SCRIPTS=$3
 WORK=$4
+PACK=${5:-}
 rm -rf "$WORK"
 mkdir -p "$WORK"
 

@@ -10,6 +10,13 @@
 //   runner_check log FILE from METHOD FRAME   the first METHOD line is at frame FRAME or later
 //   runner_check png FILE WxH                 a PNG of that size with more than one colour
 //   runner_check text FILE contains TEXT      the file contains TEXT
+//   runner_check boxes FILE stands A B        by the dump's boxes: A's bottom lies on B (in B's height but
+//                                             its lowest tenth) and A is centred on B within 15% of B's width
+//   runner_check boxes FILE rests A B         A's bottom lies on B as above, and A's centre is over B
+//   runner_check boxes FILE below A B         A lies wholly under B (A's top is at most B's bottom)
+//   runner_check boxes FILE on A B PACK       A's centre falls on an opaque pixel of B's picture, read from
+//                                             the content pack PACK
+//   (A and B are NAME, NAME#TAG or texture:FILE: the first visible node of the dump, pre-order, to match)
 #include "fw/image/Image.h"
 
 #include <rapidjson/document.h>
@@ -192,16 +199,130 @@ int checkPng(const std::string& path, const std::vector<std::string>& args) {
     return 0;
 }
 
+
+struct Box {
+    double x = 0.0;
+    double y = 0.0;
+    double w = 0.0;
+    double h = 0.0;
+    [[nodiscard]] double top() const { return y + h; }
+    [[nodiscard]] double centreX() const { return x + w / 2.0; }
+    [[nodiscard]] double centreY() const { return y + h / 2.0; }
+};
+
+std::string describe(const Box& box) {
+    std::ostringstream text;
+    text << "[" << box.x << ", " << box.y << ", " << box.w << ", " << box.h << "]";
+    return text.str();
+}
+
+// The first visible node (pre-order) that `selector` names: NAME, NAME#TAG or texture:FILE.
+const rapidjson::Value* findSelected(const rapidjson::Value& root, const std::string& selector) {
+    const std::string texturePrefix = "texture:";
+    return findNode(root, [&](const rapidjson::Value& n) {
+        if (!n.HasMember("visible") || !n["visible"].IsBool() || !n["visible"].GetBool()) return false;
+        if (selector.compare(0, texturePrefix.size(), texturePrefix) == 0)
+            return hasString(n, "texture", selector.substr(texturePrefix.size()));
+        const std::size_t hash = selector.find('#');
+        if (hash == std::string::npos) return hasString(n, "name", selector);
+        return hasString(n, "name", selector.substr(0, hash)) && n.HasMember("tag") && n["tag"].IsInt() &&
+               std::to_string(n["tag"].GetInt()) == selector.substr(hash + 1);
+    });
+}
+
+bool readBox(const rapidjson::Value& node, Box& box) {
+    if (!node.HasMember("box") || !node["box"].IsArray() || node["box"].Size() != 4) return false;
+    const rapidjson::Value& b = node["box"];
+    for (rapidjson::SizeType i = 0; i < 4; ++i)
+        if (!b[i].IsNumber()) return false;
+    box = {b[0].GetDouble(), b[1].GetDouble(), b[2].GetDouble(), b[3].GetDouble()};
+    return box.w > 0.0 && box.h > 0.0;
+}
+
+// Whether the picture `name` (a name as the game writes it) has an opaque pixel at (u, v), fractions of its
+// width from the left and of its height from the bottom. Names are found as the game finds them: under
+// common/, sound/ and particle/ of the pack, then under its root.
+bool isOpaqueAt(const std::string& pack, const std::string& name, double u, double v, std::string& error) {
+    std::string bytes;
+    bool found = false;
+    for (const char* folder : {"common/", "sound/", "particle/", ""})
+        if ((found = readFile(pack + "/" + folder + name, bytes))) break;
+    if (!found) {
+        error = "no picture " + name + " in " + pack;
+        return false;
+    }
+    auto* image = new fw::Image();
+    const bool decoded =
+        image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    bool opaque = false;
+    if (!decoded) {
+        error = name + " is not a picture";
+    } else if (u >= 0.0 && u < 1.0 && v > 0.0 && v <= 1.0) {
+        const auto column = static_cast<std::size_t>(u * image->getWidth());
+        const auto row = static_cast<std::size_t>((1.0 - v) * image->getHeight());
+        const std::size_t at = (row * image->getWidth() + column) * 4 + 3;
+        opaque = at < image->getDataLen() && image->getData()[at] >= 200;
+    }
+    image->release();
+    return opaque;
+}
+
+int checkBoxes(const std::string& path, const std::vector<std::string>& args) {
+    std::string text;
+    if (!readFile(path, text)) return fail("cannot read " + path);
+    rapidjson::Document dump;
+    dump.Parse(text.c_str());
+    if (dump.HasParseError() || !dump.IsObject() || !dump.HasMember("root"))
+        return fail(path + " is not a dump");
+    const bool withPack = args.size() == 4 && args[0] == "on";
+    if (!(args.size() == 3 && (args[0] == "stands" || args[0] == "rests" || args[0] == "below")) && !withPack)
+        return fail("unknown boxes check");
+    const rapidjson::Value* nodes[2] = {findSelected(dump["root"], args[1]),
+                                        findSelected(dump["root"], args[2])};
+    Box a;
+    Box b;
+    for (int i = 0; i < 2; ++i) {
+        if (!nodes[i]) return fail(path + ": no visible node " + args[1 + i]);
+        if (!readBox(*nodes[i], i == 0 ? a : b)) return fail(path + ": node " + args[1 + i] + " has no box");
+    }
+    const std::string facts = args[1] + " " + describe(a) + ", " + args[2] + " " + describe(b);
+    if (args[0] == "below") {
+        if (a.top() > b.y + 0.5)
+            return fail(path + ": " + args[1] + " reaches above the bottom of " + args[2] + ": " + facts);
+        return 0;
+    }
+    if (args[0] == "on") {
+        if (!nodes[1]->HasMember("texture") || !(*nodes[1])["texture"].IsString())
+            return fail(path + ": node " + args[2] + " shows no picture");
+        std::string error;
+        const bool opaque = isOpaqueAt(args[3], (*nodes[1])["texture"].GetString(), (a.centreX() - b.x) / b.w,
+                                       (a.centreY() - b.y) / b.h, error);
+        if (!error.empty()) return fail(error);
+        if (!opaque)
+            return fail(path + ": the centre of " + args[1] + " is off the picture of " + args[2] + ": " +
+                        facts);
+        return 0;
+    }
+    const double bottom = a.y;
+    if (bottom < b.y + 0.1 * b.h || bottom > b.top())
+        return fail(path + ": the bottom of " + args[1] + " is not on " + args[2] + ": " + facts);
+    if (args[0] == "stands" && std::fabs(a.centreX() - b.centreX()) > 0.15 * b.w)
+        return fail(path + ": " + args[1] + " is not centred on " + args[2] + ": " + facts);
+    if (args[0] == "rests" && (a.centreX() < b.x || a.centreX() > b.x + b.w))
+        return fail(path + ": " + args[1] + " is not over " + args[2] + ": " + facts);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return fail("usage: runner_check dump|log|png|text FILE CHECK...");
+    if (argc < 3) return fail("usage: runner_check dump|log|png|text|boxes FILE CHECK...");
     const std::string kind = argv[1];
     const std::string path = argv[2];
     const std::vector<std::string> args(argv + 3, argv + argc);
     if (kind == "dump") return checkDump(path, args);
     if (kind == "log") return checkLog(path, args);
     if (kind == "png") return checkPng(path, args);
+    if (kind == "boxes") return checkBoxes(path, args);
     if (kind == "text" && args.size() == 2 && args[0] == "contains") {
         std::string text;
         if (!readFile(path, text)) return fail("cannot read " + path);

@@ -1,10 +1,12 @@
-// The step map: its meadow with the winding road, drifting clouds, the seven step buttons and the grey
-// overlay that can cover a step.
+// The step map: its meadow and drifting clouds (the background), the winding road, the castle and the trees
+// (drawn with the step buttons, which they must meet), the seven step buttons and the grey overlay that can
+// cover a step.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace content {
@@ -17,32 +19,58 @@ constexpr int kSceneWidth = 768;
 constexpr int kSceneHeight = 1024;
 constexpr int kStepSize = 180;
 
+// The road runs this far below the design canvas, so that it still leaves the screen at its bottom edge
+// when a tall screen shows more than the canvas.
+constexpr int kRoadBelow = 480;
+constexpr int kRoadHeight = kSceneHeight + kRoadBelow;
+
+// The road's waypoints in the layout's points (y up): from below the screen through the seven step
+// buttons of ditu.csb, in order, to the castle's gate. The step buttons sit at these places in the layout.
+constexpr double kRoadPoints[][2] = {{230, -480}, {190, -120}, {150, 140}, {450, 210}, {630, 360},
+                                     {360, 430},  {130, 560},  {360, 700}, {610, 620}, {620, 745}};
+
 void drawMeadow(Canvas& canvas) {
     canvas.verticalGradient(0, 0, kSceneWidth, 260, hex(0xbfe6ff), hex(0xe6f6ff));
-    // Far hills, then the meadow.
+    // Far hills, then the meadow, with its bushes and flowers: nothing here has to meet the road, which
+    // is drawn over it.
     canvas.ellipse(150, 270, 260, 90, {hex(0xa6e3a0)});
     canvas.ellipse(600, 280, 300, 100, {hex(0x9bdc95)});
+    canvas.ellipse(384, 262, 120, 36, {hex(0xb3e9ac)});
     canvas.verticalGradient(0, 260, kSceneWidth, kSceneHeight - 260, hex(0x9be39b), hex(0x6fcf78));
-    // A castle on the horizon, where the road ends.
-    canvas.roundedRect(300, 150, 168, 110, 6, {hex(0xf6e9ff), kPurple, 5});
-    for (double x : {300.0, 430.0}) {
-        canvas.roundedRect(x - 8, 100, 54, 160, 4, {hex(0xf6e9ff), kPurple, 5});
-        canvas.polygon({{x - 14, 104}, {x + 19, 52}, {x + 52, 104}}, {kPink, kPinkDark, 4});
+    for (int i = 0; i < 9; ++i) {
+        const double x = std::fmod(60.0 + i * 173.0, kSceneWidth);
+        const double y = 300 + std::fmod(i * 251.0, 700.0);
+        canvas.ellipse(x, y, 46, 14, {hex(0x8fd98b, 0.8)});
     }
-    canvas.polygon({{356, 154}, {384, 100}, {412, 154}}, {kPink, kPinkDark, 4});
+    const Rgba petals[] = {kPink, kYellow, kWhite, kPurple};
+    for (int i = 0; i < 36; ++i) {
+        const double x = std::fmod(37.0 + i * 131.0, kSceneWidth);
+        const double y = 300 + std::fmod(i * 197.0, 720.0);
+        canvas.circle(x, y, 7, {petals[i % 4]});
+        canvas.circle(x, y, 3, {kYellowDark});
+    }
+}
+
+// The road of the map through kRoadPoints, a Catmull-Rom curve drawn as cubic Béziers. The picture covers
+// the design canvas and kRoadBelow points under it.
+void drawRoad(Canvas& canvas) {
+    const int count = static_cast<int>(std::size(kRoadPoints));
+    auto at = [&](int i) {
+        const int clamped = i < 0 ? 0 : (i >= count ? count - 1 : i);
+        return std::pair<double, double>{kRoadPoints[clamped][0], kSceneHeight - kRoadPoints[clamped][1]};
+    };
     cairo_t* cr = canvas.getContext();
-    cairo_move_to(cr, 366, 260);
-    cairo_line_to(cr, 366, 226);
-    cairo_arc(cr, 384, 226, 18, M_PI, 2 * M_PI);
-    cairo_line_to(cr, 402, 260);
-    cairo_close_path(cr);
-    canvas.paintPath({kPurpleDark});
-    // The road winds from the bottom up to the castle gate, past every step.
-    cairo_move_to(cr, 170, 1024);
-    cairo_curve_to(cr, 80, 820, 620, 820, 540, 660);
-    cairo_curve_to(cr, 470, 520, 120, 560, 220, 400);
-    cairo_curve_to(cr, 300, 290, 384, 300, 384, 262);
+    cairo_move_to(cr, at(0).first, at(0).second);
+    for (int i = 0; i + 1 < count; ++i) {
+        const auto [x0, y0] = at(i - 1);
+        const auto [x1, y1] = at(i);
+        const auto [x2, y2] = at(i + 1);
+        const auto [x3, y3] = at(i + 2);
+        cairo_curve_to(cr, x1 + (x2 - x0) / 6, y1 + (y2 - y0) / 6, x2 - (x3 - x1) / 6, y2 - (y3 - y1) / 6, x2,
+                       y2);
+    }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     const Rgba edge = hex(0xe8c89a);
     cairo_set_source_rgba(cr, edge.r, edge.g, edge.b, edge.a);
     cairo_set_line_width(cr, 74);
@@ -50,21 +78,43 @@ void drawMeadow(Canvas& canvas) {
     const Rgba road = hex(0xffe7bd);
     cairo_set_source_rgba(cr, road.r, road.g, road.b, road.a);
     cairo_set_line_width(cr, 58);
+    cairo_stroke_preserve(cr);
+    // Paving marks down the middle.
+    const double dashes[] = {10, 26};
+    cairo_set_dash(cr, dashes, 2, 0);
+    const Rgba mark = hex(0xf3d29e);
+    cairo_set_source_rgba(cr, mark.r, mark.g, mark.b, mark.a);
+    cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    // Trees and flowers along the way.
-    const double trees[][2] = {{60, 420}, {700, 380}, {660, 860}, {80, 700}, {420, 980}, {700, 560}};
-    for (const auto& tree : trees) {
-        canvas.roundedRect(tree[0] - 8, tree[1], 16, 46, 6, {hex(0xa0703c)});
-        canvas.circle(tree[0], tree[1] - 10, 38, {kGreenDark});
-        canvas.circle(tree[0] - 12, tree[1] - 20, 20, {hex(0x7fdc7f, 0.8)});
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// The castle where the road ends, its gate at the bottom centre of the picture.
+void drawCastle(Canvas& canvas) {
+    canvas.roundedRect(24, 88, 152, 98, 6, {hex(0xf6e9ff), kPurple, 5});
+    for (double x : {16.0, 136.0}) {
+        canvas.roundedRect(x, 46, 48, 140, 4, {hex(0xf6e9ff), kPurple, 5});
+        canvas.polygon({{x - 6, 50}, {x + 24, 4}, {x + 54, 50}}, {kPink, kPinkDark, 4});
+        canvas.roundedRect(x + 16, 80, 16, 24, 8, {kLavender});
     }
-    const Rgba petals[] = {kPink, kYellow, kWhite, kPurple};
-    for (int i = 0; i < 28; ++i) {
-        const double x = std::fmod(37.0 + i * 131.0, kSceneWidth);
-        const double y = 330 + std::fmod(i * 197.0, 680.0);
-        canvas.circle(x, y, 7, {petals[i % 4]});
-        canvas.circle(x, y, 3, {kYellowDark});
-    }
+    canvas.polygon({{74, 92}, {100, 44}, {126, 92}}, {kPink, kPinkDark, 4});
+    canvas.line(100, 44, 100, 24, kPurpleDark, 3);
+    canvas.polygon({{100, 24}, {118, 30}, {100, 36}}, {kYellow});
+    cairo_t* cr = canvas.getContext();
+    cairo_move_to(cr, 82, 186);
+    cairo_line_to(cr, 82, 152);
+    cairo_arc(cr, 100, 152, 18, M_PI, 2 * M_PI);
+    cairo_line_to(cr, 118, 186);
+    cairo_close_path(cr);
+    canvas.paintPath({kPurpleDark});
+}
+
+// A round tree beside the road.
+void drawTree(Canvas& canvas) {
+    canvas.ellipse(48, 104, 34, 8, {hex(0x4fa85a, 0.5)});
+    canvas.roundedRect(40, 58, 16, 46, 6, {hex(0xa0703c)});
+    canvas.circle(48, 46, 38, {kGreenDark});
+    canvas.circle(36, 36, 20, {hex(0x7fdc7f, 0.8)});
 }
 
 void drawCloud(Canvas& canvas) {
@@ -189,6 +239,9 @@ void drawGreyStep(Canvas& canvas) {
 
 void addMapPictures(RecipeList& recipes) {
     recipes.push_back({"common/ditu/bj.png", kSceneWidth, kSceneHeight, drawMeadow});
+    recipes.push_back({"common/ditu/lu.png", kSceneWidth, kRoadHeight, drawRoad});
+    recipes.push_back({"common/ditu/chengbao.png", 200, 190, drawCastle});
+    recipes.push_back({"common/ditu/shu.png", 96, 116, drawTree});
     recipes.push_back({"common/ditu/yun.png", 230, 120, drawCloud});
     for (int n = 1; n <= 7; ++n) {
         const StepLook& look = kStepLooks[n - 1];

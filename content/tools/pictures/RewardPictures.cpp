@@ -190,7 +190,8 @@ void addRewardPictures(RecipeList& recipes) {
         recipes.push_back({"collect/card_" + std::to_string(id) + ".png", kCardWidth, kCardHeight,
                            [id](Canvas& canvas) { drawCardFront(canvas, id); }});
     recipes.push_back({"collect/guang.png", 600, 600, drawCardRays});
-    recipes.push_back({"collect/di.png", 620, 960, drawAlbum});
+    // Short enough that the ribbon and the close button stay below the banner strip on a 3:4 screen.
+    recipes.push_back({"collect/di.png", 620, 900, drawAlbum});
     recipes.push_back({"collect/close.png", 90, 90, drawCloseButton});
     recipes.push_back({"common/lock_ad.png", 80, 80, drawLockBadge});
     recipes.push_back({"ministore/video_loading.png", 160, 160, drawSpinner});

@@ -1,5 +1,5 @@
-// Whole screens and their large pieces: the maker's logo, the loading picture, the notice strip and the home
-// scene's background, title and buttons.
+// Whole screens and their large pieces: the maker's logo, the loading picture and its moving parts, the
+// notice strip and the home scene's background, rug, title and buttons.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
@@ -65,15 +65,12 @@ void drawLogo(Canvas& canvas) {
     canvas.text("games that glow", 384, 590, 30, kPinkDark, FontWeight::Regular);
 }
 
+// The loading picture without its moving parts: the view adds the crown and the row of dots over it.
 void drawLoading(Canvas& canvas) {
     canvas.verticalGradient(0, 0, kSceneWidth, kSceneHeight, hex(0xffd9ec), hex(0xd9ccff));
     drawConfetti(canvas, 11, 70, 0.5);
     canvas.circle(384, 470, 200, {hex(0xffffff, 0.55)});
-    drawCrown(canvas, 384, 430, 220);
     canvas.text("Loading...", 384, 620, 60, kPurpleDark, FontWeight::Bold, kWhite, 8);
-    for (int i = 0; i < 5; ++i) {
-        canvas.circle(264 + i * 60, 710, 14, {i < 3 ? kPink : hex(0xffffff, 0.8), kWhite, 3});
-    }
 }
 
 // Shown at a third of its size below the banner, so it is drawn large enough to stay readable there.
@@ -115,18 +112,25 @@ void drawSalon(Canvas& canvas) {
         canvas.line(cx - 24, 380, cx + 6, 350, hex(0xffffff, 0.9), 8);
         canvas.roundedRect(cx - 70, 520, 140, 22, 8, {kYellowDark});
     }
-    // A rug for the characters to stand on.
-    canvas.ellipse(384, 880, 340, 90, {hex(0xffffff, 0.35)});
-    canvas.ellipse(384, 880, 300, 70, {hex(0xff9ccc, 0.7)});
     drawConfetti(canvas, 23, 30, 0.6);
 }
 
+// The rug the two characters stand on, a node under them in the foreground layout.
+void drawRug(Canvas& canvas) {
+    const double cx = canvas.getWidth() / 2.0;
+    const double cy = canvas.getHeight() / 2.0;
+    canvas.ellipse(cx, cy, cx - 4, cy - 4, {hex(0xffffff, 0.45)});
+    canvas.ellipse(cx, cy, cx - 40, cy - 24, {hex(0xff9ccc, 0.8)});
+    canvas.ellipse(cx, cy, cx - 90, cy - 46, {{}, hex(0xffffff, 0.6), 5});
+}
+
+// Sized so that it fits between the notice under the banner strip and the characters' heads.
 void drawTitle(Canvas& canvas) {
-    drawCrown(canvas, 280, 52, 90);
-    canvas.text("Princess", 280, 120, 70, kPink, FontWeight::Bold, kWhite, 12);
-    canvas.text("Glow Salon", 280, 185, 56, kPurple, FontWeight::Bold, kWhite, 10);
-    drawSparkle(canvas, 60, 110, 22, kYellow);
-    drawSparkle(canvas, 510, 150, 26, kYellow);
+    drawCrown(canvas, 230, 40, 76);
+    canvas.text("Princess", 230, 100, 60, kPink, FontWeight::Bold, kWhite, 11);
+    canvas.text("Glow Salon", 230, 156, 48, kPurple, FontWeight::Bold, kWhite, 9);
+    drawSparkle(canvas, 48, 92, 20, kYellow);
+    drawSparkle(canvas, 418, 130, 22, kYellow);
 }
 
 void drawStart(Canvas& canvas) {
@@ -141,9 +145,14 @@ void drawStart(Canvas& canvas) {
 void addScreenPictures(RecipeList& recipes) {
     recipes.push_back({"common/logo.png", kSceneWidth, kSceneHeight, drawLogo});
     recipes.push_back({"common/loading.png", kSceneWidth, kSceneHeight, drawLoading});
+    recipes.push_back({"common/loading_crown.png", 250, 176,
+                       [](Canvas& canvas) { drawCrown(canvas, 125, 88, 220); }});
+    recipes.push_back({"common/loading_dian.png", 36, 36,
+                       [](Canvas& canvas) { canvas.circle(18, 18, 14, {kPink, kWhite, 3}); }});
     recipes.push_back({"common/zhuyi.png", 1480, 170, drawNotice});
     recipes.push_back({"common/kaichang/bj.png", kSceneWidth, kSceneHeight, drawSalon});
-    recipes.push_back({"common/kaichang/title.png", 560, 230, drawTitle});
+    recipes.push_back({"common/kaichang/ditan.png", 680, 170, drawRug});
+    recipes.push_back({"common/kaichang/title.png", 460, 190, drawTitle});
     recipes.push_back({"common/kaichang/start.png", 280, 130, drawStart});
     recipes.push_back({"common/kaichang/common.png", 110, 110, [](Canvas& canvas) {
                            drawRoundBadge(canvas, 55, 52, 48, kYellow, kYellowDark);

@@ -1,11 +1,14 @@
-// The girl and prince selection: the two rooms, the girls' pedestals, the dresses of the second and third
-// girl, the second prince's coat and the selection mark. The dresses and the coat are drawn on the
-// characters' canvases (see CharacterPictures.cpp) so that they stack on the shared body layers.
+// The girl and prince selection: the two rooms, their titles, the pedestals of the girls and the princes,
+// the dresses of the second and third girl, the second prince's coat and the selection mark. The dresses
+// and the coat are drawn on the characters' canvases (see CharacterPictures.cpp) so that they stack on the
+// shared body layers.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace content {
 
@@ -23,48 +26,67 @@ constexpr Rgba kMintDark = hex(0x3fb38e);
 constexpr Rgba kWine = hex(0xc8304a);
 constexpr Rgba kWineDark = hex(0x8e1f33);
 
-// A palace room: a wall gradient with arches, curtains at both sides, a floor and the title in a ribbon.
+// The floor starts this far from the top of the room, high enough that it stays behind the pedestals of
+// the selection layouts at every screen shape (the room is scaled to cover, the pedestals to fit).
+constexpr double kFloorTop = 600;
+
+// A palace room: a wall gradient with arches, curtains at both sides and a floor. It may be cropped on any
+// side, so it holds nothing that has to meet a character.
 void drawRoom(Canvas& canvas, const Rgba& wallTop, const Rgba& wallBottom, const Rgba& curtain,
-              const Rgba& curtainDark, const std::string& title) {
+              const Rgba& curtainDark) {
     canvas.verticalGradient(0, 0, kSceneWidth, kSceneHeight, wallTop, wallBottom);
     for (int i = 0; i < 3; ++i) {
         const double x = 128 + i * 256;
         cairo_t* cr = canvas.getContext();
-        cairo_move_to(cr, x - 90, 760);
-        cairo_line_to(cr, x - 90, 330);
-        cairo_curve_to(cr, x - 90, 200, x + 90, 200, x + 90, 330);
-        cairo_line_to(cr, x + 90, 760);
+        cairo_move_to(cr, x - 90, kFloorTop);
+        cairo_line_to(cr, x - 90, 260);
+        cairo_curve_to(cr, x - 90, 130, x + 90, 130, x + 90, 260);
+        cairo_line_to(cr, x + 90, kFloorTop);
         cairo_close_path(cr);
         canvas.paintPath({hex(0xffffff, 0.35), hex(0xffffff, 0.7), 6});
     }
-    canvas.verticalGradient(0, 760, kSceneWidth, kSceneHeight - 760, hex(0xf6d9b8), hex(0xe2b48c));
+    canvas.verticalGradient(0, kFloorTop, kSceneWidth, kSceneHeight - kFloorTop, hex(0xf6d9b8),
+                            hex(0xe2b48c));
     for (int i = 0; i <= 8; ++i)
-        canvas.line(i * 96.0, 760, i * 96.0 - 40 + i * 10, kSceneHeight, hex(0xc99a72, 0.6), 3);
-    canvas.line(0, 760, kSceneWidth, 760, hex(0xc99a72), 6);
+        canvas.line(i * 96.0, kFloorTop, i * 96.0 - 60 + i * 15, kSceneHeight, hex(0xc99a72, 0.6), 3);
+    canvas.line(0, kFloorTop, kSceneWidth, kFloorTop, hex(0xc99a72), 6);
     for (double side : {0.0, 1.0}) {
         const double x0 = side == 0.0 ? 0 : kSceneWidth;
         const double dir = side == 0.0 ? 1 : -1;
         cairo_t* cr = canvas.getContext();
         cairo_move_to(cr, x0, 0);
         cairo_line_to(cr, x0 + dir * 120, 0);
-        cairo_curve_to(cr, x0 + dir * 90, 300, x0 + dir * 40, 500, x0 + dir * 70, 820);
-        cairo_line_to(cr, x0, 820);
+        cairo_curve_to(cr, x0 + dir * 90, 240, x0 + dir * 40, 420, x0 + dir * 70, kFloorTop + 60);
+        cairo_line_to(cr, x0, kFloorTop + 60);
         cairo_close_path(cr);
         canvas.paintPath({curtain, curtainDark, 4});
-        canvas.circle(x0 + dir * 60, 520, 14, {kYellow, kYellowDark, 3});
+        canvas.circle(x0 + dir * 60, 440, 14, {kYellow, kYellowDark, 3});
     }
     for (int i = 0; i < 7; ++i)
-        drawSparkle(canvas, 160 + i * 75.0, 230 + (i % 2) * 40.0, 10 + (i % 3) * 4, hex(0xffffff, 0.8));
-    canvas.roundedRect(144, 40, 480, 96, 40, {kPink, kPinkDark, 5});
-    canvas.text(title, kSceneWidth / 2.0, 88, 42, kWhite, FontWeight::Bold, kPinkDark, 6);
+        drawSparkle(canvas, 160 + i * 75.0, 180 + (i % 2) * 40.0, 10 + (i % 3) * 4, hex(0xffffff, 0.8));
 }
 
-// A round stage for a girl to stand on, seen slightly from above.
-void drawPedestal(Canvas& canvas) {
-    canvas.ellipse(130, 52, 122, 30, {kPurpleDark});
-    canvas.roundedRect(8, 22, 244, 30, 4, {kPurple});
-    canvas.ellipse(130, 22, 122, 20, {kLavender, kPurple, 4});
-    canvas.ellipse(130, 22, 80, 11, {hex(0xffffff, 0.6)});
+// The scene's title in a ribbon, a node of the foreground layout so that it is never cropped.
+void drawTitleRibbon(Canvas& canvas, const std::string& title) {
+    const double w = canvas.getWidth();
+    canvas.polygon({{0, 24}, {50, 24}, {50, 84}, {0, 84}, {20, 54}}, {kPinkDark});
+    canvas.polygon({{w, 24}, {w - 50, 24}, {w - 50, 84}, {w, 84}, {w - 20, 54}}, {kPinkDark});
+    canvas.roundedRect(30, 6, w - 60, 72, 34, {kPink, kWhite, 5});
+    // The longer title gets a smaller size, so that it keeps a margin inside the ribbon.
+    const double size = std::min(38.0, 38.0 * (w - 130) / canvas.textWidth(title, 38, FontWeight::Bold));
+    canvas.text(title, w / 2.0, 42, size, kWhite, FontWeight::Bold, kPinkDark, 6);
+}
+
+// A round stage for a character to stand on, seen slightly from above; the feet go on the middle of its
+// top, 30 pixels below the picture's top edge.
+void drawPedestal(Canvas& canvas, const Rgba& side, const Rgba& sideDark, const Rgba& top) {
+    const double w = canvas.getWidth();
+    const double cx = w / 2.0;
+    canvas.ellipse(cx, 72, cx - 8, 24, {sideDark});
+    canvas.roundedRect(8, 30, w - 16, 42, 4, {side});
+    canvas.line(8, 58, w - 8, 58, hex(0xffffff, 0.35), 5);
+    canvas.ellipse(cx, 30, cx - 8, 26, {top, side, 4});
+    canvas.ellipse(cx, 30, cx - 50, 14, {hex(0xffffff, 0.6)});
 }
 
 // A ball gown with puffed sleeves, over the girl's underclothes (shoulders at y = 272, waist at 370).
@@ -144,15 +166,21 @@ void drawChoiceMark(Canvas& canvas) {
 
 void addSelectionPictures(RecipeList& recipes) {
     recipes.push_back({"common/selectgirl/bg.png", kSceneWidth, kSceneHeight, [](Canvas& canvas) {
-                           drawRoom(canvas, hex(0xffe6f3), hex(0xe9d8ff), kPurple, kPurpleDark,
-                                    "Choose a princess");
+                           drawRoom(canvas, hex(0xffe6f3), hex(0xe9d8ff), kPurple, kPurpleDark);
                        }});
-    recipes.push_back({"common/selectgirl/taizi.png", 260, 80, drawPedestal});
+    recipes.push_back({"common/selectgirl/biaoti.png", 440, 90,
+                       [](Canvas& canvas) { drawTitleRibbon(canvas, "Choose a princess"); }});
+    recipes.push_back({"common/selectgirl/taizi.png", 240, 100,
+                       [](Canvas& canvas) { drawPedestal(canvas, kPurple, kPurpleDark, kLavender); }});
     recipes.push_back({"common/selectgirl/girl2_lianyiqun.png", kGirlWidth, kGirlHeight, drawBallGown});
     recipes.push_back({"common/selectgirl/girl3_lianyiqun.png", kGirlWidth, kGirlHeight, drawPetalDress});
     recipes.push_back({"common/princeselect/bg.png", kSceneWidth, kSceneHeight, [](Canvas& canvas) {
-                           drawRoom(canvas, hex(0xe3f1ff), hex(0xdff7ee), kBlue, kBlueDark,
-                                    "Choose a prince");
+                           drawRoom(canvas, hex(0xe3f1ff), hex(0xdff7ee), kBlue, kBlueDark);
+                       }});
+    recipes.push_back({"common/princeselect/biaoti.png", 440, 90,
+                       [](Canvas& canvas) { drawTitleRibbon(canvas, "Choose a prince"); }});
+    recipes.push_back({"common/princeselect/taizi.png", 250, 100, [](Canvas& canvas) {
+                           drawPedestal(canvas, kBlue, kBlueDark, hex(0xdcebff));
                        }});
     recipes.push_back({"common/princeselect/man2_shangyi.png", kPrinceWidth, kPrinceHeight, drawTailCoat});
     recipes.push_back({"common/princeselect/xuanze.png", 120, 120, drawChoiceMark});

@@ -1,5 +1,5 @@
-// The trophy room: its wall and shelves, the five trophies in colour and as grey silhouettes, the light rays
-// and the banner of the award pop-up.
+// The trophy room: its wall, shelves and bunting, the five trophies in colour and as grey silhouettes, the
+// light rays and the banner of the award pop-up.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
@@ -100,13 +100,29 @@ void drawWall(Canvas& canvas) {
         canvas.roundedRect(x + 20, 0, 24, 860, 0, {hex(0xffffff, 0.35)});
     canvas.verticalGradient(0, 860, 768, 164, hex(0xe7b98f), hex(0xc98f66));
     canvas.line(0, 860, 768, 860, hex(0xa86f4d), 6);
-    // Garland along the top.
-    for (int i = 0; i < 12; ++i) {
-        const double x = 32 + i * 64;
-        const Rgba colours[] = {kPink, kYellow, kTeal, kPurple};
-        canvas.polygon({{x - 24, 28}, {x + 24, 28}, {x, 78}}, {colours[i % 4], kWhite, 3});
+}
+
+// A bunting swag pinned at both ends, hung above the shelves in the foreground layout, so that it stays
+// clear of the banner strip and the button bar at every screen shape.
+void drawBunting(Canvas& canvas) {
+    const double w = canvas.getWidth();
+    const Rgba colours[] = {kPink, kYellow, kTeal, kPurple};
+    const int flags = 9;
+    auto sag = [w](double x) { return 14 + 34 * std::sin(kPi * x / w); };
+    cairo_t* cr = canvas.getContext();
+    cairo_move_to(cr, 14, sag(14));
+    for (double x = 14; x <= w - 14; x += 4)
+        cairo_line_to(cr, x, sag(x));
+    canvas.paintPath({{}, kPinkDark, 4});
+    for (int i = 0; i < flags; ++i) {
+        const double x = 44 + i * (w - 88) / (flags - 1);
+        const double y = sag(x);
+        canvas.polygon({{x - 17, y}, {x + 17, y}, {x, y + 40}}, {colours[i % 4], kWhite, 3});
     }
-    canvas.line(0, 28, 768, 28, kPinkDark, 4);
+    for (double x : {14.0, w - 14}) {
+        canvas.circle(x, 14, 12, {kPink, kWhite, 3});
+        canvas.circle(x, 14, 4, {kYellow});
+    }
 }
 
 void drawShelf(Canvas& canvas) {
@@ -128,6 +144,7 @@ void drawAwardBanner(Canvas& canvas) {
 void addTrophyPictures(RecipeList& recipes) {
     recipes.push_back({"common/trophy/bj.png", 768, 1024, drawWall});
     recipes.push_back({"common/trophy/jiazi.png", 600, 56, drawShelf});
+    recipes.push_back({"common/trophy/caiqi.png", 360, 96, drawBunting});
     recipes.push_back({"common/trophy/guang.png", 520, 520, drawRays});
     recipes.push_back({"common/trophy/biaoti.png", 480, 96, drawAwardBanner});
     for (int n = 1; n <= 5; ++n) {
