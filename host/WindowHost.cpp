@@ -239,7 +239,7 @@ int WindowHost::run() {
         }
         SDL_RenderPresent(renderer.get());
 
-        const std::string status = ads.getStatus();
+        const std::string status = ads.getOverlayLabel();
         const std::string wanted = status.empty() ? "glimmerova" : "glimmerova - " + status;
         if (wanted != title) {
             title = wanted;

@@ -4,11 +4,15 @@ printf 'dump start\n' >"$WORK/start.script"
 
 run_host 0 default --headless --out "$WORK/default" --script "$WORK/start.script"
 check dump "$WORK/default/start.json" node banner_bg scale '[76.8, 6.5]'
+# The "AD" tag hangs in the 15 points below the host's banner: its top is at 1024 - 50, not under the banner.
+check dump "$WORK/default/start.json" node __ads box '[364, 959, 40, 15]'
 
 run_host 0 tall --headless --size 400x800 --safe-top 20 --banner-height 100 --out "$WORK/tall" \
     --script "$WORK/start.script"
 check dump "$WORK/tall/start.json" node banner_bg scale '[40, 13.5]'
 check dump "$WORK/tall/start.json" node banner_bg world '[200, 800]'
+# Top at 800 - 20 - 100: right below the host's banner, which sits 20 points down.
+check dump "$WORK/tall/start.json" node __ads box '[180, 665, 40, 15]'
 check log "$WORK/tall/host.jsonl" has method='"getBannerHeight"' result='"100"'
 check log "$WORK/tall/host.jsonl" has method='"setBannerY"' args='["20"]'
 
