@@ -162,8 +162,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
     const long windowHeight = static_cast<long>(options.getSize().height);
     if (bannerHeight && bannerPoints + 15 + options.safeTop >= windowHeight) {
         error = "--banner-height " + *bannerHeight + " does not fit: the game's banner strip (" +
-                std::to_string(bannerPoints) + " + 15 points + the safe top " + std::to_string(options.safeTop) +
-                ") must be lower than the window (" + std::to_string(windowHeight) + " points)";
+                std::to_string(bannerPoints) + " + 15 points + the safe top " +
+                std::to_string(options.safeTop) + ") must be lower than the window (" +
+                std::to_string(windowHeight) + " points)";
         return std::nullopt;
     }
     if (options.mode == HostMode::Headless && (options.frames || options.shotAfter)) {

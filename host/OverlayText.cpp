@@ -26,7 +26,8 @@ const OverlayText::Line* OverlayText::render(SDL_Renderer* renderer, const std::
     // A failure is kept too (as a line without texture), so that it is logged once.
     Line& line = m_lines[key];
     constexpr int kSmallest = 8;
-    std::shared_ptr<fw::FontFace> face = fw::FontFace::get(fw::Label::kDefaultFontFile, static_cast<float>(pixelSize));
+    std::shared_ptr<fw::FontFace> face =
+        fw::FontFace::get(fw::Label::kDefaultFontFile, static_cast<float>(pixelSize));
     if (!face) return &line;
     const std::u32string codepoints = fw::decodeUtf8(text).codepoints;
     fw::TextLayout layout = fw::layOutText(*face, codepoints, fw::TextAlign::Center, 0.0f);

@@ -168,19 +168,22 @@ void WindowAds::draw(SDL_Renderer* renderer) {
     case Overlay::Splash:
         fill(renderer, window, 250, 240, 230);
         fill(renderer, card, 240, 120, 160);
-        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 2, textWidth);
+        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 2,
+                    textWidth);
         break;
     case Overlay::Interstitial:
         fill(renderer, window, 0, 0, 0, 200);
         fill(renderer, card, 90, 170, 240);
         fill(renderer, SDL_Rect{card.x + card.w / 6, card.y + card.h * 2 / 3, card.w * 2 / 3, card.h / 8},
              250, 200, 60);
-        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 3, textWidth);
+        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 3,
+                    textWidth);
         break;
     case Overlay::RewardVideo: {
         fill(renderer, window, 20, 20, 45);
         fill(renderer, card, 60, 40, 110);
-        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 2, textWidth);
+        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 2,
+                    textWidth);
         const double left =
             std::clamp(1.0 - (m_clock.getTime() - m_rewardStartedAt) / kRewardVideoSeconds, 0.0, 1.0);
         const SDL_Rect track{m_width / 8, m_height * 7 / 8, m_width * 3 / 4, std::max(8, m_height / 60)};
@@ -201,7 +204,8 @@ std::string WindowAds::getOverlayLabel() const {
         return "Interstitial ad — click to close";
     case Overlay::RewardVideo: {
         const double left = kRewardVideoSeconds - (m_clock.getTime() - m_rewardStartedAt);
-        return "Reward video " + std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))) + " s — skip";
+        return "Reward video " + std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))) +
+               " s — skip";
     }
     case Overlay::None:
         break;

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <signal.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -545,7 +545,8 @@ TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenIsReadAndKeptAsItIs) {
     const struct {
         const char* name;
         Setup setup;
-    } cases[] = {{"a store", Setup::Store}, {"a damaged store", Setup::Damaged}, {"no store", Setup::Missing}};
+    } cases[] = {
+        {"a store", Setup::Store}, {"a damaged store", Setup::Damaged}, {"no store", Setup::Missing}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(m_dir.path());
@@ -572,7 +573,8 @@ TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenIsReadAndKeptAsItIs) {
             }
             if (!opened || !store().isReadOnly()) return 20;
             if (!log.contains("progress will not be saved")) return 21;
-            if (store().getIntegerForKey("coin", 0) != 5 || store().getStringForKey("name") != "anna") return 22;
+            if (store().getIntegerForKey("coin", 0) != 5 || store().getStringForKey("name") != "anna")
+                return 22;
             if (!store().hasKey("coin")) return 23;
             log.clear();
             if (store().setIntegerForKey("coin", 6) || store().removeKey("name")) return 24;

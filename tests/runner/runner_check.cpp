@@ -207,7 +207,8 @@ bool parseColourSpot(const std::string& text, ColourSpot& spot) {
     const std::string rest = text.substr(static_cast<std::size_t>(used));
     if (!rest.empty()) {
         int tail = 0;
-        if (std::sscanf(rest.c_str(), "~%d%n", &tolerance, &tail) != 1 || tail != static_cast<int>(rest.size()))
+        if (std::sscanf(rest.c_str(), "~%d%n", &tolerance, &tail) != 1 ||
+            tail != static_cast<int>(rest.size()))
             return false;
     }
     if (numbers[0] < 0 || numbers[1] < 0 || numbers[2] < 1 || numbers[3] < 1 || tolerance < 0) return false;

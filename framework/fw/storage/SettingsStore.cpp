@@ -159,14 +159,16 @@ bool SettingsStore::openReadOnly(const std::string& dataDirectory, const std::st
     }
     if (attempt.outcome != OpenOutcome::Opened) {
         closeLocked();
-        log(kTag, "cannot read the settings store %s (%s); it cannot be written, so it stays as it is and "
-                  "progress will not be saved",
+        log(kTag,
+            "cannot read the settings store %s (%s); it cannot be written, so it stays as it is and "
+            "progress will not be saved",
             path.c_str(), attempt.reason.c_str());
         return false;
     }
     m_filePath = path;
     m_readOnly = true;
-    log(kTag, "%s cannot be written: the settings are read from it, progress will not be saved", path.c_str());
+    log(kTag, "%s cannot be written: the settings are read from it, progress will not be saved",
+        path.c_str());
     return true;
 }
 
@@ -182,7 +184,8 @@ SettingsStore::OpenAttempt SettingsStore::tryOpenReadOnly(const std::string& pat
     if (checked.outcome != OpenOutcome::Opened) return checked;
     int code = m_selectStatement.prepare(m_database, kSelect, SqliteStatement::Lifetime::Cached);
     if (code != SQLITE_OK)
-        return {isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed, m_database.getLastErrorMessage()};
+        return {isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+                m_database.getLastErrorMessage()};
     return {OpenOutcome::Opened, {}};
 }
 
