@@ -45,6 +45,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
     HostOptions options;
     bool headless = !hasDisplay;
     std::optional<std::string> bannerHeight;
+    long bannerPoints = 0;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         std::optional<std::string> inlineValue;
@@ -93,14 +94,17 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 return std::nullopt;
             }
             options.safeTop = static_cast<int>(number);
-        } else if (option == "--data") {
-            if (!value(options.dataDirectory)) return std::nullopt;
-        } else if (option == "--out") {
-            if (!value(options.outDirectory)) return std::nullopt;
-        } else if (option == "--content") {
-            if (!value(options.contentDirectory)) return std::nullopt;
-        } else if (option == "--script") {
-            if (!value(options.scriptFile)) return std::nullopt;
+        } else if (option == "--data" || option == "--out" || option == "--content" || option == "--script") {
+            std::string& path = option == "--data"      ? options.dataDirectory
+                                : option == "--out"     ? options.outDirectory
+                                : option == "--content" ? options.contentDirectory
+                                                        : options.scriptFile;
+            if (!value(path)) return std::nullopt;
+            // An empty path would quietly mean the default.
+            if (path.empty()) {
+                error = option + " needs a path, not an empty value";
+                return std::nullopt;
+            }
         } else if (option == "--seed") {
             if (!value(text)) return std::nullopt;
             if (!parseInt(text, 0, UINT_MAX, number)) {
@@ -115,6 +119,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 return std::nullopt;
             }
             bannerHeight = text;
+            bannerPoints = number;
         } else if (option == "--host-missing") {
             if (!value(text)) return std::nullopt;
             std::istringstream names(text);
@@ -152,6 +157,15 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
     if (bannerHeight) options.answers["getBannerHeight"] = *bannerHeight;
     if (options.safeTop >= static_cast<int>(options.getSize().height)) {
         error = "--safe-top must be less than the window height";
+        return std::nullopt;
+    }
+    // The game's strip is the answer plus 15 points plus the safe top; it must leave some of the window.
+    const long windowHeight = static_cast<long>(options.getSize().height);
+    if (bannerHeight && bannerPoints + 15 + options.safeTop >= windowHeight) {
+        error = "--banner-height " + *bannerHeight + " does not fit: the game's banner strip (" +
+                std::to_string(bannerPoints) + " + 15 points + the safe top " +
+                std::to_string(options.safeTop) + ") must be lower than the window (" +
+                std::to_string(windowHeight) + " points)";
         return std::nullopt;
     }
     if (options.mode == HostMode::Headless && (options.frames || options.shotAfter)) {

@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "RunnerDump.h"
+#include "StopSignal.h"
 #include "bridge/GameNatives.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/WindowCenter.h"
@@ -20,13 +21,15 @@ ScriptRunner::ScriptRunner(HostClock& clock, std::string outDirectory)
     : m_clock(clock), m_outDirectory(std::move(outDirectory)) {}
 
 int ScriptRunner::run(const Script& script) {
-    for (const ScriptCommand& command : script.getCommands())
+    for (const ScriptCommand& command : script.getCommands()) {
         if (!runCommand(command)) return 3;
+        if (getStopSignal() != 0) break;
+    }
     return 0;
 }
 
 void ScriptRunner::stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && getStopSignal() == 0; ++i) {
         GameNatives::step(HostClock::kFrame);
         m_clock.advance();
     }

@@ -12,7 +12,7 @@ public:
     ScriptRunner(HostClock& clock, std::string outDirectory);
 
     // 0 when the script ran to its end; 3, with "script line N: …" on stderr, when a path found nothing or a
-    // file could not be written.
+    // file could not be written. A stop signal (StopSignal.h) ends it after the frame that runs.
     [[nodiscard]] int run(const Script& script);
 
 private:

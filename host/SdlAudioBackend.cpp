@@ -4,6 +4,7 @@
 #include "fw/base/Log.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,24 @@ constexpr int kChannels = 32;
 
 SdlAudioBackend* s_instance = nullptr;
 
+extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines to stderr while SDL probes for a device, e.g. on a machine without a sound card;
+// SDL's error says the same in one line. The library is loaded here first and stays loaded, so that the
+// handler holds for the copy SDL loads.
+void quietAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&ignoreAlsaMessage);
+}
+
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     if (s_instance) return nullptr;
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         fw::log("host", "no sound: %s", SDL_GetError());
         return nullptr;

@@ -141,37 +141,49 @@ SDL_Rect WindowAds::getSkipRect() const {
     return SDL_Rect{m_width - side - side / 3, side / 3, side, side};
 }
 
-void WindowAds::draw(SDL_Renderer* renderer) const {
+void WindowAds::draw(SDL_Renderer* renderer) {
+    constexpr SDL_Color kInk{40, 30, 60, 255};
+    constexpr SDL_Color kWhite{255, 255, 255, 255};
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     if (isBannerShown()) {
         const SDL_Rect banner = getBannerRect();
+        const SDL_Rect close = getBannerCloseRect();
+        const SDL_Rect logo{banner.x + 8, banner.y + 6, banner.h * 2, std::max(1, banner.h - 12)};
         fill(renderer, banner, 250, 200, 60);
-        fill(renderer, SDL_Rect{banner.x + 8, banner.y + 6, banner.h * 2, banner.h - 12}, 60, 120, 220);
-        fill(renderer,
-             SDL_Rect{banner.x + banner.h * 2 + 20, banner.y + banner.h / 3, banner.w / 3, banner.h / 3}, 120,
-             80, 20);
-        drawCloseBox(renderer, getBannerCloseRect());
+        fill(renderer, logo, 60, 120, 220);
+        const int textLeft = logo.x + logo.w + 8;
+        const int textWidth = std::max(1, close.x - 8 - textLeft);
+        m_text.draw(renderer, "Banner ad", std::max(8, banner.h * 2 / 5), kInk, textLeft + textWidth / 2,
+                    banner.y + banner.h / 2, textWidth);
+        drawCloseBox(renderer, close);
     }
     const SDL_Rect window{0, 0, m_width, m_height};
     const SDL_Rect card{m_width / 8, m_height / 4, m_width * 3 / 4, m_height / 2};
+    const int textSize = std::max(12, m_width / 18);
+    const int cardCenterX = card.x + card.w / 2;
+    const int textWidth = card.w * 7 / 8;
     switch (m_overlay) {
     case Overlay::None:
         break;
     case Overlay::Splash:
         fill(renderer, window, 250, 240, 230);
         fill(renderer, card, 240, 120, 160);
-        fill(renderer, SDL_Rect{card.x + card.w / 4, card.y + card.h / 3, card.w / 2, card.h / 3}, 255, 255,
-             255);
+        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 2,
+                    textWidth);
         break;
     case Overlay::Interstitial:
         fill(renderer, window, 0, 0, 0, 200);
         fill(renderer, card, 90, 170, 240);
         fill(renderer, SDL_Rect{card.x + card.w / 6, card.y + card.h * 2 / 3, card.w * 2 / 3, card.h / 8},
              250, 200, 60);
+        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 3,
+                    textWidth);
         break;
     case Overlay::RewardVideo: {
         fill(renderer, window, 20, 20, 45);
         fill(renderer, card, 60, 40, 110);
+        m_text.draw(renderer, getOverlayLabel(), textSize, kWhite, cardCenterX, card.y + card.h / 2,
+                    textWidth);
         const double left =
             std::clamp(1.0 - (m_clock.getTime() - m_rewardStartedAt) / kRewardVideoSeconds, 0.0, 1.0);
         const SDL_Rect track{m_width / 8, m_height * 7 / 8, m_width * 3 / 4, std::max(8, m_height / 60)};
@@ -184,16 +196,16 @@ void WindowAds::draw(SDL_Renderer* renderer) const {
     }
 }
 
-std::string WindowAds::getStatus() const {
+std::string WindowAds::getOverlayLabel() const {
     switch (m_overlay) {
     case Overlay::Splash:
-        return "splash ad: click to close";
+        return "Splash ad — click to close";
     case Overlay::Interstitial:
-        return "interstitial ad: click to close";
+        return "Interstitial ad — click to close";
     case Overlay::RewardVideo: {
         const double left = kRewardVideoSeconds - (m_clock.getTime() - m_rewardStartedAt);
-        return "reward video: " + std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))) +
-               " s left, the cross skips it";
+        return "Reward video " + std::to_string(static_cast<int>(std::ceil(std::max(0.0, left)))) +
+               " s — skip";
     }
     case Overlay::None:
         break;

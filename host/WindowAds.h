@@ -2,6 +2,7 @@
 
 #include "HostBridge.h"
 #include "HostClock.h"
+#include "OverlayText.h"
 
 #include "fw/math/Size.h"
 
@@ -9,9 +10,10 @@
 
 #include <string>
 
-// The phone's ad views and system actions as the window plays them: a banner strip at the top with a close
-// box, splash and interstitial overlays that a click dismisses, a reward video of 3 s with a skip button, and
-// printed lines for what the phone would do with links, mails and screenshots. The game's calls only change
+// The phone's ad views and system actions as the window plays them: a banner strip with a close box where the
+// game placed it, splash and interstitial overlays that a click dismisses, a reward video of 3 s with a skip
+// button, each labelled with what it is, and printed lines for what the phone would do with links, mails and
+// screenshots. The game's calls only change
 // state here; the callbacks into the game are made by update() and click(), between frames.
 class WindowAds : public HostCallListener {
 public:
@@ -26,11 +28,12 @@ public:
     void update();
     // A click at window point (x, y), y down; true when an ad view took it (the game does not see it).
     bool click(int x, int y);
-    void draw(SDL_Renderer* renderer) const;
+    // Draws the shown views over the game; their labels are rendered on first use and kept.
+    void draw(SDL_Renderer* renderer);
 
     [[nodiscard]] bool isExitRequested() const { return m_exitRequested; }
-    // A short state line for the window title.
-    [[nodiscard]] std::string getStatus() const;
+    // The label of the overlay that shows, e.g. "Reward video 2 s — skip"; "" when none does.
+    [[nodiscard]] std::string getOverlayLabel() const;
     // The path the last getSDPictures answered, for the printed lines.
     void setLastPicturePath(const std::string& path) { m_lastPicturePath = path; }
 
@@ -57,4 +60,5 @@ private:
     Overlay m_overlay = Overlay::None;
     bool m_exitRequested = false;
     std::string m_lastPicturePath;
+    OverlayText m_text;
 };

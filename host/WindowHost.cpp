@@ -3,6 +3,7 @@
 #include "AudioLogBackend.h"
 #include "HostBridge.h"
 #include "SdlAudioBackend.h"
+#include "StopSignal.h"
 #include "WindowAds.h"
 #include "fw/audio/AudioEngine.h"
 #include "fw/base/Log.h"
@@ -224,7 +225,7 @@ int WindowHost::run() {
         ads.update();
         GameNatives::step(HostClock::kFrame);
         m_clock.advance();
-        if (ads.isExitRequested()) running = false;
+        if (ads.isExitRequested() || getStopSignal() != 0) running = false;
 
         if (const fw::Surface* frame = fw::Director::getInstance().getFrameBuffer())
             SDL_UpdateTexture(texture.get(), nullptr, frame->getPixels(), frame->getStrideBytes());
@@ -238,7 +239,7 @@ int WindowHost::run() {
         }
         SDL_RenderPresent(renderer.get());
 
-        const std::string status = ads.getStatus();
+        const std::string status = ads.getOverlayLabel();
         const std::string wanted = status.empty() ? "glimmerova" : "glimmerova - " + status;
         if (wanted != title) {
             title = wanted;

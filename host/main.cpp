@@ -5,6 +5,7 @@
 #include "HostOptions.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "StopSignal.h"
 #include "WindowHost.h"
 #include "fw/audio/AudioEngine.h"
 #include "bridge/GameNatives.h"
@@ -58,6 +59,17 @@ private:
     std::string m_path;
 };
 
+// What keeps `directory` from being a content pack: one of the folders the game looks in at start-up is
+// missing. "" when it has them all.
+std::string findContentProblem(const std::string& directory) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(directory, ignored)) return "no directory \"" + directory + "\"";
+    for (const char* folder : {"common", "sound", "particle"})
+        if (!std::filesystem::is_directory(std::filesystem::path(directory) / folder, ignored))
+            return "\"" + directory + "\" is not a content pack: it has no folder " + folder + "/";
+    return {};
+}
+
 bool makeDirectory(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
@@ -67,6 +79,9 @@ bool makeDirectory(const std::string& path) {
 int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
     std::string scriptText = getDemoScript();
     if (!options.scriptFile.empty()) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(options.scriptFile, ignored))
+            return usageError("--script: \"" + options.scriptFile + "\" is a directory, not a script file");
         std::ifstream in(options.scriptFile);
         if (!in) return usageError("cannot read the script \"" + options.scriptFile + "\"");
         std::ostringstream text;
@@ -118,6 +133,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool headless = options.mode == HostMode::Headless;
+    installStopSignals();
 
     if (options.contentDirectory.empty()) {
         options.contentDirectory = GLIMMEROVA_DEFAULT_CONTENT_DIR;
@@ -126,8 +142,8 @@ int main(int argc, char** argv) {
                       << " is missing; build the target content_pack" << std::endl;
             return kExitFailure;
         }
-    } else if (!std::filesystem::is_directory(options.contentDirectory)) {
-        return usageError("--content: no directory \"" + options.contentDirectory + "\"");
+    } else if (const std::string problem = findContentProblem(options.contentDirectory); !problem.empty()) {
+        return usageError("--content: " + problem);
     }
 
     std::optional<TemporaryDirectory> temporaryData;
@@ -169,5 +185,9 @@ int main(int argc, char** argv) {
         result = window.run();
     }
     bridge.uninstall();
+    if (getStopSignal() != 0) {
+        temporaryData.reset();
+        endByStopSignal();
+    }
     return result;
 }

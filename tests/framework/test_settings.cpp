@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -499,4 +501,96 @@ TEST_F(SettingsStoreTest, NaNIsRefused) {
     EXPECT_FALSE(store().setFloatForKey("ratio", std::nanf("")));
     EXPECT_TRUE(log.contains("NaN"));
     EXPECT_EQ(store().getFloatForKey("ratio", 0.0f), 0.25f);
+}
+
+namespace {
+
+// Runs `body` in a child process that cannot write `dir`: the directory and its files are made read-only, and
+// a root process, which file modes do not stop, first takes the rights of "nobody". The child's exit code is
+// returned; 77 when no such child could be made here.
+int runWithoutWriteAccess(const fs::path& dir, const std::function<int()>& body) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(77);
+        if (::access(dir.c_str(), W_OK) == 0) _exit(77);
+        _exit(body());
+    }
+    int status = 0;
+    const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+    fs::permissions(dir, fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(dir))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
+    if (!waited || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::vector<std::string> listNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenIsReadAndKeptAsItIs) {
+    enum class Setup { Store, Damaged, Missing };
+    const struct {
+        const char* name;
+        Setup setup;
+    } cases[] = {
+        {"a store", Setup::Store}, {"a damaged store", Setup::Damaged}, {"no store", Setup::Missing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.path());
+        if (c.setup == Setup::Store) {
+            ASSERT_TRUE(store().open(m_dir.path().string()));
+            ASSERT_TRUE(store().setIntegerForKey("coin", 5));
+            ASSERT_TRUE(store().setStringForKey("name", "anna"));
+            store().close();
+        } else if (c.setup == Setup::Damaged) {
+            writeBytes(storeFile(), "coin=5\n");
+        }
+        const std::vector<std::string> namesBefore = listNames(m_dir.path());
+        const std::string bytesBefore = c.setup == Setup::Missing ? std::string() : readBytes(storeFile());
+
+        const int result = runWithoutWriteAccess(m_dir.path(), [&] {
+            LogCapture log;
+            const bool opened = store().open(m_dir.path().string());
+            if (c.setup != Setup::Store) {
+                if (opened || store().isOpen()) return 10;
+                if (!log.contains("progress will not be saved")) return 11;
+                if (c.setup == Setup::Damaged && !log.contains("stays as it is")) return 12;
+                return 0;
+            }
+            if (!opened || !store().isReadOnly()) return 20;
+            if (!log.contains("progress will not be saved")) return 21;
+            if (store().getIntegerForKey("coin", 0) != 5 || store().getStringForKey("name") != "anna")
+                return 22;
+            if (!store().hasKey("coin")) return 23;
+            log.clear();
+            if (store().setIntegerForKey("coin", 6) || store().removeKey("name")) return 24;
+            if (!log.contains("read-only; coin (int) is not saved") || !log.contains("name is not removed"))
+                return 25;
+            // A set that changes nothing needs no write.
+            if (!store().setIntegerForKey("coin", 5)) return 26;
+            if (store().getIntegerForKey("coin", 0) != 5) return 27;
+            store().close();
+            return 0;
+        });
+        if (result == 77) GTEST_SKIP() << "no process here is stopped by a read-only directory";
+        EXPECT_EQ(result, 0) << "see the numbered checks in the child";
+        EXPECT_EQ(listNames(m_dir.path()), namesBefore);
+        if (c.setup != Setup::Missing) {
+            EXPECT_EQ(readBytes(storeFile()), bytesBefore);
+        }
+    }
 }

@@ -10,7 +10,9 @@ check dump "$out/album.json" scene 4
 check dump "$out/album.json" has CollectionView
 check dump "$out/album.json" node card texture '"collect/card_0.png"'
 check text "$out/album.json" contains collect/card_3.png
-check png "$out/album.png" 768x1024
+# Found card 3 is yellow, card 0 shows the purple back, the panel is pale pink over the dimmed map.
+check png "$out/album.png" 768x1024 520,330,10,10=#ffd23f 170,250,10,10=#9b6bff 120,600,10,10=#fff6fa \
+    740,10,20,20=#606b7e
 check log "$out/audio.jsonl" has op='"playEffect"' file='"click_btn.mp3"'
 
 grep -q selectView "$out/back.json" && fail "a card back opened"

@@ -2,8 +2,33 @@ source "$(dirname "$0")/lib.sh"
 # Without a script the host plays its demo: a first start through consent, the logo, home, the girl
 # selection and the map into the trophy room.
 run_host 0 demo --headless --out "$WORK/out"
-for shot in 01-consent 02-loading 03-logo 04-to-home 05-home 06-banner 07-back 08-girls 09-map 10-trophies; do
-    check png "$WORK/out/$shot.png" 768x1024
+# Each shot with the colours that tell its scene apart (runner_check png: X,Y or X,Y,W,H from the top left).
+black=0,0,768,45=#000000~2
+loading="300,470=#ffd23f 0,0,768,40=#fed9ec 0,980,768,40=#d9ccfe"
+home="290,450,20,20=#bfe9ff 700,1000,60,20=#c49be9 190,640,30,30=#ff7eb6 490,560,20,20=#488afc"
+shots=(
+    # The consent dialog: white card, pink frame and green agree button on black.
+    "01-consent|20,20=#000000 120,600=#ffffff 94,500=#ff7eb6 440,780=#5ccf5c"
+    # The loading view: the crown on a gradient from pink to lilac.
+    "02-loading|$loading"
+    # The logo: a white disc on a gradient from lilac to pink.
+    "03-logo|250,380=#fdf9fe 0,980,768,40=#ffe6f2 0,0,768,40=#f6f0ff"
+    "04-to-home|$loading"
+    # Home: window panes, the floor, the girl's dress, the prince's jacket; no banner yet.
+    "05-home|$home 0,0,768,40=#ffe5f2"
+    # The banner has loaded: the black strip and the yellow AD tag below the host's 50 points.
+    "06-banner|$home $black 368,57=#ffd23f 398,57=#ffd23f"
+    "07-back|$home $black"
+    # The girl selection: the purple curtain and the wooden floor.
+    "08-girls|730,300,20,100=#9b6bff 384,950,100,40=#e6bb95 $black"
+    # The map: grass and sky.
+    "09-map|700,700,40,40=#81d786 200,80,40,20=#cdecff $black"
+    # The trophy room: the floor and a grey trophy base.
+    "10-trophies|0,900,768,100=#d7a278 160,380,50,15=#8a8496 $black"
+)
+for entry in "${shots[@]}"; do
+    # shellcheck disable=SC2086
+    check png "$WORK/out/${entry%%|*}.png" 768x1024 ${entry#*|}
 done
 check dump "$WORK/out/01-consent.json" has YinSiView
 check dump "$WORK/out/03-logo.json" has LogoView

@@ -10,7 +10,9 @@ check dump "$out/home.json" lacks YinSiView
 # Between two blinks: the girl's eyes are open and her eyelids hidden.
 check dump "$out/home.json" node yanpi visible false
 check dump "$out/home.json" node title position '[384, 785]'
-check png "$out/home.png" 768x1024
+# Window panes, the floor, the girl's dress and the prince's jacket.
+check png "$out/home.png" 768x1024 290,450,20,20=#bfe9ff 700,1000,60,20=#c49be9 190,640,30,30=#ff7eb6 \
+    490,560,20,20=#488afc
 # The first home visit starts the music.
 check log "$out/audio.jsonl" has op='"playBackgroundMusic"' file='"sound/bg.mp3"' loop=true
 check log "$out/audio.jsonl" has op='"playEffect"' file='"click_btn.mp3"'
@@ -18,7 +20,8 @@ check log "$out/audio.jsonl" has op='"playEffect"' file='"click_btn.mp3"'
 check dump "$out/girls.json" scene 3
 check dump "$out/girls.json" has SelectGirlView
 check dump "$out/girls.json" lacks HomeView
-check png "$out/girls.png" 768x1024
+# The purple curtain and the wooden floor.
+check png "$out/girls.png" 768x1024 730,300,20,100=#9b6bff 384,950,100,40=#e6bb95
 
 check dump "$out/map.json" scene 4
 check dump "$out/map.json" has MapView
@@ -28,11 +31,13 @@ check dump "$out/map.json" node step1 visible true
 check dump "$out/map.json" node step7 visible true
 check dump "$out/map.json" node step2hui visible false
 check dump "$out/map.json" node step6hui visible false
-check png "$out/map.png" 768x1024
+# Grass and sky.
+check png "$out/map.png" 768x1024 700,700,40,40=#81d786 200,80,40,20=#cdecff
 check log "$out/host.jsonl" lacks method='"onCommon"'
 
 check dump "$out/trophy.json" scene 11
 check dump "$out/trophy.json" has TrophyView
 check dump "$out/trophy.json" lacks MapView
 check dump "$out/trophy.json" lacks LoadingView
-check png "$out/trophy.png" 768x1024
+# The floor and a grey trophy base.
+check png "$out/trophy.png" 768x1024 0,900,768,100=#d7a278 160,380,50,15=#8a8496

@@ -4,11 +4,15 @@ printf 'dump start\n' >"$WORK/start.script"
 
 run_host 0 default --headless --out "$WORK/default" --script "$WORK/start.script"
 check dump "$WORK/default/start.json" node banner_bg scale '[76.8, 6.5]'
+# The "AD" tag hangs in the 15 points below the host's banner: its top is at 1024 - 50, not under the banner.
+check dump "$WORK/default/start.json" node __ads box '[364, 959, 40, 15]'
 
 run_host 0 tall --headless --size 400x800 --safe-top 20 --banner-height 100 --out "$WORK/tall" \
     --script "$WORK/start.script"
 check dump "$WORK/tall/start.json" node banner_bg scale '[40, 13.5]'
 check dump "$WORK/tall/start.json" node banner_bg world '[200, 800]'
+# Top at 800 - 20 - 100: right below the host's banner, which sits 20 points down.
+check dump "$WORK/tall/start.json" node __ads box '[180, 665, 40, 15]'
 check log "$WORK/tall/host.jsonl" has method='"getBannerHeight"' result='"100"'
 check log "$WORK/tall/host.jsonl" has method='"setBannerY"' args='["20"]'
 
@@ -21,3 +25,29 @@ check log "$WORK/missing/host.jsonl" lacks method='"setBannerY"' found=true
 
 run_host 0 answer --headless --host-answer getBannerHeight=abc --out "$WORK/answer" --script "$WORK/start.script"
 check dump "$WORK/answer/start.json" node banner_bg scale '[76.8, 1.5]'
+
+# SIGINT and SIGTERM stop a run between frames: it ends the game, removes its temporary data directory and
+# then dies by that signal. Job control keeps SIGINT from being ignored in a background job.
+printf 'wait 86400\n' >"$WORK/long.script"
+set -m
+for signal in INT TERM; do
+    tmp=$WORK/tmp-$signal
+    mkdir -p "$tmp"
+    TMPDIR=$tmp "$HOST" --headless --out "$WORK/signal-$signal" --script "$WORK/long.script" \
+        >"$WORK/signal-$signal.out" 2>"$WORK/signal-$signal.err" &
+    pid=$!
+    for _ in $(seq 200); do
+        compgen -G "$tmp/glimmerova-data-*/settings.sqlite" >/dev/null && break
+        sleep 0.1
+    done
+    compgen -G "$tmp/glimmerova-data-*/settings.sqlite" >/dev/null || fail "SIG$signal: no temporary store appeared"
+    kill -s "$signal" "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit $status"
+    [ -z "$(ls -A "$tmp")" ] || fail "SIG$signal: $(ls "$tmp") left in the temporary directory"
+    # The game was shut down: its last sound calls stop everything, as at the start.
+    [ "$(grep -c '"stopBackgroundMusic"' "$WORK/signal-$signal/audio.jsonl")" -eq 2 ] ||
+        fail "SIG$signal: the game was not shut down"
+done
+set +m

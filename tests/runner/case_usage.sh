@@ -1,15 +1,33 @@
 source "$(dirname "$0")/lib.sh"
-# Usage errors exit 2 before anything runs.
-run_host 2 unknown --headless --fly
-run_host 2 size --headless --size 768by1024
-run_host 2 size-zero --headless --size 0x1024
-run_host 2 safe --headless --safe-top -4
-run_host 2 missing --headless --host-missing showBanner,noSuchMethod
-run_host 2 answer --headless --host-answer showBanner=1
-run_host 2 value --headless --out
-run_host 2 script --headless --script "$WORK/no-such.script"
-run_host 2 frames --headless --frames 10
-check text "$WORK/unknown.err" contains "unknown option"
-check text "$WORK/missing.err" contains "noSuchMethod"
+# Usage errors exit 2 before anything runs, each with its own message. Each case: NAME|TEXT ON STDERR|ARGS.
+mkdir -p "$WORK/empty-pack" "$WORK/scripts"
+cases=(
+    "unknown|unknown option|--fly"
+    "size|--size takes WxH|--size 768by1024"
+    "size-zero|--size takes WxH|--size 0x1024"
+    "safe|--safe-top takes a whole number|--safe-top -4"
+    "missing|noSuchMethod|--host-missing showBanner,noSuchMethod"
+    "answer|--host-answer takes NAME=TEXT|--host-answer showBanner=1"
+    "value|--out needs a value|--out"
+    "script|cannot read the script|--script $WORK/no-such.script"
+    "frames|belong to the window mode|--frames 10"
+    "script-directory|--script: \"$WORK/scripts\" is a directory, not a script file|--script $WORK/scripts"
+    "content-empty|--content: \"$WORK/empty-pack\" is not a content pack: it has no folder common/|--content $WORK/empty-pack"
+    "content-none|--content: no directory|--content $WORK/no-such-pack"
+    "content-blank|--content needs a path, not an empty value|--content="
+    "data-blank|--data needs a path, not an empty value|--data="
+    "banner-tall|--banner-height 2000 does not fit: the game's banner strip (2000 + 15 points + the safe top 0) must be lower than the window (1024 points)|--banner-height 2000"
+    "banner-edge|--banner-height 1009 does not fit|--banner-height 1009"
+    "banner-notch|the safe top 100) must be lower than the window (640 points)|--size 360x640 --safe-top 100 --banner-height 530"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name message args <<<"$entry"
+    # shellcheck disable=SC2086
+    run_host 2 "$name" --headless --out "$WORK/out-$name" $args
+    check text "$WORK/$name.err" contains "$message"
+    check text "$WORK/$name.err" contains "usage: glimmerova"
+done
+# The largest banner that leaves a line of the window still runs.
+run_host 0 banner-fits --headless --banner-height 1008 --out "$WORK/out-fits" --script /dev/null
 run_host 0 help --help
 check text "$WORK/help.out" contains "--headless"

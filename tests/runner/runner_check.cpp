@@ -8,7 +8,10 @@
 //   runner_check log FILE before METHOD1 METHOD2   the first METHOD1 line comes before any METHOD2 line
 //   runner_check log FILE first METHOD        the first line's method is METHOD
 //   runner_check log FILE from METHOD FRAME   the first METHOD line is at frame FRAME or later
-//   runner_check png FILE WxH                 a PNG of that size with more than one colour
+//   runner_check png FILE WxH [SPOT=#RRGGBB[~T]...]  a PNG of that size with more than one colour, and at
+//                                             each SPOT that colour, each channel within T (default 12):
+//                                             SPOT is X,Y (a pixel) or X,Y,W,H (the region's mean colour),
+//                                             from the picture's top-left corner, y down
 //   runner_check text FILE contains TEXT      the file contains TEXT
 //   runner_check boxes FILE stands A B        by the dump's boxes: A's bottom lies on B (in B's height but
 //                                             its lowest tenth) and A is centred on B within 15% of B's width
@@ -180,6 +183,79 @@ int checkLog(const std::string& path, const std::vector<std::string>& args) {
     return fail("unknown log check");
 }
 
+// One expected colour: at a pixel (width and height 1) or as the mean of a region.
+struct ColourSpot {
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
+    int rgb[3] = {0, 0, 0};
+    int tolerance = 12;
+};
+
+// Reads "X,Y=#RRGGBB", "X,Y,W,H=#RRGGBB" and either with "~T"; false for anything else.
+bool parseColourSpot(const std::string& text, ColourSpot& spot) {
+    int numbers[4] = {0, 0, 1, 1};
+    unsigned colour = 0;
+    int tolerance = spot.tolerance;
+    int used = 0;
+    int count = 0;
+    const char* c = text.c_str();
+    if (std::sscanf(c, "%d,%d,%d,%d=#%6x%n", &numbers[0], &numbers[1], &numbers[2], &numbers[3], &colour,
+                    &used) == 5 &&
+        used == static_cast<int>(text.find('#')) + 7) {
+        count = 4;
+    } else if (std::sscanf(c, "%d,%d=#%6x%n", &numbers[0], &numbers[1], &colour, &used) == 3 &&
+               used == static_cast<int>(text.find('#')) + 7) {
+        count = 2;
+    } else {
+        return false;
+    }
+    const std::string rest = text.substr(static_cast<std::size_t>(used));
+    if (!rest.empty()) {
+        int tail = 0;
+        if (std::sscanf(rest.c_str(), "~%d%n", &tolerance, &tail) != 1 ||
+            tail != static_cast<int>(rest.size()))
+            return false;
+    }
+    if (numbers[0] < 0 || numbers[1] < 0 || numbers[2] < 1 || numbers[3] < 1 || tolerance < 0) return false;
+    spot.x = numbers[0];
+    spot.y = numbers[1];
+    if (count == 4) {
+        spot.width = numbers[2];
+        spot.height = numbers[3];
+    }
+    spot.rgb[0] = static_cast<int>(colour >> 16 & 0xff);
+    spot.rgb[1] = static_cast<int>(colour >> 8 & 0xff);
+    spot.rgb[2] = static_cast<int>(colour & 0xff);
+    spot.tolerance = tolerance;
+    return true;
+}
+
+// "" when the picture has the spot's colour there, else what it has instead.
+std::string findColourMismatch(const fw::Image& image, const ColourSpot& spot) {
+    if (spot.x + spot.width > image.getWidth() || spot.y + spot.height > image.getHeight())
+        return "outside the picture";
+    double sum[3] = {0, 0, 0};
+    for (int y = spot.y; y < spot.y + spot.height; ++y)
+        for (int x = spot.x; x < spot.x + spot.width; ++x) {
+            const uint8_t* p = image.getData() + (static_cast<std::size_t>(y) * image.getWidth() + x) * 4;
+            for (int channel = 0; channel < 3; ++channel)
+                sum[channel] += p[channel];
+        }
+    const double count = static_cast<double>(spot.width) * spot.height;
+    int found[3];
+    bool matches = true;
+    for (int channel = 0; channel < 3; ++channel) {
+        found[channel] = static_cast<int>(std::lround(sum[channel] / count));
+        matches = matches && std::abs(found[channel] - spot.rgb[channel]) <= spot.tolerance;
+    }
+    if (matches) return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", found[0], found[1], found[2]);
+    return text;
+}
+
 int checkPng(const std::string& path, const std::vector<std::string>& args) {
     std::string bytes;
     if (!readFile(path, bytes)) return fail("cannot read " + path);
@@ -192,10 +268,21 @@ int checkPng(const std::string& path, const std::vector<std::string>& args) {
         const uint8_t* p = image->getData() + i;
         colours.insert(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
     }
+    std::string mismatches;
+    for (std::size_t i = 1; decoded && i < args.size(); ++i) {
+        ColourSpot spot;
+        if (!parseColourSpot(args[i], spot)) {
+            image->release();
+            return fail("not X,Y=#RRGGBB[~T] or X,Y,W,H=#RRGGBB[~T]: " + args[i]);
+        }
+        const std::string found = findColourMismatch(*image, spot);
+        if (!found.empty()) mismatches += "\n  " + args[i] + ": " + found;
+    }
     image->release();
     if (!decoded) return fail(path + " is not a PNG");
-    if (args.size() != 1 || args[0] != size) return fail(path + " is " + size);
+    if (args.empty() || args[0] != size) return fail(path + " is " + size);
     if (colours.size() < 2) return fail(path + " is one flat colour");
+    if (!mismatches.empty()) return fail(path + " has other colours:" + mismatches);
     return 0;
 }
 

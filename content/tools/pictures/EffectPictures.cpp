@@ -48,9 +48,11 @@ void addEffectPictures(RecipeList& recipes) {
     recipes.push_back({"common/hui.png", 64, 64, [](Canvas& canvas) { canvas.fillAll(hex(0x1e1a28, 0.6)); }});
     // Exactly 10 x 10: the game scales it by a tenth of the banner's size in points.
     recipes.push_back({"common/hei.png", 10, 10, [](Canvas& canvas) { canvas.fillAll(hex(0x000000)); }});
-    recipes.push_back({"common/ads.png", 64, 32, [](Canvas& canvas) {
-                           canvas.roundedRect(2, 2, 60, 28, 8, {kYellow, kInk, 2.5});
-                           canvas.text("AD", 32, 16.5, 18, kInk);
+    // The game hangs the tag in the 15 points that its banner strip adds below the host's banner: taller,
+    // the host's banner would cover it.
+    recipes.push_back({"common/ads.png", 40, 15, [](Canvas& canvas) {
+                           canvas.roundedRect(0.75, 0.75, 38.5, 13.5, 4, {kYellow, kInk, 1.5});
+                           canvas.text("AD", 20, 7.75, 11, kInk);
                        }});
     recipes.push_back({"common/streak.png", 32, 32, [](Canvas& canvas) {
                            cairo_t* cr = canvas.getContext();

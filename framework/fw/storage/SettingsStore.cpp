@@ -3,6 +3,7 @@
 #include "fw/base/Log.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
@@ -43,6 +44,13 @@ std::string upper(std::string text) {
     return text;
 }
 
+// Whether a store could be written here: WAL also needs to make its -wal and -shm files in the directory.
+bool isWritable(const std::string& directory, const std::string& path) {
+    std::error_code error;
+    if (::access(directory.c_str(), W_OK) != 0) return false;
+    return !fs::exists(fs::symlink_status(path, error)) || ::access(path.c_str(), W_OK) == 0;
+}
+
 } // namespace
 
 SettingsStore& SettingsStore::getInstance() {
@@ -70,6 +78,7 @@ bool SettingsStore::open(const std::string& dataDirectory) {
         return false;
     }
     std::string path = (fs::path(dataDirectory) / kFileName).string();
+    if (!isWritable(dataDirectory, path)) return openReadOnly(dataDirectory, path);
 
     OpenAttempt attempt = tryOpen(path);
     if (attempt.outcome == OpenOutcome::NotAStore) {
@@ -132,6 +141,51 @@ SettingsStore::OpenAttempt SettingsStore::tryOpen(const std::string& path) {
         code = statement->prepare(m_database, sql, SqliteStatement::Lifetime::Cached);
         if (code != SQLITE_OK) return failure(code);
     }
+    return {OpenOutcome::Opened, {}};
+}
+
+bool SettingsStore::openReadOnly(const std::string& dataDirectory, const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        log(kTag, "%s cannot be written and holds no settings store; progress will not be saved",
+            dataDirectory.c_str());
+        return false;
+    }
+    OpenAttempt attempt = tryOpenReadOnly(path, SqliteDatabase::Access::ReadOnly);
+    if (attempt.outcome == OpenOutcome::Failed) {
+        // A WAL file cannot be read without its -shm file, which a read-only directory cannot hold.
+        closeLocked();
+        attempt = tryOpenReadOnly(path, SqliteDatabase::Access::Immutable);
+    }
+    if (attempt.outcome != OpenOutcome::Opened) {
+        closeLocked();
+        log(kTag,
+            "cannot read the settings store %s (%s); it cannot be written, so it stays as it is and "
+            "progress will not be saved",
+            path.c_str(), attempt.reason.c_str());
+        return false;
+    }
+    m_filePath = path;
+    m_readOnly = true;
+    log(kTag, "%s cannot be written: the settings are read from it, progress will not be saved",
+        path.c_str());
+    return true;
+}
+
+SettingsStore::OpenAttempt SettingsStore::tryOpenReadOnly(const std::string& path,
+                                                          SqliteDatabase::Access access) {
+    int result = m_database.open(path, access);
+    if (result != SQLITE_OK) {
+        return {isDamage(result) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+                m_database.getLastErrorMessage()};
+    }
+    m_database.setBusyTimeout(kBusyTimeoutMilliseconds);
+    OpenAttempt checked = checkContents(m_database);
+    if (checked.outcome != OpenOutcome::Opened) return checked;
+    int code = m_selectStatement.prepare(m_database, kSelect, SqliteStatement::Lifetime::Cached);
+    if (code != SQLITE_OK)
+        return {isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
+                m_database.getLastErrorMessage()};
     return {OpenOutcome::Opened, {}};
 }
 
@@ -234,11 +288,17 @@ void SettingsStore::closeLocked() {
     m_deleteStatement.finalize();
     m_database.close();
     m_filePath.clear();
+    m_readOnly = false;
 }
 
 bool SettingsStore::isOpen() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_database.isOpen();
+}
+
+bool SettingsStore::isReadOnly() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_readOnly;
 }
 
 std::string SettingsStore::getFilePath() const {
@@ -373,6 +433,10 @@ bool SettingsStore::writeValue(const std::string& key, const StoredValue& value)
             if (same) return true;
         }
     }
+    if (m_readOnly) {
+        log(kTag, "the settings store is read-only; %s (%s) is not saved", key.c_str(), type);
+        return false;
+    }
     SqliteStatement::ResetGuard guard(m_upsertStatement);
     m_upsertStatement.bindText(1, key);
     m_upsertStatement.bindText(2, type);
@@ -435,6 +499,10 @@ bool SettingsStore::removeKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_database.isOpen()) {
         log(kTag, "the settings store is not open; %s is not removed", key.c_str());
+        return false;
+    }
+    if (m_readOnly) {
+        log(kTag, "the settings store is read-only; %s is not removed", key.c_str());
         return false;
     }
     SqliteStatement::ResetGuard guard(m_deleteStatement);

@@ -27,6 +27,9 @@ namespace fw {
 // empty store starts. While the store is not open, reads return the default (logged once) and sets log and do
 // nothing. A failed write logs SQLite's message and the key; the previous value stays.
 //
+// A store that the process cannot write (the file or its directory is read-only) is opened read-only: reads
+// work, every set and remove logs and fails, and nothing is moved aside or created beside it.
+//
 // The connection must not cross fork(): close the store before forking and open it again in the child.
 class SettingsStore {
 public:
@@ -41,6 +44,8 @@ public:
     bool open(const std::string& dataDirectory);
     void close();
     [[nodiscard]] bool isOpen() const;
+    // Open, but nothing set will be saved: the file or its directory cannot be written.
+    [[nodiscard]] bool isReadOnly() const;
     // The path of the open store's file; "" while closed.
     [[nodiscard]] std::string getFilePath() const;
 
@@ -83,6 +88,8 @@ private:
     SettingsStore() = default;
 
     OpenAttempt tryOpen(const std::string& path);
+    bool openReadOnly(const std::string& dataDirectory, const std::string& path);
+    OpenAttempt tryOpenReadOnly(const std::string& path, SqliteDatabase::Access access);
     static OpenAttempt checkContents(SqliteDatabase& database);
     bool moveAside(const std::string& path, const std::string& reason);
     void closeLocked();
@@ -100,6 +107,7 @@ private:
     SqliteStatement m_deleteStatement;
     std::string m_filePath;
     mutable bool m_loggedClosedRead = false;
+    bool m_readOnly = false;
 };
 
 } // namespace fw

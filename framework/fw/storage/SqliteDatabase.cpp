@@ -2,9 +2,31 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace fw {
+
+namespace {
+
+// A "file:" URI for `path`, every byte but the unreserved ones and '/' percent-encoded.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+} // namespace
 
 SqliteDatabase::~SqliteDatabase() {
     close();
@@ -29,9 +51,14 @@ int SqliteDatabase::open(const std::string& path, Access access) {
     m_openError.clear();
     m_openErrorCode = SQLITE_OK;
     sqlite3* handle = nullptr;
-    int flags =
-        access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int result = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = path;
+    if (access == Access::ReadOnly) flags = SQLITE_OPEN_READONLY;
+    if (access == Access::Immutable) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = immutableUri(path);
+    }
+    int result = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     if (result != SQLITE_OK) {
         // The handle exists even on failure (unless memory ran out) and carries the message.
         m_openError = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);

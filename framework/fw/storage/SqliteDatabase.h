@@ -9,8 +9,10 @@ namespace fw {
 // Owns one SQLite connection; closing happens on destruction. Move-only.
 class SqliteDatabase {
 public:
-    // ReadWrite creates a missing file; ReadOnly never changes the file or its journal.
-    enum class Access { ReadOnly, ReadWrite };
+    // ReadWrite creates a missing file; ReadOnly never changes the file or its journal. Immutable reads a
+    // file that nothing may change while it is open, without locks or journal files: the one way to read a
+    // WAL database in a directory that cannot be written (its -shm file cannot be made).
+    enum class Access { ReadOnly, ReadWrite, Immutable };
 
     SqliteDatabase() = default;
     ~SqliteDatabase();
