@@ -78,13 +78,18 @@ bool hasString(const rapidjson::Value& node, const char* key, const std::string&
     return node.HasMember(key) && node[key].IsString() && text == node[key].GetString();
 }
 
-int checkDump(const std::string& path, const std::vector<std::string>& args) {
+// Reads a scene dump; the reason it is not one, or empty.
+std::string readDump(const std::string& path, rapidjson::Document& dump) {
     std::string text;
-    if (!readFile(path, text)) return fail("cannot read " + path);
-    rapidjson::Document dump;
+    if (!readFile(path, text)) return "cannot read " + path;
     dump.Parse(text.c_str());
-    if (dump.HasParseError() || !dump.IsObject() || !dump.HasMember("root"))
-        return fail(path + " is not a dump");
+    if (dump.HasParseError() || !dump.IsObject() || !dump.HasMember("root")) return path + " is not a dump";
+    return std::string();
+}
+
+int checkDump(const std::string& path, const std::vector<std::string>& args) {
+    rapidjson::Document dump;
+    if (std::string problem = readDump(path, dump); !problem.empty()) return fail(problem);
     for (const char* key : {"time", "frame", "currentScene"})
         if (!dump.HasMember(key) || !dump[key].IsNumber())
             return fail(path + " has no number \"" + key + "\"");
@@ -355,12 +360,8 @@ bool isOpaqueAt(const std::string& pack, const std::string& name, double u, doub
 }
 
 int checkBoxes(const std::string& path, const std::vector<std::string>& args) {
-    std::string text;
-    if (!readFile(path, text)) return fail("cannot read " + path);
     rapidjson::Document dump;
-    dump.Parse(text.c_str());
-    if (dump.HasParseError() || !dump.IsObject() || !dump.HasMember("root"))
-        return fail(path + " is not a dump");
+    if (std::string problem = readDump(path, dump); !problem.empty()) return fail(problem);
     const bool withPack = args.size() == 4 && args[0] == "on";
     if (!(args.size() == 3 && (args[0] == "stands" || args[0] == "rests" || args[0] == "below")) && !withPack)
         return fail("unknown boxes check");
