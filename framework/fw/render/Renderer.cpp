@@ -110,7 +110,7 @@ void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_
         // Every command stays inside its box, which is already clipped.
         pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(seen.get()));
         const PixelBox area = seen.getExtents();
-        if (command.kind == CommandKind::Texture && useCache && command.stable &&
+        if (command.kind == CommandKind::Texture && useCache &&
             paintFromCache(command, target, area, width, height))
             continue;
         painter.paint(command, target, seen, area);
@@ -123,6 +123,9 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
     const ResampleKey key = ResampleKey::of(command);
     const PixelBox needed = shifted(command.box, -command.originX, -command.originY);
     ResampleCache::Entry* entry = cache.find(key, frame);
+    // A picture is made for a sprite that showed the same pixels in the previous frame, wherever it was: one
+    // that keeps changing is cheaper drawn straight.
+    if (!entry && !command.samePicture) return false;
     if (!entry || !boxContains(entry->rect, needed)) {
         // The whole on-target footprint, not only the damaged part: later frames may need the rest.
         PixelBox rect = shifted(intersectBoxes(command.getLocalExtent(), PixelBox{0, 0, width, height}),
@@ -148,8 +151,7 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
 
 void Renderer::Impl::touchCache(const DisplayList& list) {
     for (const DrawCommand& command : list.getCommands())
-        if (command.kind == CommandKind::Texture && command.stable)
-            (void)cache.find(ResampleKey::of(command), frame);
+        if (command.kind == CommandKind::Texture) (void)cache.find(ResampleKey::of(command), frame);
 }
 
 Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
