@@ -10,6 +10,7 @@
 #include "fw/render/ResampleCache.h"
 #include "fw/render/Surface.h"
 
+#include <chrono>
 #include <utility>
 
 namespace fw {
@@ -165,6 +166,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         log("renderer", "renderFrame: the target has no pixels; nothing drawn");
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     const int width = target.getWidth(), height = target.getHeight();
     DisplayList& previous = s.lists[s.current];
     DisplayList& current = s.lists[1 - s.current];
@@ -198,6 +200,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         }
     }
 
+    s.stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.current = 1 - s.current;
     s.hasPrevious = true;
     s.lastTarget = &target;
