@@ -105,6 +105,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 error = option + " needs a path, not an empty value";
                 return std::nullopt;
             }
+        } else if (option == "--frame-times") {
+            if (!value(options.frameTimesFile)) return std::nullopt;
+            if (options.frameTimesFile.empty()) {
+                error = "--frame-times needs a file name";
+                return std::nullopt;
+            }
         } else if (option == "--seed") {
             if (!value(text)) return std::nullopt;
             if (!parseInt(text, 0, UINT_MAX, number)) {
@@ -176,6 +182,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
         error = "--script needs --headless";
         return std::nullopt;
     }
+    if (options.mode == HostMode::Window && !options.frameTimesFile.empty()) {
+        error = "--frame-times needs --headless";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -192,6 +202,7 @@ screenshots, scene dumps and logs.
   --content DIR          content pack (the one of the build)
   --out DIR              output directory (headless: ./out; window: logs only when given)
   --script FILE          headless script (the built-in demo when not given)
+  --frame-times FILE     headless: write each frame's scene, step and draw times (ms) to FILE
   --seed N               seeds rand()
   --banner-height N      what getBannerHeight answers (50)
   --host-missing A,B     bridge methods the game does not find

@@ -25,6 +25,8 @@ struct HostOptions {
     // Window mode: end after this many frames; write a screenshot of the window after this many frames.
     std::optional<int> frames;
     std::optional<int> shotAfter;
+    // Headless: write each frame's times into this file.
+    std::string frameTimesFile;
     bool help = false;
 
     [[nodiscard]] fw::Size getSize() const;

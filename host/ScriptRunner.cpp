@@ -3,12 +3,16 @@
 #include "RunnerDump.h"
 #include "StopSignal.h"
 #include "bridge/GameNatives.h"
+#include "frame/ZelkScreenManager.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/WindowCenter.h"
-#include "fw/scheduler/FrameRate.h"
+#include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
+#include "fw/scheduler/FrameRate.h"
 
+#include <chrono>
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -30,8 +34,15 @@ int ScriptRunner::run(const Script& script) {
 
 void ScriptRunner::stepFrames(int frames) {
     for (int i = 0; i < frames && getStopSignal() == 0; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         GameNatives::step(HostClock::kFrame);
+        const double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m_clock.advance();
+        if (!m_frameTimes) continue;
+        fw::Director* director = fw::Director::getInstanceIfExists();
+        const double draw = director ? director->getRenderer().getLastFrameStats().drawSeconds : 0.0;
+        *m_frameTimes << m_clock.getFrame() << ' ' << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene())
+                      << ' ' << step * 1000.0 << ' ' << draw * 1000.0 << '\n';
     }
 }
 

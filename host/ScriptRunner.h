@@ -3,6 +3,7 @@
 #include "HostClock.h"
 #include "Script.h"
 
+#include <ostream>
 #include <string>
 
 // Plays a script against the running game, frame by frame, writing shots and dumps into the output
@@ -10,6 +11,10 @@
 class ScriptRunner {
 public:
     ScriptRunner(HostClock& clock, std::string outDirectory);
+
+    // From now on each frame stepped writes a line "FRAME SCENE STEP_MS DRAW_MS" to `out` (its number, the
+    // current scene's number, the time of the whole frame and of drawing it).
+    void setFrameTimes(std::ostream* out) { m_frameTimes = out; }
 
     // 0 when the script ran to its end; 3, with "script line N: …" on stderr, when a path found nothing or a
     // file could not be written. A stop signal (StopSignal.h) ends it after the frame that runs.
@@ -23,4 +28,5 @@ private:
 
     HostClock& m_clock;
     std::string m_outDirectory;
+    std::ostream* m_frameTimes = nullptr;
 };

@@ -112,7 +112,25 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
     if (GameNatives::init(options.getSize(), options.getSafeArea(), options.dataDirectory,
                           options.contentDirectory, GameRendering::On)) {
         ScriptRunner runner(clock, options.outDirectory);
+        std::ofstream frameTimes;
+        if (!options.frameTimesFile.empty()) {
+            frameTimes.open(options.frameTimesFile);
+            if (!frameTimes) {
+                std::cerr << "glimmerova: cannot write " << options.frameTimesFile << std::endl;
+                GameNatives::shutdown();
+                fw::AudioEngine::getInstance().setBackend(nullptr);
+                return kExitFailure;
+            }
+            runner.setFrameTimes(&frameTimes);
+        }
         result = runner.run(*script);
+        if (frameTimes.is_open()) {
+            frameTimes.close();
+            if (frameTimes.fail()) {
+                std::cerr << "glimmerova: cannot write " << options.frameTimesFile << std::endl;
+                if (result == 0) result = kExitFailure;
+            }
+        }
     } else {
         std::cerr << "glimmerova: the game did not launch" << std::endl;
     }

@@ -78,11 +78,13 @@ void ZelkScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
         return;
     }
     effects->addChild(loadingView);
+    // The purge follows the build, so that pictures the next scene shows too are not decoded again.
     loadingView->runAction(fw::Sequence::create(
-        fw::DelayTime::create(0.3f), fw::CallFunc::create(clearSceneLayers), fw::DelayTime::create(0.3f),
-        fw::CallFunc::create([] { fw::Director::getInstance().purgeCachedData(); }),
-        fw::DelayTime::create(0.5f),
-        fw::CallFunc::create([] { ZelkScreenManager::getInstance()->loadingCallBack(); }),
+        fw::DelayTime::create(0.3f), fw::CallFunc::create(clearSceneLayers), fw::DelayTime::create(0.8f),
+        fw::CallFunc::create([] {
+            ZelkScreenManager::getInstance()->loadingCallBack();
+            fw::Director::getInstance().purgeCachedData();
+        }),
         fw::DelayTime::create(0.1f), fw::RemoveSelf::create()));
 }
 

@@ -952,6 +952,35 @@ TEST_F(RendererDamage, MovedSpriteRedrawsAroundItsOldAndNewPlace) {
     }
 }
 
+TEST_F(RendererDamage, SpriteMovedByWholePixelsReusesItsPicture) {
+    sprites[0]->setScale(2.3f);
+    sprites[0]->setRotation(20.0f);
+    sprites[1]->setScale(1.7f);
+    sprites[1]->setColor(Color3B(200, 90, 255));
+    sprites[1]->setOpacity(180);
+    sprites[1]->setPosition(sprites[1]->getPosition() + Vec2(0.37f, 0.61f));
+    frame();
+    frame();
+    const Vec2 moves[] = {Vec2(3, 0), Vec2(-2, 5), Vec2(1, -1), Vec2(-7, -2)};
+    for (std::size_t m = 0; m < std::size(moves); ++m) {
+        for (int i = 0; i < 2; ++i)
+            sprites[std::size_t(i)]->setPosition(sprites[std::size_t(i)]->getPosition() + moves[m]);
+        // frame() checks the pixels against the reference mode's.
+        const Renderer::FrameStats& stats = frame();
+        EXPECT_FALSE(stats.fullRedraw);
+        // The backdrop under them and both sprites, resampled at the first move only.
+        EXPECT_EQ(stats.cachedDraws, 3u);
+        EXPECT_EQ(stats.resampledPictures, m == 0 ? 3u : 0u);
+    }
+    // Half a pixel is another picture: drawn straight, then cached when it moves on by whole pixels.
+    sprites[1]->setPosition(sprites[1]->getPosition() + Vec2(0.5f, 0));
+    EXPECT_EQ(frame().cachedDraws, 1u);
+    sprites[1]->setPosition(sprites[1]->getPosition() + Vec2(4, 0));
+    const Renderer::FrameStats& stats = frame();
+    EXPECT_EQ(stats.cachedDraws, 2u);
+    EXPECT_EQ(stats.resampledPictures, 1u);
+}
+
 TEST_F(RendererDamage, CacheStaysWithinItsBudget) {
     renderer.setCacheBudget(4096);
     for (int i = 0; i < 6; ++i) {

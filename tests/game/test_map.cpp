@@ -10,13 +10,19 @@
 #include "frame/ZelkScreenManager.h"
 #include "scenes/MapView.h"
 
+#include "fw/director/Director.h"
+#include "fw/image/Texture.h"
+#include "fw/image/TextureCache.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/layout/Timeline.h"
 #include "fw/particles/ParticleSystem.h"
+#include "fw/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -161,4 +167,52 @@ TEST(Map, ASecondTapDuringTheBounceStartsNoSecondChange) {
     EXPECT_EQ(countOf(game.getPlayedEffects(), "lingling.mp3"), 1);
     EXPECT_EQ(game.countHostCalls("hideBanner"), 1);
     EXPECT_EQ(current(), SCENE_SPA);
+}
+
+namespace {
+
+// The picture files the layers show, by texture id.
+std::map<uint64_t, std::string> shownTextures() {
+    std::map<uint64_t, std::string> shown;
+    std::function<void(fw::Node*)> collect = [&](fw::Node* node) {
+        if (auto* sprite = dynamic_cast<fw::Sprite*>(node))
+            if (fw::Texture* texture = sprite->getTexture()) shown[texture->getId()] = texture->getFileName();
+        for (fw::Node* child : node->getChildren())
+            collect(child);
+    };
+    collect(ZelkMainLayer::getInstance());
+    collect(ZelkBgLayer::getInstance());
+    return shown;
+}
+
+} // namespace
+
+// The loading path drops the pictures nothing shows once the next scene is built, and only those: coming back
+// to the map keeps every picture of the map (the same textures, not decoded again), and the pictures of the
+// home scene that the map does not show are gone.
+TEST(Map, SceneChangeKeepsThePicturesTheNextSceneShows) {
+    GameHarness game;
+    game.stepSeconds(kBootSettled);
+    ZelkScreenManager* screens = ZelkScreenManager::getInstance();
+    screens->changeScene(SCENE_HOME, true);
+    game.stepSeconds(2.0);
+    const std::map<uint64_t, std::string> home = shownTextures();
+    screens->changeScene(SCENE_MAP, true);
+    game.stepSeconds(2.0);
+    ASSERT_EQ(current(), SCENE_MAP);
+    const std::map<uint64_t, std::string> map = shownTextures();
+    ASSERT_FALSE(map.empty());
+
+    screens->changeScene(SCENE_MAP, true);
+    game.stepSeconds(2.0);
+    EXPECT_EQ(shownTextures(), map);
+
+    fw::TextureCache& cache = fw::Director::getInstance().getTextureCache();
+    std::size_t dropped = 0;
+    for (const auto& [id, file] : home) {
+        if (map.count(id) || file.empty()) continue;
+        EXPECT_EQ(cache.getTextureForKey(file), nullptr) << file;
+        ++dropped;
+    }
+    EXPECT_GT(dropped, 0u);
 }

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fw {
 
 namespace {
@@ -34,20 +38,54 @@ PixmanImage makeSource(const DrawCommand& command) {
     return image;
 }
 
-// Opacity as a solid mask; with a tint, a component-alpha mask that also scales r, g and b (the result then
-// has to go through SRC, since OVER with component alpha would scale the destination by the tinted alpha).
+// Opacity as a solid mask, for untinted commands (a tinted one is modulated instead, see modulate()).
 PixmanImage makeMask(const DrawCommand& command) {
-    if (!command.isTinted()) {
-        if (command.opacity == 255) return PixmanImage();
-        pixman_color_t c{0, 0, 0, expand(command.opacity)};
-        return PixmanImage(pixman_image_create_solid_fill(&c));
-    }
+    if (command.isTinted() || command.opacity == 255) return PixmanImage();
+    pixman_color_t c{0, 0, 0, expand(command.opacity)};
+    return PixmanImage(pixman_image_create_solid_fill(&c));
+}
+
+// What the tint and opacity multiply a sample's channels by, in the pixels' byte order (b, g, r, a).
+struct Modulation {
+    uint8_t factor[4];
+};
+
+Modulation modulationOf(const DrawCommand& command) {
     const unsigned a = command.opacity;
-    pixman_color_t c{expand(mulByte(command.color.r, a)), expand(mulByte(command.color.g, a)),
-                     expand(mulByte(command.color.b, a)), expand(a)};
-    PixmanImage mask(pixman_image_create_solid_fill(&c));
-    if (mask) pixman_image_set_component_alpha(mask.get(), 1);
-    return mask;
+    return Modulation{{mulByte(command.color.b, a), mulByte(command.color.g, a), mulByte(command.color.r, a),
+                       uint8_t(a)}};
+}
+
+// Multiplies every channel of `image` by its factor, rounded to the nearest: what pixman's SRC through a
+// component-alpha solid mask gives, at the cost of a copy.
+void modulate(pixman_image_t* image, const Modulation& m) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    const int stride = pixman_image_get_stride(image);
+    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = base + std::ptrdiff_t(y) * stride;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i factors = _mm_setr_epi16(m.factor[0], m.factor[1], m.factor[2], m.factor[3], m.factor[0],
+                                               m.factor[1], m.factor[2], m.factor[3]);
+        const __m128i half = _mm_set1_epi16(0x80), zero = _mm_setzero_si128();
+        auto scale = [&](__m128i v) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, factors), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        for (; x + 4 <= w; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + std::ptrdiff_t(x) * 4);
+            const __m128i v = _mm_loadu_si128(p);
+            _mm_storeu_si128(p, _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)),
+                                                 scale(_mm_unpackhi_epi8(v, zero))));
+        }
+#endif
+        for (; x < w; ++x)
+            for (int k = 0; k < 4; ++k) {
+                uint8_t& c = row[std::ptrdiff_t(x) * 4 + k];
+                c = mulByte(c, m.factor[k]);
+            }
+    }
 }
 
 void paintTextureBox(const DrawCommand& command, pixman_image_t* source, pixman_image_t* mask,
@@ -60,7 +98,8 @@ void paintTextureBox(const DrawCommand& command, pixman_image_t* source, pixman_
     }
     PixmanImage tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
     if (!tinted) return;
-    pixman_image_composite32(PIXMAN_OP_SRC, source, mask, tinted.get(), sx, sy, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, tinted.get(), sx, sy, 0, 0, 0, 0, w, h);
+    modulate(tinted.get(), modulationOf(command));
     pixman_image_composite32(PIXMAN_OP_OVER, tinted.get(), nullptr, target, 0, 0, 0, 0, box.x1, box.y1, w, h);
 }
 
@@ -145,19 +184,9 @@ void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* ta
         command.forEachCoveredBox(part, [&](const PixelBox& box) {
             PixmanImage samples = sampleRotated(command, box);
             if (!samples) return;
-            const int w = box.x2 - box.x1, h = box.y2 - box.y1;
-            if (!command.isTinted()) {
-                pixman_image_composite32(PIXMAN_OP_OVER, samples.get(), mask.get(), target, 0, 0, 0, 0,
-                                         box.x1, box.y1, w, h);
-                return;
-            }
-            // SRC through the tint mask first: see makeMask.
-            PixmanImage tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
-            if (!tinted) return;
-            pixman_image_composite32(PIXMAN_OP_SRC, samples.get(), mask.get(), tinted.get(), 0, 0, 0, 0, 0, 0,
-                                     w, h);
-            pixman_image_composite32(PIXMAN_OP_OVER, tinted.get(), nullptr, target, 0, 0, 0, 0, box.x1,
-                                     box.y1, w, h);
+            if (command.isTinted()) modulate(samples.get(), modulationOf(command));
+            pixman_image_composite32(PIXMAN_OP_OVER, samples.get(), mask.get(), target, 0, 0, 0, 0, box.x1,
+                                     box.y1, box.x2 - box.x1, box.y2 - box.y1);
         });
     }
 }
@@ -176,12 +205,14 @@ PixmanImage CommandPainter::resample(const DrawCommand& command, const PixelBox&
             pixman_image_composite32(PIXMAN_OP_SRC, samples.get(), mask.get(), image.get(), 0, 0, 0, 0,
                                      box.x1 - area.x1, box.y1 - area.y1, box.x2 - box.x1, box.y2 - box.y1);
         });
-        return image;
+    } else {
+        PixmanImage source = makeSource(command);
+        if (!source) return PixmanImage();
+        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), image.get(),
+                                 area.x1 - command.originX, area.y1 - command.originY, 0, 0, 0, 0,
+                                 area.x2 - area.x1, area.y2 - area.y1);
     }
-    PixmanImage source = makeSource(command);
-    if (!source) return PixmanImage();
-    pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), image.get(), area.x1 - command.originX,
-                             area.y1 - command.originY, 0, 0, 0, 0, area.x2 - area.x1, area.y2 - area.y1);
+    if (command.isTinted()) modulate(image.get(), modulationOf(command));
     return image;
 }
 

@@ -13,6 +13,7 @@ void DamageTracker::compare(const DisplayList* previous, DisplayList& current, P
     if (!previous) {
         for (DrawCommand& command : commands) {
             command.stable = false;
+            command.samePicture = false;
             add(command.box);
         }
     } else {
@@ -21,6 +22,7 @@ void DamageTracker::compare(const DisplayList* previous, DisplayList& current, P
         long highestPrevious = -1;
         for (DrawCommand& command : commands) {
             command.stable = false;
+            command.samePicture = false;
             long index = previous->findOwner(command.owner);
             if (index < 0) {
                 add(command.box);
@@ -29,6 +31,7 @@ void DamageTracker::compare(const DisplayList* previous, DisplayList& current, P
             const DrawCommand& old = before[std::size_t(index)];
             m_matched[std::size_t(index)] = 1;
             command.stable = command.hasSameKey(old);
+            command.samePicture = command.stable || command.hasSamePicture(old);
             const bool outOfOrder = index < highestPrevious;
             highestPrevious = std::max(highestPrevious, index);
             if (!command.stable || outOfOrder) {

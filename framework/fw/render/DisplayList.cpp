@@ -99,6 +99,13 @@ bool DrawCommand::hasSameKey(const DrawCommand& o) const {
     for (int i = 0; i < 8; ++i)
         if (corners[i] != o.corners[i]) return false;
     if (kind == CommandKind::Solid) return solidColor == o.solidColor;
+    return hasSamePicture(o);
+}
+
+bool DrawCommand::hasSamePicture(const DrawCommand& o) const {
+    if (kind != CommandKind::Texture || o.kind != CommandKind::Texture) return false;
+    for (int i = 0; i < 8; ++i)
+        if (corners[i] != o.corners[i]) return false;
     return textureId == o.textureId && textureVersion == o.textureVersion && boxesEqual(source, o.source) &&
            sampling == o.sampling && localWidth == o.localWidth && localHeight == o.localHeight &&
            opacity == o.opacity && color == o.color;
@@ -167,13 +174,15 @@ void DisplayList::addTexture(const void* owner, const Texture& texture, const Af
     setLocalCorners(command, corners);
     if (!clipBox(command, extent)) return;
 
-    // Device to picture, then moved to the local frame and the source rectangle's corner.
+    // Device to picture, from the snapped corner of the source rectangle in the local frame, as a GPU
+    // interpolates texture coordinates between snapped vertices: a move by whole pixels then changes neither
+    // the sampling nor the corners, so the resampled picture stays valid wherever the sprite goes.
     const double ia = f.d / det, ic = -f.c / det, ib = -f.b / det, id = f.a / det;
-    const double itx = -(ia * f.tx + ic * f.ty), ity = -(ib * f.tx + id * f.ty);
-    const double ox = command.originX, oy = command.originY;
+    const double cx = double(command.corners[0]) / double(kSubpixels),
+                 cy = double(command.corners[1]) / double(kSubpixels);
     FixedAffine& s = command.sampling;
-    if (!toFixed(ia, s.xx) || !toFixed(ic, s.xy) || !toFixed(ia * ox + ic * oy + itx - src.x1, s.x0) ||
-        !toFixed(ib, s.yx) || !toFixed(id, s.yy) || !toFixed(ib * ox + id * oy + ity - src.y1, s.y0))
+    if (!toFixed(ia, s.xx) || !toFixed(ic, s.xy) || !toFixed(-(ia * cx + ic * cy), s.x0) ||
+        !toFixed(ib, s.yx) || !toFixed(id, s.yy) || !toFixed(-(ib * cx + id * cy), s.y0))
         return;
     if (s.xx == 0 && s.xy == 0) return;
     command.rotated = s.xy != 0 || s.yx != 0 || !isAxisAligned(corners);

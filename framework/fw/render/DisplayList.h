@@ -75,9 +75,14 @@ struct DrawCommand {
     PixelBox box{0, 0, 0, 0};
     // Set by the damage tracker: same key as the previous frame's command of the same owner.
     bool stable = false;
+    // Set by the damage tracker: the previous frame's command of the same owner resampled to the same pixels,
+    // maybe elsewhere on the target (a whole-pixel move).
+    bool samePicture = false;
 
-    // Same pixels at the same place: everything but the owner, the texture pointer and the stable flag.
+    // Same pixels at the same place: everything but the owner, the texture pointer and the stable flags.
     [[nodiscard]] bool hasSameKey(const DrawCommand& o) const;
+    // Same resampled pixels in the local frame, wherever that frame lies (texture commands).
+    [[nodiscard]] bool hasSamePicture(const DrawCommand& o) const;
     [[nodiscard]] bool isTinted() const { return color != Color3B::white(); }
     [[nodiscard]] PixelBox getLocalExtent() const {
         return PixelBox{originX, originY, originX + localWidth, originY + localHeight};

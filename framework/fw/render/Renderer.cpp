@@ -10,6 +10,7 @@
 #include "fw/render/ResampleCache.h"
 #include "fw/render/Surface.h"
 
+#include <chrono>
 #include <utility>
 
 namespace fw {
@@ -110,7 +111,7 @@ void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_
         // Every command stays inside its box, which is already clipped.
         pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(seen.get()));
         const PixelBox area = seen.getExtents();
-        if (command.kind == CommandKind::Texture && useCache && command.stable &&
+        if (command.kind == CommandKind::Texture && useCache &&
             paintFromCache(command, target, area, width, height))
             continue;
         painter.paint(command, target, seen, area);
@@ -123,6 +124,9 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
     const ResampleKey key = ResampleKey::of(command);
     const PixelBox needed = shifted(command.box, -command.originX, -command.originY);
     ResampleCache::Entry* entry = cache.find(key, frame);
+    // A picture is made for a sprite that showed the same pixels in the previous frame, wherever it was: one
+    // that keeps changing is cheaper drawn straight.
+    if (!entry && !command.samePicture) return false;
     if (!entry || !boxContains(entry->rect, needed)) {
         // The whole on-target footprint, not only the damaged part: later frames may need the rest.
         PixelBox rect = shifted(intersectBoxes(command.getLocalExtent(), PixelBox{0, 0, width, height}),
@@ -148,8 +152,7 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
 
 void Renderer::Impl::touchCache(const DisplayList& list) {
     for (const DrawCommand& command : list.getCommands())
-        if (command.kind == CommandKind::Texture && command.stable)
-            (void)cache.find(ResampleKey::of(command), frame);
+        if (command.kind == CommandKind::Texture) (void)cache.find(ResampleKey::of(command), frame);
 }
 
 Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
@@ -163,6 +166,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         log("renderer", "renderFrame: the target has no pixels; nothing drawn");
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     const int width = target.getWidth(), height = target.getHeight();
     DisplayList& previous = s.lists[s.current];
     DisplayList& current = s.lists[1 - s.current];
@@ -196,6 +200,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         }
     }
 
+    s.stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.current = 1 - s.current;
     s.hasPrevious = true;
     s.lastTarget = &target;

@@ -30,6 +30,8 @@ public:
         // Sprites composited from a resampled picture, and pictures resampled for that, this frame.
         std::size_t cachedDraws = 0;
         std::size_t resampledPictures = 0;
+        // Wall-clock time of renderFrame: recording the commands and drawing them.
+        double drawSeconds = 0;
     };
 
     // Reference draws every frame whole, straight from the textures (for comparisons).
