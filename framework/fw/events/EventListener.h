@@ -28,7 +28,6 @@ private:
     friend class EventDispatcher;
     Type m_type;
     bool m_enabled = true;
-    bool m_paused = false;
     bool m_registered = false;
     int m_fixedPriority = 0;
     Node* m_node = nullptr;
