@@ -38,18 +38,41 @@ namespace {
 void recordAllocation(std::size_t size);
 } // namespace
 
+// Every plain and nothrow form is replaced, so that a sanitizer's own forms never meet these.
 void* operator new(std::size_t size) {
     recordAllocation(size);
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
-// Inlined into callers, these free what the operator new above allocated, which g++ cannot see.
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    recordAllocation(size);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+// Inlined into callers, these free what the forms above allocated, which g++ cannot see.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 #pragma GCC diagnostic pop
@@ -339,7 +362,7 @@ Rgba pixelAt(const Image& image, int x, int y) {
     return Rgba(p, p + 4);
 }
 
-// The largest single operator new request made while it lives (operator new is replaced below).
+// The largest single request to the operators new at the top of this file made while it lives.
 class LargestAllocation {
 public:
     LargestAllocation() {
