@@ -22,15 +22,60 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
 using namespace fw;
 namespace fs = std::filesystem;
+
+namespace {
+void recordAllocation(std::size_t size);
+} // namespace
+
+// Every plain and nothrow form is replaced, so that a sanitizer's own forms never meet these.
+void* operator new(std::size_t size) {
+    recordAllocation(size);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    recordAllocation(size);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+// Inlined into callers, these free what the forms above allocated, which g++ cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -141,18 +186,40 @@ Bytes validPng() {
     return encodePng(recipe);
 }
 
-// A PNG that stops right after its header, claiming the given size.
-Bytes pngHeaderOnly(uint32_t width, uint32_t height) {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-    Bytes chunk = {'I', 'H', 'D', 'R'};
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            chunk.push_back(uint8_t(v >> shift));
-    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
-    uLong crc = crc32(0, chunk.data(), uInt(chunk.size()));
-    out.insert(out.end(), chunk.begin(), chunk.end());
+void appendBigEndian(Bytes& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(crc >> shift));
+        out.push_back(uint8_t(value >> shift));
+}
+
+void appendPngChunk(Bytes& out, const char* type, const Bytes& data) {
+    appendBigEndian(out, uint32_t(data.size()));
+    Bytes chunk(type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    appendBigEndian(out, uint32_t(crc32(0, chunk.data(), uInt(chunk.size()))));
+}
+
+// A PNG that stops right after its header (8-bit RGBA), claiming the given size.
+Bytes pngHeaderOnly(uint32_t width, uint32_t height, int interlace = PNG_INTERLACE_NONE) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, uint8_t(interlace)});
+    appendPngChunk(out, "IHDR", header);
+    return out;
+}
+
+// A whole interlaced PNG claiming the given size whose one IDAT chunk holds a few compressed bytes.
+Bytes interlacedPngWithTinyData(uint32_t width, uint32_t height) {
+    Bytes out = pngHeaderOnly(width, height, PNG_INTERLACE_ADAM7);
+    const Bytes raw(16, 0);
+    Bytes compressed(compressBound(uLong(raw.size())));
+    uLongf size = uLongf(compressed.size());
+    EXPECT_EQ(compress(compressed.data(), &size, raw.data(), uLong(raw.size())), Z_OK);
+    compressed.resize(size);
+    appendPngChunk(out, "IDAT", compressed);
+    appendPngChunk(out, "IEND", {});
     return out;
 }
 
@@ -220,6 +287,53 @@ Bytes withJpegSize(Bytes jpeg, uint16_t width, uint16_t height) {
     return jpeg;
 }
 
+// A small grey JPEG whose frame header claims the given size and whose compressed pixels stop after
+// `entropyBytes` bytes at the end-of-image marker, as a file cut short and closed would.
+Bytes jpegEndingAtMarker(uint16_t width, uint16_t height, std::size_t entropyBytes) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = kJpegSide;
+    cinfo.image_height = kJpegSide;
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    cinfo.optimize_coding = TRUE; // small Huffman tables keep the file near 150 bytes
+    cinfo.write_JFIF_header = FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(kJpegSide);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        // A busy pattern, so that the compressed pixels are longer than what is kept of them.
+        for (int x = 0; x < kJpegSide; ++x)
+            row[std::size_t(x)] =
+                uint8_t(x * 73 + int(cinfo.next_scanline) * 151 + x * int(cinfo.next_scanline) * 7);
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&cinfo, &pointer, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes jpeg = withJpegSize(Bytes(buffer, buffer + size), width, height);
+    std::free(buffer);
+
+    const Bytes startOfScan = {0xFF, 0xDA};
+    std::size_t at = std::size_t(
+        std::search(jpeg.begin(), jpeg.end(), startOfScan.begin(), startOfScan.end()) - jpeg.begin());
+    if (at + 4 >= jpeg.size()) {
+        ADD_FAILURE() << "no scan";
+        return jpeg;
+    }
+    std::size_t scanData = at + 2 + ((std::size_t(jpeg[at + 2]) << 8) | jpeg[at + 3]);
+    EXPECT_LT(scanData + entropyBytes, jpeg.size() - 2) << "the scan is shorter than what is kept";
+    jpeg.resize(scanData + entropyBytes);
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
 // The file cut in the middle of its compressed pixels: the PNG's first IDAT chunk or the JPEG's first scan.
 Bytes truncatedInPixels(const Bytes& file) {
     auto find = [&file](const Bytes& marker) {
@@ -248,10 +362,36 @@ Rgba pixelAt(const Image& image, int x, int y) {
     return Rgba(p, p + 4);
 }
 
+// The largest single request to the operators new at the top of this file made while it lives.
+class LargestAllocation {
+public:
+    LargestAllocation() {
+        s_largest = 0;
+        s_watching = true;
+    }
+    ~LargestAllocation() { s_watching = false; }
+    [[nodiscard]] std::size_t bytes() const { return s_largest; }
+
+    static void record(std::size_t size) {
+        if (!s_watching) return;
+        std::size_t seen = s_largest.load();
+        while (size > seen && !s_largest.compare_exchange_weak(seen, size)) {
+        }
+    }
+
+private:
+    static inline std::atomic<bool> s_watching{false};
+    static inline std::atomic<std::size_t> s_largest{0};
+};
+
 RefPtr<Image> decoded(const Bytes& bytes) {
     RefPtr<Image> image = Image::create();
     if (!image->initWithImageData(bytes.data(), bytes.size())) return nullptr;
     return image;
+}
+
+void recordAllocation(std::size_t size) {
+    LargestAllocation::record(size);
 }
 
 } // namespace
@@ -487,6 +627,69 @@ TEST(ImageBadInput, RefusedWithOneLogLine) {
         EXPECT_EQ(image->getWidth(), 0);
         EXPECT_EQ(capture.count(), 1u);
     }
+}
+
+TEST(ImageBadInput, HostileSizesAreRefusedBeforeThePixelsAreAllocated) {
+    RefPtr<Image> wide = Image::create();
+    ASSERT_TRUE(wide->initWithSize(2049, 2048));
+    const Bytes widePng = wide->encodePNG();
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        ImageLimits limits;
+        const char* reason; // in the log line; null when the picture is accepted
+    };
+    const Case cases[] = {
+        {"jpeg claiming 8736 x 10529 in ~150 bytes", jpegEndingAtMarker(8736, 10529, 8),
+         ImageLimits::content(), "too large (8736x10529"},
+        {"jpeg ending at a marker", jpegEndingAtMarker(kJpegSide, kJpegSide, 8), ImageLimits::content(),
+         "truncated"},
+        {"jpeg 2000 x 2000 ending at a marker", jpegEndingAtMarker(2000, 2000, 8), ImageLimits::content(),
+         "truncated"},
+        {"interlaced png claiming 16384 x 16384", interlacedPngWithTinyData(16384, 16384),
+         ImageLimits::content(), "too large (16384x16384"},
+        {"interlaced png 4096 x 4096 with a tiny IDAT", interlacedPngWithTinyData(4096, 4096),
+         ImageLimits::content(), "cannot come from"},
+        {"png 2049 x 2048 from the network", widePng, ImageLimits::download(), "too large (2049x2048"},
+        // The hook sees the pixels of pictures that are accepted.
+        {"png 2049 x 2048 from the content pack", widePng, ImageLimits::content(), nullptr},
+        {"jpeg within its bytes", validJpeg(), ImageLimits::download(), nullptr},
+    };
+    EXPECT_LT(cases[0].bytes.size(), 200u);
+    EXPECT_LT(cases[3].bytes.size(), 100u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        RefPtr<Image> image = Image::create();
+        LargestAllocation largest;
+        const bool accepted = image->initWithImageData(c.bytes.data(), c.bytes.size(), c.limits);
+        if (!c.reason) {
+            EXPECT_TRUE(accepted);
+            EXPECT_GE(largest.bytes(), image->getDataLen());
+            EXPECT_GT(image->getDataLen(), 0u);
+            continue;
+        }
+        EXPECT_FALSE(accepted);
+        EXPECT_LT(largest.bytes(), std::size_t(1) << 20);
+        ASSERT_EQ(capture.count(), 1u);
+        EXPECT_NE(capture.lines()[0].find(c.reason), std::string::npos) << capture.lines()[0];
+    }
+}
+
+TEST(ImageBadInput, FilesAreReadWithinTheContentLimits) {
+    TemporaryDirectory dir("fw-image");
+    ASSERT_TRUE(dir.isValid());
+    RefPtr<Image> wide = Image::create();
+    ASSERT_TRUE(wide->initWithSize(2049, 2048));
+    ASSERT_TRUE(wide->saveToPNG(dir.file("wide.png")));
+    writeFile(dir.path() / "huge.png", interlacedPngWithTinyData(4097, 4096));
+    ContentRootScope root(dir.path().string());
+    RefPtr<Image> image = Image::create();
+    EXPECT_TRUE(image->initWithImageFile("wide.png"));
+    EXPECT_EQ(image->getWidth(), 2049);
+    LogCapture capture;
+    EXPECT_FALSE(image->initWithImageFile("huge.png"));
+    EXPECT_TRUE(capture.contains("huge.png: the picture is too large (4097x4096")) << capture.all();
 }
 
 TEST(ImageBadInput, FailedDecodeKeepsEarlierPixels) {

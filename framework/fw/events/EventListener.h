@@ -31,7 +31,6 @@ private:
     friend class EventDispatcher;
     Type m_type;
     bool m_enabled = true;
-    bool m_paused = false;
     int m_fixedPriority = 0;
     Node* m_node = nullptr;
     EventDispatcher* m_dispatcher = nullptr;

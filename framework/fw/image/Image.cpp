@@ -25,11 +25,29 @@ namespace fw {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// Deflate spends at least two bits on a run of 258 bytes: no stream expands further than this.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 // Pictures are refused above kMaxSide per side, or when the byte count would not fit in size_t.
 bool isAcceptableSize(unsigned long width, unsigned long height) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
     return width <= std::numeric_limits<std::size_t>::max() / 4 / height;
+}
+
+// Writes the reason into `message` and returns false when a header's claimed size is refused.
+bool checkClaimedSize(unsigned long width, unsigned long height, const ImageLimits& limits, char* message,
+                      std::size_t messageSize) {
+    if (!isAcceptableSize(width, height)) {
+        std::snprintf(message, messageSize, "the picture's size is refused (%lux%lu)", width, height);
+        return false;
+    }
+    if (uint64_t(width) * height > limits.maxPixels) {
+        std::snprintf(message, messageSize,
+                      "the picture is too large (%lux%lu, more than the %llu pixels allowed)", width, height,
+                      static_cast<unsigned long long>(limits.maxPixels));
+        return false;
+    }
+    return true;
 }
 
 struct DecodedPicture {
@@ -82,14 +100,25 @@ void pngFlush(png_structp) {}
 
 // Everything between setjmp and a longjmp lives outside this frame (in `picture` and `rows`), so that no
 // destructor is skipped and nothing is left indeterminate when libpng jumps back here.
-bool runPngDecode(png_structp png, png_infop info, DecodedPicture& picture, std::vector<png_bytep>& rows) {
+bool runPngDecode(png_structp png, png_infop info, const ImageLimits& limits, DecodedPicture& picture,
+                  std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
 
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
-    if (!isAcceptableSize(width, height)) png_error(png, "the picture is too large");
+    char refusal[sizeof reader->message];
+    if (!checkClaimedSize(width, height, limits, refusal, sizeof refusal)) png_error(png, refusal);
+    // The pixels' bits alone, before filter bytes: the compressed stream must hold at least this much.
+    const uint64_t rawBytes =
+        (uint64_t(width) * height * png_get_channels(png, info) * png_get_bit_depth(png, info) + 7) / 8;
+    if (rawBytes / kMaxDeflateRatio > reader->length) {
+        std::snprintf(refusal, sizeof refusal, "%ux%u pixels cannot come from %zu bytes (truncated file)",
+                      unsigned(width), unsigned(height), reader->length);
+        png_error(png, refusal);
+    }
 
     int colorType = png_get_color_type(png, info);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -126,7 +155,8 @@ bool runPngDecode(png_structp png, png_infop info, DecodedPicture& picture, std:
     return true;
 }
 
-bool decodePng(const uint8_t* data, std::size_t length, DecodedPicture& picture, std::string& error) {
+bool decodePng(const uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPicture& picture,
+               std::string& error) {
     PngReader reader;
     reader.data = data;
     reader.length = length;
@@ -145,7 +175,7 @@ bool decodePng(const uint8_t* data, std::size_t length, DecodedPicture& picture,
     std::vector<png_bytep> rows;
     bool ok = false;
     try {
-        ok = runPngDecode(png, info, picture, rows);
+        ok = runPngDecode(png, info, limits, picture, rows);
     } catch (const std::bad_alloc&) {
         std::snprintf(reader.message, sizeof reader.message, "out of memory");
     }
@@ -173,7 +203,8 @@ bool runPngEncode(png_structp png, png_infop info, const uint8_t* rgba, int widt
 struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
+    // Room for a reason before libjpeg's own message.
+    char message[JMSG_LENGTH_MAX + 64];
 };
 
 [[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
@@ -182,24 +213,32 @@ struct JpegErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-// libjpeg only warns about a file that ends early and pads it with grey; such a picture is refused.
+// libjpeg only warns when the compressed data ends early, at the end of the file or at a marker, or loses its
+// place in it, and pads the picture with grey; such a picture is refused.
 void jpegEmitMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpegErrorExit(cinfo);
+    if (level >= 0) return;
+    const int code = cinfo->err->msg_code;
+    if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER && code != JWRN_MUST_RESYNC) return;
+    auto* manager = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    char detail[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, detail);
+    std::snprintf(manager->message, sizeof manager->message, "the data ends early (truncated file): %s",
+                  detail);
+    std::longjmp(manager->jump, 1);
 }
 
 void jpegOutputMessage(j_common_ptr) {}
 
 bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, const uint8_t* data,
-                   std::size_t length, DecodedPicture& picture, std::vector<uint8_t>& row) {
+                   std::size_t length, const ImageLimits& limits, DecodedPicture& picture,
+                   std::vector<uint8_t>& row) {
     if (setjmp(errors.jump)) return false;
 
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(length));
     jpeg_read_header(&cinfo, TRUE);
-    if (!isAcceptableSize(cinfo.image_width, cinfo.image_height)) {
-        std::snprintf(errors.message, sizeof errors.message, "the picture is too large (%ux%u)",
-                      unsigned(cinfo.image_width), unsigned(cinfo.image_height));
+    if (!checkClaimedSize(cinfo.image_width, cinfo.image_height, limits, errors.message,
+                          sizeof errors.message))
         return false;
-    }
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cmyk)
         cinfo.out_color_space = JCS_CMYK;
@@ -255,7 +294,8 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, cons
     return true;
 }
 
-bool decodeJpeg(const uint8_t* data, std::size_t length, DecodedPicture& picture, std::string& error) {
+bool decodeJpeg(const uint8_t* data, std::size_t length, const ImageLimits& limits, DecodedPicture& picture,
+                std::string& error) {
     jpeg_decompress_struct cinfo;
     JpegErrorManager errors;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -268,7 +308,7 @@ bool decodeJpeg(const uint8_t* data, std::size_t length, DecodedPicture& picture
     std::vector<uint8_t> row;
     bool ok = false;
     try {
-        ok = runJpegDecode(cinfo, errors, data, length, picture, row);
+        ok = runJpegDecode(cinfo, errors, data, length, limits, picture, row);
     } catch (const std::bad_alloc&) {
         std::snprintf(errors.message, sizeof errors.message, "out of memory");
     }
@@ -277,16 +317,17 @@ bool decodeJpeg(const uint8_t* data, std::size_t length, DecodedPicture& picture
     return ok;
 }
 
-bool decode(const uint8_t* data, std::size_t length, const std::string& name, DecodedPicture& picture) {
+bool decode(const uint8_t* data, std::size_t length, const std::string& name, const ImageLimits& limits,
+            DecodedPicture& picture) {
     const char* what = name.empty() ? "image data" : name.c_str();
     std::string error;
     switch (Image::detectFormat(data, length)) {
     case ImageFormat::Png:
-        if (decodePng(data, length, picture, error)) return true;
+        if (decodePng(data, length, limits, picture, error)) return true;
         log("image", "cannot decode PNG %s: %s", what, error.c_str());
         return false;
     case ImageFormat::Jpeg:
-        if (decodeJpeg(data, length, picture, error)) return true;
+        if (decodeJpeg(data, length, limits, picture, error)) return true;
         log("image", "cannot decode JPEG %s: %s", what, error.c_str());
         return false;
     case ImageFormat::Unknown:
@@ -320,7 +361,7 @@ bool Image::initWithImageFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!files.getContents(fullPath, bytes)) return false;
     DecodedPicture picture;
-    if (!decode(bytes.data(), bytes.size(), path, picture)) return false;
+    if (!decode(bytes.data(), bytes.size(), path, ImageLimits::content(), picture)) return false;
     m_width = picture.width;
     m_height = picture.height;
     m_data = std::move(picture.pixels);
@@ -328,9 +369,9 @@ bool Image::initWithImageFile(const std::string& path) {
     return true;
 }
 
-bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
+bool Image::initWithImageData(const uint8_t* data, std::size_t length, ImageLimits limits) {
     DecodedPicture picture;
-    if (!decode(data, length, std::string(), picture)) return false;
+    if (!decode(data, length, std::string(), limits, picture)) return false;
     m_width = picture.width;
     m_height = picture.height;
     m_data = std::move(picture.pixels);

@@ -11,16 +11,31 @@ namespace fw {
 
 enum class ImageFormat { Unknown, Png, Jpeg };
 
+// The most pixels a decoded picture may claim; checked against the file's header before any pixel is
+// allocated.
+struct ImageLimits {
+    uint64_t maxPixels = 0;
+
+    // Pictures of the content pack (today at most 768 x 1024).
+    [[nodiscard]] static constexpr ImageLimits content() { return {uint64_t(4096) * 4096}; }
+    // Bytes that come from the network.
+    [[nodiscard]] static constexpr ImageLimits download() { return {uint64_t(2048) * 2048}; }
+};
+
 // A CPU picture: 8-bit RGBA with straight (not premultiplied) alpha, 4 bytes per pixel, rows top first.
 class Image : public Ref {
 public:
     static Image* create();
     bool init() { return true; }
 
-    // Decodes a PNG or JPEG file found through the file search paths. Logs and returns false on failure.
+    // Decodes a PNG or JPEG file found through the file search paths, within the content limits. Logs and
+    // returns false on failure.
     bool initWithImageFile(const std::string& path);
-    // Decodes PNG or JPEG bytes; the format is recognised from the bytes themselves.
-    bool initWithImageData(const uint8_t* data, std::size_t length);
+    // Decodes PNG or JPEG bytes; the format is recognised from the bytes themselves. Logs and returns false
+    // on failure. A picture over `limits`, or larger than its bytes can possibly encode, or whose data ends
+    // early, is refused.
+    bool initWithImageData(const uint8_t* data, std::size_t length,
+                           ImageLimits limits = ImageLimits::download());
     // Copies width × height × 4 bytes of RGBA.
     bool initWithRawData(const uint8_t* rgba, int width, int height);
     // A fully transparent picture.
