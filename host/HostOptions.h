@@ -25,6 +25,8 @@ struct HostOptions {
     // Window mode: end after this many frames; write a screenshot of the window after this many frames.
     std::optional<int> frames;
     std::optional<int> shotAfter;
+    // Starts the game on a pack that does not match its manifest (the game skips what it cannot load).
+    bool ignoreManifest = false;
     bool help = false;
 
     [[nodiscard]] fw::Size getSize() const;
