@@ -53,6 +53,9 @@ void logContentCheck(const std::string& contentDirectory) {
         fw::log("content", "%s", problem.describe().c_str());
     if (check.isIntact()) {
         fw::log("content", "all %zu files match the manifest", check.fileCount);
+    } else if (check.fileCount == 0) {
+        fw::log("content", "\"%s\" cannot be checked: its manifest is damaged; what cannot be loaded is skipped",
+                contentDirectory.c_str());
     } else {
         fw::log("content", "%zu problem(s) in \"%s\" (%zu files listed); what cannot be loaded is skipped",
                 check.problems.size(), contentDirectory.c_str(), check.fileCount);
