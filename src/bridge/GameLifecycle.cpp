@@ -54,7 +54,7 @@ void logContentCheck(const std::string& contentDirectory) {
     if (check.isIntact()) {
         fw::log("content", "all %zu files match the manifest", check.fileCount);
     } else if (check.fileCount == 0) {
-        fw::log("content", "\"%s\" cannot be checked: its manifest is damaged; what cannot be loaded is skipped",
+        fw::log("content", "the manifest of \"%s\" is damaged; what cannot be loaded is skipped",
                 contentDirectory.c_str());
     } else {
         fw::log("content", "%zu problem(s) in \"%s\" (%zu files listed); what cannot be loaded is skipped",
@@ -72,8 +72,10 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
     shutdown();
     markMainThread();
     if (dataDirectory.empty() || contentDirectory.empty()) {
-        fw::log("main", "init: no %s directory given; the game cannot start",
-                dataDirectory.empty() ? (contentDirectory.empty() ? "data or content" : "data") : "content");
+        const char* missing = !dataDirectory.empty()     ? "content directory"
+                              : contentDirectory.empty() ? "data directory and no content directory"
+                                                         : "data directory";
+        fw::log("main", "init: no %s given; the game cannot start", missing);
         return false;
     }
     std::error_code error;

@@ -107,7 +107,8 @@ fw::Node* YinSiFallbackDialog::create() {
                                    "collect and how we keep it safe.\n\nTap Agree to start playing.",
                                    30.0f, kInk, fw::Vec2(centre.x, 420.0f)))
         text->setWidth(kDialogWidth - 80.0f);
-    if (fw::Label* link = addLabel(dialog, "Read the Privacy Policy", 28.0f, kBlue, fw::Vec2(centre.x, 200.0f)))
+    if (fw::Label* link =
+            addLabel(dialog, "Read the Privacy Policy", 28.0f, kBlue, fw::Vec2(centre.x, 200.0f)))
         link->setName("yinsi_lianjie");
     addButton(dialog, "disagree", "Disagree", kGrey, fw::Vec2(160.0f, 90.0f));
     addButton(dialog, "agree", "Agree", kGreen, fw::Vec2(440.0f, 90.0f));

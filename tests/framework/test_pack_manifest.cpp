@@ -63,7 +63,8 @@ TEST_F(PackManifestTest, ScanListsEveryFileButTheManifestSortedWithSizeAndCrc32)
     EXPECT_EQ(files[2].crc32, 0u);
 
     const std::string json = manifest->toJson();
-    EXPECT_NE(json.find("{\"name\": \"common/b.png\", \"size\": 5, \"crc32\": \"3610a686\"}"), std::string::npos)
+    EXPECT_NE(json.find("{\"name\": \"common/b.png\", \"size\": 5, \"crc32\": \"3610a686\"}"),
+              std::string::npos)
         << json;
     const std::optional<PackManifest> again = PackManifest::parse(json, error);
     ASSERT_TRUE(again) << error;
@@ -124,7 +125,8 @@ TEST_F(PackManifestTest, AManifestThatCannotBeReadIsOneDamagedFile) {
         {"negative size",
          "{\"version\": 1, \"files\": [{\"name\": \"a.csb\", \"size\": -1, \"crc32\": \"00000000\"}]}",
          "file 0: needs"},
-        {"bad checksum", "{\"version\": 1, \"files\": [{\"name\": \"a.csb\", \"size\": 1, \"crc32\": \"XYZ\"}]}",
+        {"bad checksum",
+         "{\"version\": 1, \"files\": [{\"name\": \"a.csb\", \"size\": 1, \"crc32\": \"XYZ\"}]}",
          "\"crc32\" is not"},
         {"parent folder",
          "{\"version\": 1, \"files\": [{\"name\": \"../secret\", \"size\": 1, \"crc32\": \"00000000\"}]}",

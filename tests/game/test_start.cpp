@@ -49,14 +49,18 @@ TEST(ContentCheck, EveryMissingOrDamagedFileIsNamedAndTheGameStillStarts) {
         std::vector<std::string> problems;
     };
     const std::vector<Case> cases = {
-        {"missing home layout", [](PackCopy& pack) { return pack.remove("kaichang.csb"); },
+        {"missing home layout",
+         [](PackCopy& pack) { return pack.remove("kaichang.csb"); },
          {"missing: kaichang.csb"}},
         {"truncated picture and garbled sound",
          [](PackCopy& pack) {
-             return pack.truncate("common/logo.png", 10) && pack.replace("sound/click_btn.mp3", "not a sound");
+             return pack.truncate("common/logo.png", 10) &&
+                    pack.replace("sound/click_btn.mp3", "not a sound");
          },
-         {"damaged: common/logo.png (10 bytes, the manifest says %)", "damaged: sound/click_btn.mp3 (11 bytes, %"}},
-        {"garbage manifest", [](PackCopy& pack) { return pack.replace(fw::PackManifest::kFileName, "\x01{["); },
+         {"damaged: common/logo.png (10 bytes, the manifest says %)",
+          "damaged: sound/click_btn.mp3 (11 bytes, %"}},
+        {"garbage manifest",
+         [](PackCopy& pack) { return pack.replace(fw::PackManifest::kFileName, "\x01{["); },
          {"damaged: manifest.json (not JSON: %"}},
     };
     for (const Case& c : cases) {
@@ -105,11 +109,12 @@ TEST(GameInit, RefusesToStartWithoutItsDirectories) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"", "", "[main] init: no data or content directory given; the game cannot start"},
+        {"", "", "[main] init: no data directory and no content directory given; the game cannot start"},
         {"", content, "[main] init: no data directory given; the game cannot start"},
         {dataPath, "", "[main] init: no content directory given; the game cannot start"},
         {dataPath, dataPath + "/no-such-pack",
-         "[main] init: the content directory \"" + dataPath + "/no-such-pack\" does not exist; the game cannot start"},
+         "[main] init: the content directory \"" + dataPath +
+             "/no-such-pack\" does not exist; the game cannot start"},
     };
     for (const Case& c : cases) {
         fw::testing::LogCapture log;

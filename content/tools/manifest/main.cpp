@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> existing;
     const bool unchanged = content::readFile(out, existing) && existing == bytes;
     if (!unchanged && !content::writeFile(out, bytes)) return 1;
-    std::printf("manifest: %zu files, %s\n", manifest->getFiles().size(), unchanged ? "unchanged" : "written");
+    std::printf("manifest: %zu files, %s\n", manifest->getFiles().size(),
+                unchanged ? "unchanged" : "written");
     const std::string stamp = arguments.get("stamp");
     if (!stamp.empty() && !content::touchStamp(stamp)) return 1;
     return 0;

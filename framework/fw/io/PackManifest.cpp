@@ -56,9 +56,12 @@ std::optional<uint32_t> fromHex(const std::string& text) {
     uint32_t value = 0;
     for (char c : text) {
         uint32_t digit = 0;
-        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else
+            return std::nullopt;
         value = value << 4 | digit;
     }
     return value;
@@ -138,7 +141,7 @@ std::optional<PackManifest> PackManifest::scan(const std::string& root, std::str
 std::optional<PackManifest> PackManifest::parse(const std::string& json, std::string& error) {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(json.data(),
-                                                                                          json.size());
+                                                                                           json.size());
     if (document.HasParseError()) {
         error = std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
                 " at byte " + std::to_string(document.GetErrorOffset());
@@ -227,13 +230,13 @@ std::vector<PackProblem> PackManifest::verify(const std::string& root) const {
         if (!found) {
             problems.push_back({PackProblemKind::Damaged, file.name, "cannot be read"});
         } else if (found->size != file.size) {
-            problems.push_back({PackProblemKind::Damaged, file.name,
-                                std::to_string(found->size) + " bytes, the manifest says " +
-                                    std::to_string(file.size)});
+            problems.push_back(
+                {PackProblemKind::Damaged, file.name,
+                 std::to_string(found->size) + " bytes, the manifest says " + std::to_string(file.size)});
         } else if (found->crc32 != file.crc32) {
-            problems.push_back({PackProblemKind::Damaged, file.name,
-                                "checksum " + toHex(found->crc32) + ", the manifest says " +
-                                    toHex(file.crc32)});
+            problems.push_back(
+                {PackProblemKind::Damaged, file.name,
+                 "checksum " + toHex(found->crc32) + ", the manifest says " + toHex(file.crc32)});
         }
     }
     return problems;

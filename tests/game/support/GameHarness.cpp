@@ -78,7 +78,8 @@ void GameHarness::boot() {
         fw::Rect(0.0f, 0.0f, m_options.windowSize.width, m_options.windowSize.height));
     const std::string content =
         m_options.contentDirectory.empty() ? getContentDirectory() : m_options.contentDirectory;
-    m_booted = GameNatives::init(m_options.windowSize, safeArea, m_dataDirectory, content, GameRendering::Off);
+    m_booted =
+        GameNatives::init(m_options.windowSize, safeArea, m_dataDirectory, content, GameRendering::Off);
 }
 
 void GameHarness::restart() {
