@@ -79,6 +79,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
         } else if (option == "--headless") {
             if (!flag()) return std::nullopt;
             headless = true;
+        } else if (option == "--ignore-manifest") {
+            if (!flag()) return std::nullopt;
+            options.ignoreManifest = true;
         } else if (option == "--size") {
             fw::Size size;
             if (!value(text)) return std::nullopt;
@@ -200,6 +203,7 @@ screenshots, scene dumps and logs.
   --data DIR             data directory with the settings store (headless: a fresh temporary one;
                          window: $XDG_DATA_HOME/glimmerova)
   --content DIR          content pack (the one of the build)
+  --ignore-manifest      start even when files of the pack are missing or damaged
   --out DIR              output directory (headless: ./out; window: logs only when given)
   --script FILE          headless script (the built-in demo when not given)
   --frame-times FILE     headless: write each frame's scene, step and draw times (ms) to FILE
@@ -209,6 +213,6 @@ screenshots, scene dumps and logs.
   --host-answer NAME=T   what getBannerHeight or getSDPictures answers
   --frames N             window: end after N frames
   --shot-after N         window: write OUT/window.png after N frames
-Exit codes: 0 done, 1 the game could not start, 2 usage error, 3 script error.
+Exit codes: 0 done, 1 the game could not start (or the pack is damaged), 2 usage error, 3 script error.
 )";
 }

@@ -27,6 +27,8 @@ struct HostOptions {
     std::optional<int> shotAfter;
     // Headless: write each frame's times into this file.
     std::string frameTimesFile;
+    // Starts the game on a pack that does not match its manifest (the game skips what it cannot load).
+    bool ignoreManifest = false;
     bool help = false;
 
     [[nodiscard]] fw::Size getSize() const;

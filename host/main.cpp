@@ -15,6 +15,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,22 @@ bool makeDirectory(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return std::filesystem::is_directory(path, error);
+}
+
+// A pack that does not match its manifest is refused with the list of its problems, unless told otherwise.
+bool isContentAccepted(const HostOptions& options) {
+    const std::vector<std::string> problems = GameNatives::checkContent(options.contentDirectory);
+    if (problems.empty()) return true;
+    std::cerr << "glimmerova: the content pack " << options.contentDirectory << " is damaged ("
+              << problems.size() << " problem(s)):\n";
+    for (const std::string& problem : problems)
+        std::cerr << "  " << problem << "\n";
+    if (options.ignoreManifest) {
+        std::cerr << "glimmerova: starting anyway (--ignore-manifest)" << std::endl;
+        return true;
+    }
+    std::cerr << "glimmerova: rebuild the target content_pack, or start with --ignore-manifest" << std::endl;
+    return false;
 }
 
 int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
@@ -163,6 +181,7 @@ int main(int argc, char** argv) {
     } else if (const std::string problem = findContentProblem(options.contentDirectory); !problem.empty()) {
         return usageError("--content: " + problem);
     }
+    if (!isContentAccepted(options)) return kExitFailure;
 
     std::optional<TemporaryDirectory> temporaryData;
     if (options.dataDirectory.empty()) {

@@ -9,6 +9,7 @@
 #include "fw/director/Director.h"
 #include "fw/render/GLView.h"
 #include "fw/io/FileUtils.h"
+#include "fw/io/PackManifest.h"
 #include "fw/render/Surface.h"
 #include "fw/storage/SettingsStore.h"
 #include "locks/ZelkLockManager.h"
@@ -16,6 +17,7 @@
 #include "scenes/TrophyManager.h"
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -39,6 +41,27 @@ void resetGameSingletons() {
     TrophyManager::destroyInstance();
 }
 
+// One line per missing or damaged file and a summary; the game goes on and skips what it cannot load.
+void logContentCheck(const std::string& contentDirectory) {
+    const fw::PackCheck check = fw::PackManifest::check(contentDirectory);
+    if (!check.hasManifest) {
+        fw::log("content", "no %s in \"%s\": the pack is not checked", fw::PackManifest::kFileName,
+                contentDirectory.c_str());
+        return;
+    }
+    for (const fw::PackProblem& problem : check.problems)
+        fw::log("content", "%s", problem.describe().c_str());
+    if (check.isIntact()) {
+        fw::log("content", "all %zu files match the manifest", check.fileCount);
+    } else if (check.fileCount == 0) {
+        fw::log("content", "the manifest of \"%s\" is damaged; what cannot be loaded is skipped",
+                contentDirectory.c_str());
+    } else {
+        fw::log("content", "%zu problem(s) in \"%s\" (%zu files listed); what cannot be loaded is skipped",
+                check.problems.size(), contentDirectory.c_str(), check.fileCount);
+    }
+}
+
 } // namespace
 
 bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
@@ -48,6 +71,19 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
             dataDirectory.c_str(), contentDirectory.c_str());
     shutdown();
     markMainThread();
+    if (dataDirectory.empty() || contentDirectory.empty()) {
+        const char* missing = !dataDirectory.empty()     ? "content directory"
+                              : contentDirectory.empty() ? "data directory and no content directory"
+                                                         : "data directory";
+        fw::log("main", "init: no %s given; the game cannot start", missing);
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(contentDirectory, error)) {
+        fw::log("main", "init: the content directory \"%s\" does not exist; the game cannot start",
+                contentDirectory.c_str());
+        return false;
+    }
 
     fw::Director& director = fw::Director::getInstance();
     auto view = std::make_unique<fw::GLView>("glimmerova", windowSize);
@@ -59,6 +95,7 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
     files.setContentRoot(contentDirectory);
     files.setSearchPaths({});
     files.purgeCachedEntries();
+    logContentCheck(contentDirectory);
 
     fw::SettingsStore::getInstance().open(dataDirectory);
 
@@ -66,6 +103,13 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
     s_application->initGLContextAttrs();
     s_running = true;
     return s_application->applicationDidFinishLaunching();
+}
+
+std::vector<std::string> GameLifecycle::checkContent(const std::string& contentDirectory) {
+    std::vector<std::string> lines;
+    for (const fw::PackProblem& problem : fw::PackManifest::check(contentDirectory).problems)
+        lines.push_back(problem.describe());
+    return lines;
 }
 
 void GameLifecycle::shutdown() {

@@ -15,10 +15,16 @@ public:
     GameLifecycle() = delete;
 
     // Starts the game afresh: a previous run (application, director, scene, game state) is torn down first.
-    // Sets up the window "glimmerova" of `windowSize` with `safeArea`, the content root, the settings store
-    // in `dataDirectory`, then creates the application and launches it. False when the launch failed.
+    // Sets up the window "glimmerova" of `windowSize` with `safeArea`, the content root (checked against its
+    // manifest, every problem logged; the game still starts and skips what it cannot load), the settings
+    // store in `dataDirectory`, then creates the application and launches it. False, with a log line, when
+    // a directory is not given or the content directory does not exist, and when the launch failed.
     static bool init(const fw::Size& windowSize, const fw::Rect& safeArea, const std::string& dataDirectory,
                      const std::string& contentDirectory, GameRendering rendering = GameRendering::On);
+    // What is wrong with the content pack in `contentDirectory` by its manifest, one line a file
+    // ("missing: NAME", "damaged: NAME (why)"); empty when the pack matches its manifest or has none. Logs
+    // nothing: hosts call it to refuse a damaged pack before init.
+    [[nodiscard]] static std::vector<std::string> checkContent(const std::string& contentDirectory);
     // Tears the running game down (application, director, game singletons) and closes the settings store.
     static void shutdown();
     [[nodiscard]] static bool isRunning();

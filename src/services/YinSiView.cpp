@@ -11,6 +11,7 @@
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "services/YinSiFallbackDialog.h"
 #include "fw/storage/SettingsStore.h"
 
 YinSiView* YinSiView::create() {
@@ -20,6 +21,7 @@ YinSiView* YinSiView::create() {
 void YinSiView::onRun() {
     fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
         "yinsizhengce_res/yinsi_view_shu.csb", ALIGN_CENTER, SCALE_SMALL);
+    if (!YinSiFallbackDialog::isUsable(root)) root = YinSiFallbackDialog::create();
     if (root) {
         setUINode(root);
         addChild(root);

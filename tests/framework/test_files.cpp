@@ -111,6 +111,21 @@ TEST_F(FileUtilsTest, EmptyRootMeansCurrentDirectory) {
     EXPECT_EQ(text, "h");
 }
 
+TEST_F(FileUtilsTest, RelativeRootIsTakenFromTheCurrentDirectory) {
+    writeFile(m_root.path() / "pack/first/here.txt", "h");
+    const fs::path previous = fs::current_path();
+    fs::current_path(m_root.path());
+    FileUtils& files = FileUtils::getInstance();
+    files.setContentRoot("pack");
+    files.addSearchPath("first");
+    fs::current_path(previous);
+    const std::string found = files.fullPathForFilename("here.txt");
+    EXPECT_EQ(found, under("pack/first/here.txt"));
+    // A full path handed back as a name (as the texture cache does) is the same file.
+    EXPECT_EQ(files.fullPathForFilename(found), found);
+    EXPECT_EQ(files.getStringFromFile(found), "h");
+}
+
 TEST_F(FileUtilsTest, CachedLookUpsAndPurge) {
     FileUtils& files = FileUtils::getInstance();
     files.setSearchPaths({"first", "second"});

@@ -1,8 +1,9 @@
 // The built content pack: every content name the game's sources write resolves through the game's search
 // paths, every file in the pack loads with the framework without a complaint, the layouts carry the nodes
-// the game looks up, and the content tools give the same bytes on every run.
+// the game looks up, the content tools give the same bytes on every run, and the manifest lists the pack.
 #include "fw/image/Image.h"
 #include "fw/io/FileUtils.h"
+#include "fw/io/PackManifest.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Node.h"
@@ -332,6 +333,30 @@ TEST(ContentTools, GiveTheSameBytesOnEveryRunAndMatchThePack) {
     }
 #else
     FAIL() << "the content build did not tell this test where its tools are";
+#endif
+}
+
+TEST(ContentTools, TheManifestIsTheSameOnEveryRunAndMatchesThePack) {
+#if defined(GLIMMEROVA_CONTENT_MANIFEST_TOOL)
+    const fw::testing::TemporaryDirectory base("glimmerova-manifest");
+    ASSERT_TRUE(base.isValid());
+    std::vector<uint8_t> runs[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path out = base.path() / ("manifest-" + std::to_string(run) + ".json");
+        const std::string line = std::string("'") + GLIMMEROVA_CONTENT_MANIFEST_TOOL + "' --pack '" + kPack +
+                                 "' --out '" + out.string() + "' > '" + out.string() + ".log' 2>&1";
+        ASSERT_EQ(std::system(line.c_str()), 0) << toolLog(out);
+        runs[run] = readBytes(out.string());
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_TRUE(runs[0] == runs[1]) << "two runs of the manifest tool wrote different files";
+    EXPECT_TRUE(readBytes(kPack + "/" + fw::PackManifest::kFileName) == runs[0])
+        << "the pack's manifest is not the one of its files";
+    const fw::PackCheck check = fw::PackManifest::check(kPack);
+    EXPECT_TRUE(check.isIntact());
+    EXPECT_EQ(check.fileCount, filesUnder(kPack).size() - 1) << "every file but the manifest is listed";
+#else
+    FAIL() << "the content build did not tell this test where its manifest tool is";
 #endif
 }
 

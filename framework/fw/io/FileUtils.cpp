@@ -52,9 +52,14 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setContentRoot(const std::string& root) {
+    // Full paths under a relative root would be relative too, and found again under the root when they are
+    // passed back in as names.
+    std::error_code error;
+    const std::string absolute = root.empty() ? root : fs::absolute(root, error).string();
+    const std::string& chosen = error ? root : absolute;
     std::lock_guard<std::mutex> lock(m_cacheMutex);
-    if (m_root == root) return;
-    m_root = root;
+    if (m_root == chosen) return;
+    m_root = chosen;
     m_fullPathCache.clear();
 }
 

@@ -14,6 +14,7 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
+    // A relative root is taken from the current directory.
     void setContentRoot(const std::string& root);
     [[nodiscard]] const std::string& getContentRoot() const { return m_root; }
     // Appends a search path, relative to the content root (or absolute).

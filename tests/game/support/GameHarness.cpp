@@ -75,8 +75,10 @@ void GameHarness::boot() {
     fw::AudioEngine::getInstance().setBackend(std::move(backend));
     const fw::Rect safeArea = m_options.safeArea.value_or(
         fw::Rect(0.0f, 0.0f, m_options.windowSize.width, m_options.windowSize.height));
-    m_booted = GameNatives::init(m_options.windowSize, safeArea, m_dataDirectory, getContentDirectory(),
-                                 GameRendering::Off);
+    const std::string content =
+        m_options.contentDirectory.empty() ? getContentDirectory() : m_options.contentDirectory;
+    m_booted =
+        GameNatives::init(m_options.windowSize, safeArea, m_dataDirectory, content, GameRendering::Off);
 }
 
 void GameHarness::restart() {

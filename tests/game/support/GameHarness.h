@@ -42,6 +42,8 @@ struct GameHarnessOptions {
     // The whole window when not given.
     std::optional<fw::Rect> safeArea;
     Consent consent = Consent::Agreed;
+    // The content pack the game reads; the built pack when empty.
+    std::string contentDirectory;
     // Runs on the settings store of the fresh data directory before the first boot.
     std::function<void(fw::SettingsStore&)> beforeBoot;
 };
