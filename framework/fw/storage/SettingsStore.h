@@ -83,11 +83,15 @@ private:
     struct OpenAttempt {
         OpenOutcome outcome = OpenOutcome::Failed;
         std::string reason;
+        int code = 0;
     };
 
     SettingsStore() = default;
 
     OpenAttempt tryOpen(const std::string& path);
+    // A write rolled back at once: a file that reads well but refuses writes is found at open.
+    OpenAttempt tryWrite(const std::string& path);
+    static OpenAttempt failure(int code, const SqliteDatabase& database);
     bool openReadOnly(const std::string& dataDirectory, const std::string& path);
     OpenAttempt tryOpenReadOnly(const std::string& path, SqliteDatabase::Access access);
     static OpenAttempt checkContents(SqliteDatabase& database);
