@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace fw;
@@ -905,6 +907,114 @@ TEST_F(SettingsStoreTest, DamagedStoresAreReadSoundlyOrMovedAsideOnce) {
     }
 
     for (const DamagedStore& damaged : cases) {
+        expectSoundOpen(m_dir.path(), damaged);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(SettingsStoreTest, PathWithANulIsRefused) {
+    // The file system would see "<dir>/data": a directory that exists, where no store is meant to be.
+    fs::create_directories(m_dir.path() / "data");
+    const std::string withNul = (m_dir.path() / "data").string() + std::string("\0/more", 6);
+    LogCapture log;
+    EXPECT_FALSE(store().open(withNul));
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_TRUE(log.contains("contains a NUL byte")) << log.all();
+    EXPECT_TRUE(fs::is_empty(m_dir.path() / "data"));
+    EXPECT_FALSE(store().setIntegerForKey("coin", 1));
+}
+
+TEST_F(SettingsStoreTest, MovingAsideGivesUpWhenNoNameIsFree) {
+    writeBytes(storeFile(), "coin=5\n");
+    // Every name the next seconds could use is taken.
+    const long long now = static_cast<long long>(std::time(nullptr));
+    for (long long second = now; second <= now + 3; ++second) {
+        const std::string base = storeFile().string() + ".corrupt-" + std::to_string(second);
+        writeBytes(base, "");
+        for (int n = 2; n <= 1000; ++n)
+            writeBytes(base + "." + std::to_string(n), "");
+    }
+    LogCapture log;
+    EXPECT_FALSE(store().open(m_dir.path().string()));
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_TRUE(log.contains("cannot be moved aside")) << log.all();
+    EXPECT_EQ(readBytes(storeFile()), "coin=5\n");
+}
+
+// A writer is killed at random moments, while it opens the store or in the middle of a set; every value it
+// was told is saved must be there, in a store that opens as it is.
+TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
+    const std::vector<std::string> keys = {"coin", "trophy", "collection1"};
+    std::vector<int> reported(keys.size(), 0);
+    int killedAfterASet = 0;
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        store().close();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            SettingsStore& childStore = SettingsStore::getInstance();
+            if (!childStore.open(m_dir.path().string())) _exit(3);
+            for (std::size_t round = 0;; ++round) {
+                const std::size_t which = round % keys.size();
+                const int32_t message[2] = {static_cast<int32_t>(which),
+                                            childStore.getIntegerForKey(keys[which], 0) + 1};
+                if (!childStore.setIntegerForKey(keys[which], message[1])) _exit(4);
+                if (write(fds[1], message, sizeof message) != sizeof message) _exit(5);
+            }
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 10000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+        int32_t message[2];
+        bool anySet = false;
+        while (read(fds[0], message, sizeof message) == sizeof message) {
+            anySet = true;
+            ASSERT_LT(static_cast<std::size_t>(message[0]), keys.size());
+            reported[static_cast<std::size_t>(message[0])] = message[1];
+        }
+        close(fds[0]);
+        killedAfterASet += anySet ? 1 : 0;
+
+        LogCapture log;
+        ASSERT_TRUE(store().open(m_dir.path().string())) << log.all();
+        EXPECT_TRUE(log.lines().empty()) << log.all();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_GE(store().getIntegerForKey(keys[i], 0), reported[i]) << keys[i];
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(corruptFiles().empty());
+    // Most kills came in the middle of the sets, not all before the first.
+    EXPECT_GT(killedAfterASet, 100);
+}
+
+// The committed corpus (tests/data/damaged-stores, made by its make-corpus.py): "damaged-*" stores are moved
+// aside, "sound-*" ones read as they were.
+TEST_F(SettingsStoreTest, CommittedDamagedStoresAreReadSoundlyOrMovedAsideOnce) {
+    const fs::path corpus = fs::path(FW_TEST_DATA_DIR) / "damaged-stores";
+    Progress progress;
+    progress.integers = {{"coin", 1234}, {"trophy", 3}};
+    progress.flags = {{"yinsi_agree", true}};
+    progress.texts = {{"name", "anna"}};
+    std::vector<fs::path> stores;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        if (entry.path().extension() == ".sqlite") stores.push_back(entry.path());
+    }
+    std::sort(stores.begin(), stores.end());
+    ASSERT_GE(stores.size(), 8u);
+    for (const fs::path& file : stores) {
+        const std::string name = file.filename().string();
+        DamagedStore damaged{name, name.rfind("sound-", 0) == 0 ? Expect::Kept : Expect::MovedAside,
+                             {{"", readBytes(file)}}, progress};
+        const fs::path wal = file.string() + "-wal";
+        if (fs::exists(wal)) damaged.files.emplace_back("-wal", readBytes(wal));
         expectSoundOpen(m_dir.path(), damaged);
         if (HasFatalFailure()) return;
     }
