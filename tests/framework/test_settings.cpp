@@ -488,6 +488,15 @@ TEST_F(SettingsStoreTest, FailedWriteLogsTheKeyAndKeepsThePreviousValue) {
         EXPECT_TRUE(log.contains("cannot save trophy (int): database is locked")) << log.all();
         EXPECT_EQ(store().getIntegerForKey("trophy", 0), 2);
     }
+    {
+        // A lock is not damage: the store opens, and its trial write tells that sets may fail.
+        store().close();
+        LogCapture log;
+        ASSERT_TRUE(store().open(m_dir.path().string()));
+        EXPECT_TRUE(log.contains("a trial write failed (database is locked)")) << log.all();
+        EXPECT_EQ(store().getIntegerForKey("trophy", 0), 2);
+        EXPECT_TRUE(corruptFiles().empty());
+    }
     ASSERT_EQ(other.execute("ROLLBACK"), SQLITE_OK);
     other.close();
 
@@ -710,11 +719,9 @@ struct DamagedStore {
     Progress progress;
 };
 
-} // namespace
-
-// Opens the damaged store: either it reads `progress` soundly (Kept), or it is moved aside once with a log line
-// and an empty store starts (MovedAside). Either way writes then work and survive a reopen without a second
-// move.
+// Opens the damaged store: either it reads `progress` soundly (Kept), or it is moved aside once with a log
+// line and an empty store starts (MovedAside). Either way writes then work and survive a reopen without a
+// second move.
 void expectSoundOpen(const fs::path& dir, const DamagedStore& damaged) {
     SCOPED_TRACE(damaged.name);
     SettingsStore& store = SettingsStore::getInstance();
@@ -787,6 +794,8 @@ void expectSoundOpen(const fs::path& dir, const DamagedStore& damaged) {
     EXPECT_EQ(queryColumn(file, "SELECT count(*) - count(DISTINCT key) FROM settings"),
               std::vector<std::string>{"0"});
 }
+
+} // namespace
 
 TEST_F(SettingsStoreTest, DamagedStoresAreReadSoundlyOrMovedAsideOnce) {
     // A real store, made through the store, then damaged byte by byte.
@@ -876,21 +885,54 @@ TEST_F(SettingsStoreTest, DamagedStoresAreReadSoundlyOrMovedAsideOnce) {
     }
 
     const Progress walProgress = progress.withCoins(1235);
-    cases.push_back({"journal left by a killed process", Expect::Kept,
-                     {{"", liveMain}, {"-wal", liveWal}, {"-shm", liveShm}}, walProgress});
+    cases.push_back({"journal left by a killed process",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", liveWal}, {"-shm", liveShm}},
+                     walProgress});
     std::string badFrame = liveWal;
     badFrame[kWalHeader + kFrameHeader + pageSize / 2] ^= 0x5a;
-    cases.push_back({"journal frame with a bad checksum", Expect::Kept,
-                     {{"", liveMain}, {"-wal", badFrame}, {"-shm", liveShm}}, progress});
-    cases.push_back({"journal with a bad header", Expect::Kept,
-                     {{"", liveMain}, {"-wal", "\xde\xad" + liveWal.substr(2)}, {"-shm", liveShm}}, progress});
-    cases.push_back({"journal cut inside its frame", Expect::Kept,
-                     {{"", liveMain}, {"-wal", liveWal.substr(0, liveWal.size() - 100)}}, progress});
-    cases.push_back({"journal index of garbage", Expect::Kept,
+    cases.push_back({"journal frame with a bad checksum",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", badFrame}, {"-shm", liveShm}},
+                     progress});
+    cases.push_back({"journal with a bad header",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", "\xde\xad" + liveWal.substr(2)}, {"-shm", liveShm}},
+                     progress});
+    cases.push_back({"journal cut inside its frame",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", liveWal.substr(0, liveWal.size() - 100)}},
+                     progress});
+    cases.push_back({"journal index of garbage",
+                     Expect::Kept,
                      {{"", liveMain}, {"-wal", liveWal}, {"-shm", std::string(liveShm.size(), '\x77')}},
                      walProgress});
-    cases.push_back({"a directory in place of the journal", Expect::MovedAside, {{"", base}, {"-wal/", {}}},
-                     progress});
+    cases.push_back(
+        {"a directory in place of the journal", Expect::MovedAside, {{"", base}, {"-wal/", {}}}, progress});
+    {
+        // The rollback journal of a writer killed mid-transaction, as a store still being made has it.
+        const fs::path scratch = m_dir.path() / "hot";
+        fs::create_directories(scratch);
+        const fs::path file = scratch / SettingsStore::kFileName;
+        writeBytes(file, base);
+        SqliteDatabase writer;
+        ASSERT_EQ(writer.open(file.string()), SQLITE_OK);
+        ASSERT_EQ(writer.execute("PRAGMA journal_mode=DELETE; BEGIN; "
+                                 "UPDATE settings SET value = 1236 WHERE key = 'coin'"),
+                  SQLITE_OK);
+        const std::string main = readBytes(file);
+        const std::string journal = readBytes(file.string() + "-journal");
+        writer.close();
+        ASSERT_FALSE(journal.empty());
+        cases.push_back({"rollback journal left by a killed writer",
+                         Expect::Kept,
+                         {{"", main}, {"-journal", journal}},
+                         progress});
+        cases.push_back({"garbage rollback journal",
+                         Expect::Kept,
+                         {{"", main}, {"-journal", std::string(journal.size(), '\x33')}},
+                         progress});
+    }
 
     // Random bytes changed anywhere in the file.
     std::mt19937 random(2024);
@@ -951,6 +993,13 @@ TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
     for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         store().close();
+        // Every tenth trial starts without a store, and is killed soon: while the file is being made.
+        const bool fresh = trial % 10 == 0;
+        if (fresh) {
+            fs::remove_all(m_dir.path());
+            fs::create_directories(m_dir.path());
+            std::fill(reported.begin(), reported.end(), 0);
+        }
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -968,7 +1017,7 @@ TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
             }
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 10000));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (fresh ? 2000 : 10000)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -988,9 +1037,9 @@ TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
         EXPECT_TRUE(log.lines().empty()) << log.all();
         for (std::size_t i = 0; i < keys.size(); ++i)
             EXPECT_GE(store().getIntegerForKey(keys[i], 0), reported[i]) << keys[i];
+        EXPECT_TRUE(corruptFiles().empty());
         if (HasFailure()) return;
     }
-    EXPECT_TRUE(corruptFiles().empty());
     // Most kills came in the middle of the sets, not all before the first.
     EXPECT_GT(killedAfterASet, 100);
 }
@@ -1011,8 +1060,10 @@ TEST_F(SettingsStoreTest, CommittedDamagedStoresAreReadSoundlyOrMovedAsideOnce) 
     ASSERT_GE(stores.size(), 8u);
     for (const fs::path& file : stores) {
         const std::string name = file.filename().string();
-        DamagedStore damaged{name, name.rfind("sound-", 0) == 0 ? Expect::Kept : Expect::MovedAside,
-                             {{"", readBytes(file)}}, progress};
+        DamagedStore damaged{name,
+                             name.rfind("sound-", 0) == 0 ? Expect::Kept : Expect::MovedAside,
+                             {{"", readBytes(file)}},
+                             progress};
         const fs::path wal = file.string() + "-wal";
         if (fs::exists(wal)) damaged.files.emplace_back("-wal", readBytes(wal));
         expectSoundOpen(m_dir.path(), damaged);

@@ -37,7 +37,8 @@ const char* typeName(int typeIndex) {
 constexpr const char* kKeyIndexName = "sqlite_autoindex_settings_1";
 // Written in the trial write at open, which is rolled back: it never reaches the file.
 constexpr const char* kTrialKey = "\x01trial-write";
-constexpr const char* const kCompanionSuffixes[] = {"-wal", "-shm"};
+// The files SQLite keeps beside the store: they belong to it and go where it goes.
+constexpr const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // How many "<name>.<n>" variants are tried for a file moved aside before giving up.
 constexpr int kMaxMoveAsideNames = 1000;
 
@@ -68,13 +69,14 @@ bool pathExists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
-// Whether a store could be written here: WAL also needs to make (or write) its -wal and -shm files.
+// Whether a store could be written here: SQLite also needs to make (or write) the files beside it.
 bool isWritable(const std::string& directory, const std::string& path) {
     if (::access(directory.c_str(), W_OK) != 0) return false;
     std::error_code error;
     for (const char* suffix : kCompanionSuffixes) {
         const std::string companion = path + suffix;
-        if (fs::is_regular_file(fs::symlink_status(companion, error)) && ::access(companion.c_str(), W_OK) != 0)
+        if (fs::is_regular_file(fs::symlink_status(companion, error)) &&
+            ::access(companion.c_str(), W_OK) != 0)
             return false;
     }
     return !pathExists(path) || ::access(path.c_str(), W_OK) == 0;
@@ -152,14 +154,12 @@ SettingsStore::OpenAttempt SettingsStore::tryOpen(const std::string& path) {
         // does not fit, and a damaged file is to be moved aside as it was.
         SqliteDatabase probe;
         int result = probe.open(path, SqliteDatabase::Access::ReadOnly);
+        probe.setBusyTimeout(kBusyTimeoutMilliseconds);
         OpenAttempt probed = result == SQLITE_OK ? checkContents(probe) : failure(result, probe);
-        if (probed.outcome == OpenOutcome::Opened) {
-            checked = true;
-        } else if ((probed.code & 0xff) != SQLITE_READONLY) {
-            return probed;
-        }
-        // Otherwise a read-only connection could not use the journal as it is (its index needs rebuilding):
-        // the read-write connection checks the contents below.
+        // A read-only connection cannot roll back a journal left by a writer that died mid-transaction: the
+        // read-write connection does, and checks then.
+        if (probed.outcome != OpenOutcome::Opened && (probed.code & 0xff) != SQLITE_READONLY) return probed;
+        checked = probed.outcome == OpenOutcome::Opened;
     }
 
     int result = m_database.open(path);
@@ -200,10 +200,12 @@ SettingsStore::OpenAttempt SettingsStore::tryWrite(const std::string& path) {
         code = m_upsertStatement.step();
         if (code == SQLITE_DONE) code = SQLITE_OK;
     }
+    // Read before the rollback replaces the connection's message.
     const OpenAttempt attempt = failure(code, m_database);
     m_database.execute("ROLLBACK");
     if (code == SQLITE_OK) return {OpenOutcome::Opened, {}};
-    if (attempt.outcome == OpenOutcome::NotAStore) return {OpenOutcome::NotAStore, "cannot be written: " + attempt.reason};
+    if (attempt.outcome == OpenOutcome::NotAStore)
+        return {OpenOutcome::NotAStore, "cannot be written: " + attempt.reason};
     // Locks and a full disk pass; the sets that meet them fail and log one by one.
     log(kTag, "%s: a trial write failed (%s); the store is open, sets may fail", path.c_str(),
         attempt.reason.c_str());
@@ -211,7 +213,8 @@ SettingsStore::OpenAttempt SettingsStore::tryWrite(const std::string& path) {
 }
 
 SettingsStore::OpenAttempt SettingsStore::failure(int code, const SqliteDatabase& database) {
-    return {isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed, database.getLastErrorMessage(), code};
+    return {isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed, database.getLastErrorMessage(),
+            code};
 }
 
 bool SettingsStore::openReadOnly(const std::string& dataDirectory, const std::string& path) {
@@ -279,7 +282,8 @@ SettingsStore::OpenAttempt SettingsStore::checkContents(SqliteDatabase& database
             if (schema.getColumnText(3) != kTableSql)
                 return {OpenOutcome::NotAStore, "the settings table is declared otherwise"};
             hasTable = true;
-        } else if (type == "index" && name == kKeyIndexName && onTable && schema.getColumnType(3) == SQLITE_NULL) {
+        } else if (type == "index" && name == kKeyIndexName && onTable &&
+                   schema.getColumnType(3) == SQLITE_NULL) {
             hasKeyIndex = true;
         } else {
             return {OpenOutcome::NotAStore, "foreign schema object " + type + " " + name};
@@ -296,8 +300,10 @@ bool SettingsStore::moveAside(const std::string& path, const std::string& reason
     std::string target = base;
     for (int n = 2; pathExists(target); ++n) {
         if (n > kMaxMoveAsideNames) {
-            log(kTag, "%s cannot be read as the settings store (%s) and cannot be moved aside: %s and %d more "
-                "names beside it are taken", path.c_str(), reason.c_str(), base.c_str(), kMaxMoveAsideNames - 1);
+            log(kTag,
+                "%s cannot be read as the settings store (%s) and cannot be moved aside: %s and %d more "
+                "names beside it are taken",
+                path.c_str(), reason.c_str(), base.c_str(), kMaxMoveAsideNames - 1);
             return false;
         }
         target = base + "." + std::to_string(n);
