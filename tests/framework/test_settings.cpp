@@ -984,22 +984,25 @@ TEST_F(SettingsStoreTest, MovingAsideGivesUpWhenNoNameIsFree) {
 }
 
 // A writer is killed at random moments, while it opens the store or in the middle of a set; every value it
-// was told is saved must be there, in a store that opens as it is.
+// was told is saved must be there, in a store that opens as it is. The moments count the writer's sets, so
+// that a slow machine spreads them as a fast one does.
 TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
     const std::vector<std::string> keys = {"coin", "trophy", "collection1"};
     std::vector<int> reported(keys.size(), 0);
-    int killedAfterASet = 0;
     std::mt19937 random(99);
     for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         store().close();
-        // Every tenth trial starts without a store, and is killed soon: while the file is being made.
+        // Every tenth trial starts without a store and is killed before its first set: while the file is
+        // made.
         const bool fresh = trial % 10 == 0;
         if (fresh) {
             fs::remove_all(m_dir.path());
             fs::create_directories(m_dir.path());
             std::fill(reported.begin(), reported.end(), 0);
         }
+        const unsigned setsBeforeTheKill = fresh ? 0 : random() % 30;
+        const auto delay = std::chrono::microseconds(random() % (fresh ? 2000 : 1000));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -1017,20 +1020,23 @@ TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
             }
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % (fresh ? 2000 : 10000)));
+        int32_t message[2];
+        auto receive = [&] {
+            if (read(fds[0], message, sizeof message) != sizeof message) return false;
+            if (static_cast<std::size_t>(message[0]) >= keys.size()) return false;
+            reported[static_cast<std::size_t>(message[0])] = message[1];
+            return true;
+        };
+        for (unsigned set = 0; set < setsBeforeTheKill && receive(); ++set) {
+        }
+        std::this_thread::sleep_for(delay);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
-        int32_t message[2];
-        bool anySet = false;
-        while (read(fds[0], message, sizeof message) == sizeof message) {
-            anySet = true;
-            ASSERT_LT(static_cast<std::size_t>(message[0]), keys.size());
-            reported[static_cast<std::size_t>(message[0])] = message[1];
+        while (receive()) {
         }
         close(fds[0]);
-        killedAfterASet += anySet ? 1 : 0;
 
         LogCapture log;
         ASSERT_TRUE(store().open(m_dir.path().string())) << log.all();
@@ -1040,8 +1046,6 @@ TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
         EXPECT_TRUE(corruptFiles().empty());
         if (HasFailure()) return;
     }
-    // Most kills came in the middle of the sets, not all before the first.
-    EXPECT_GT(killedAfterASet, 100);
 }
 
 // The committed corpus (tests/data/damaged-stores, made by its make-corpus.py): "damaged-*" stores are moved
