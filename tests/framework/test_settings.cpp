@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace fw;
@@ -486,6 +488,15 @@ TEST_F(SettingsStoreTest, FailedWriteLogsTheKeyAndKeepsThePreviousValue) {
         EXPECT_TRUE(log.contains("cannot save trophy (int): database is locked")) << log.all();
         EXPECT_EQ(store().getIntegerForKey("trophy", 0), 2);
     }
+    {
+        // A lock is not damage: the store opens, and its trial write tells that sets may fail.
+        store().close();
+        LogCapture log;
+        ASSERT_TRUE(store().open(m_dir.path().string()));
+        EXPECT_TRUE(log.contains("a trial write failed (database is locked)")) << log.all();
+        EXPECT_EQ(store().getIntegerForKey("trophy", 0), 2);
+        EXPECT_TRUE(corruptFiles().empty());
+    }
     ASSERT_EQ(other.execute("ROLLBACK"), SQLITE_OK);
     other.close();
 
@@ -592,5 +603,474 @@ TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenIsReadAndKeptAsItIs) {
         if (c.setup != Setup::Missing) {
             EXPECT_EQ(readBytes(storeFile()), bytesBefore);
         }
+    }
+}
+
+namespace {
+
+// A player's progress as the game keeps it.
+struct Progress {
+    std::vector<std::pair<std::string, int>> integers;
+    std::vector<std::pair<std::string, bool>> flags;
+    std::vector<std::pair<std::string, std::string>> texts;
+
+    [[nodiscard]] Progress withCoins(int coins) const {
+        Progress copy = *this;
+        for (auto& [key, value] : copy.integers) {
+            if (key == "coin") value = coins;
+        }
+        return copy;
+    }
+    [[nodiscard]] std::vector<std::string> keys() const {
+        std::vector<std::string> all;
+        for (const auto& entry : integers)
+            all.push_back(entry.first);
+        for (const auto& entry : flags)
+            all.push_back(entry.first);
+        for (const auto& entry : texts)
+            all.push_back(entry.first);
+        return all;
+    }
+};
+
+Progress playerProgress() {
+    Progress progress;
+    progress.integers = {{"coin", 1234}, {"rewardVideoStepNum", 2}, {"trophy", 3}};
+    for (int trophy = 1; trophy <= 5; ++trophy) {
+        progress.integers.emplace_back("trophy" + std::to_string(trophy) + "x", 100 + trophy);
+        progress.integers.emplace_back("trophy" + std::to_string(trophy) + "y", 200 + trophy);
+    }
+    for (int card = 1; card <= 12; ++card)
+        progress.flags.emplace_back("collection" + std::to_string(card), card % 3 != 0);
+    progress.flags.emplace_back("yinsi_agree", true);
+    progress.texts = {{"name", "anna"}};
+    return progress;
+}
+
+void saveProgress(const Progress& progress) {
+    SettingsStore& store = SettingsStore::getInstance();
+    for (const auto& [key, value] : progress.integers)
+        ASSERT_TRUE(store.setIntegerForKey(key, value)) << key;
+    for (const auto& [key, value] : progress.flags)
+        ASSERT_TRUE(store.setBoolForKey(key, value)) << key;
+    for (const auto& [key, value] : progress.texts)
+        ASSERT_TRUE(store.setStringForKey(key, value)) << key;
+}
+
+// The keys that do not read back as `progress` holds them, one per line; "" when all do.
+std::string progressMismatches(const Progress& progress) {
+    SettingsStore& store = SettingsStore::getInstance();
+    std::string mismatches;
+    for (const auto& [key, value] : progress.integers) {
+        const int read = store.getIntegerForKey(key, -999);
+        if (read != value) mismatches += key + " reads " + std::to_string(read) + "\n";
+    }
+    for (const auto& [key, value] : progress.flags) {
+        if (store.getBoolForKey(key, !value) != value || !store.hasKey(key)) mismatches += key + "\n";
+    }
+    for (const auto& [key, value] : progress.texts) {
+        const std::string read = store.getStringForKey(key, "?");
+        if (read != value) mismatches += key + " reads " + read + "\n";
+    }
+    return mismatches;
+}
+
+void patchBytes(std::string& bytes, std::size_t offset, const std::string& patch) {
+    ASSERT_LE(offset + patch.size(), bytes.size());
+    bytes.replace(offset, patch.size(), patch);
+}
+
+std::size_t pageSizeOf(const std::string& file) {
+    const auto high = static_cast<unsigned char>(file.at(16));
+    const auto low = static_cast<unsigned char>(file.at(17));
+    const std::size_t size = (std::size_t{high} << 8) | low;
+    return size == 1 ? 65536 : size;
+}
+
+// Where the b-tree page header of page `page` (from 1) starts in the file.
+std::size_t pageHeaderOffset(const std::string& file, int page) {
+    return static_cast<std::size_t>(page - 1) * pageSizeOf(file) + (page == 1 ? 100 : 0);
+}
+
+// Makes b-tree page `page` an empty leaf of the same kind.
+void emptyPage(std::string& file, int page) {
+    const std::size_t header = pageHeaderOffset(file, page);
+    const std::size_t contentStart = pageSizeOf(file) % 65536;
+    std::string fields(7, '\0');
+    fields[4] = static_cast<char>(contentStart >> 8);
+    fields[5] = static_cast<char>(contentStart & 0xff);
+    patchBytes(file, header + 1, fields);
+}
+
+int rootPageOf(const fs::path& file, const std::string& name) {
+    const std::string sql = "SELECT rootpage FROM sqlite_master WHERE name = '" + name + "'";
+    const std::vector<std::string> rows = queryColumn(file, sql.c_str());
+    return rows.size() == 1 ? std::stoi(rows.front()) : 0;
+}
+
+enum class Expect { MovedAside, Kept, Either };
+
+// The files of one damaged store, by the suffix after "settings.sqlite" ("" for the store itself).
+struct DamagedStore {
+    std::string name;
+    Expect expect = Expect::MovedAside;
+    std::vector<std::pair<std::string, std::string>> files;
+    // What a kept store must read.
+    Progress progress;
+};
+
+// Opens the damaged store: either it reads `progress` soundly (Kept), or it is moved aside once with a log
+// line and an empty store starts (MovedAside). Either way writes then work and survive a reopen without a
+// second move.
+void expectSoundOpen(const fs::path& dir, const DamagedStore& damaged) {
+    SCOPED_TRACE(damaged.name);
+    SettingsStore& store = SettingsStore::getInstance();
+    store.close();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [suffix, bytes] : damaged.files) {
+        if (suffix == "-wal/") {
+            fs::create_directories(dir / "settings.sqlite-wal");
+        } else {
+            writeBytes(dir / (std::string(SettingsStore::kFileName) + suffix), bytes);
+        }
+    }
+    auto movedAside = [&dir] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("settings.sqlite.corrupt-", 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    LogCapture log;
+    ASSERT_TRUE(store.open(dir.string())) << log.all();
+    ASSERT_FALSE(store.isReadOnly());
+    const std::vector<std::string> moved = movedAside();
+    std::size_t movedStores = 0;
+    for (const std::string& name : moved) {
+        const bool companion = name.size() > 4 && (name.compare(name.size() - 4, 4, "-wal") == 0 ||
+                                                   name.compare(name.size() - 4, 4, "-shm") == 0);
+        if (!companion) ++movedStores;
+    }
+    if (movedStores > 0) {
+        EXPECT_NE(damaged.expect, Expect::Kept) << log.all();
+        EXPECT_EQ(movedStores, 1u);
+        EXPECT_TRUE(log.contains("moved aside")) << log.all();
+        for (const std::string& key : damaged.progress.keys())
+            EXPECT_FALSE(store.hasKey(key)) << key << " in the fresh store";
+    } else {
+        EXPECT_NE(damaged.expect, Expect::MovedAside) << log.all();
+        if (damaged.expect == Expect::Kept) {
+            EXPECT_EQ(progressMismatches(damaged.progress), "") << log.all();
+        } else {
+            // Bytes of a value may change unseen; but no key is lost, and none reads its default silently.
+            for (const std::string& key : damaged.progress.keys()) {
+                EXPECT_TRUE(store.hasKey(key)) << key;
+                log.clear();
+                const bool isText = key == "name";
+                const bool gaveDefault = isText ? store.getStringForKey(key, "?") == "?"
+                                                : store.getIntegerForKey(key, -999) == -999;
+                EXPECT_TRUE(!gaveDefault || log.contains(key)) << key << " read as the default silently";
+            }
+        }
+    }
+
+    ASSERT_TRUE(store.setIntegerForKey("coin", 777));
+    ASSERT_TRUE(store.setBoolForKey("yinsi_agree", true));
+    ASSERT_TRUE(store.setStringForKey("written after the damage", "yes"));
+    store.close();
+    log.clear();
+    ASSERT_TRUE(store.open(dir.string()));
+    EXPECT_EQ(movedAside(), moved) << log.all();
+    EXPECT_EQ(store.getIntegerForKey("coin", 0), 777);
+    EXPECT_TRUE(store.getBoolForKey("yinsi_agree", false));
+    EXPECT_EQ(store.getStringForKey("written after the damage", "no"), "yes");
+    store.close();
+    const fs::path file = dir / SettingsStore::kFileName;
+    EXPECT_EQ(queryColumn(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(queryColumn(file, "SELECT count(*) - count(DISTINCT key) FROM settings"),
+              std::vector<std::string>{"0"});
+}
+
+} // namespace
+
+TEST_F(SettingsStoreTest, DamagedStoresAreReadSoundlyOrMovedAsideOnce) {
+    // A real store, made through the store, then damaged byte by byte.
+    const Progress progress = playerProgress();
+    ASSERT_TRUE(store().open(m_dir.path().string()));
+    saveProgress(progress);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(store().setIntegerForKey("gone" + std::to_string(i), i));
+    store().close();
+    const std::string withGoneKeys = readBytes(storeFile());
+    runSql(storeFile(), "DELETE FROM settings WHERE key LIKE 'gone%'");
+    const std::string base = readBytes(storeFile());
+    ASSERT_EQ(base.size(), withGoneKeys.size());
+    const std::size_t pageSize = pageSizeOf(base);
+    const int pageCount = static_cast<int>(base.size() / pageSize);
+    const int tablePage = rootPageOf(storeFile(), "settings");
+    const int indexPage = rootPageOf(storeFile(), "sqlite_autoindex_settings_1");
+    ASSERT_GT(tablePage, 1);
+    ASSERT_GT(indexPage, 1);
+    ASSERT_EQ(base[pageHeaderOffset(base, indexPage)], '\x0a') << "the key index fits one leaf page";
+    ASSERT_EQ(base[pageHeaderOffset(base, tablePage)], '\x0d') << "the table fits one leaf page";
+
+    // A journal as a killed process leaves it: the last set is only in the -wal file.
+    ASSERT_TRUE(store().open(m_dir.path().string()));
+    ASSERT_TRUE(store().setIntegerForKey("coin", 1235));
+    const std::string liveMain = readBytes(storeFile());
+    const std::string liveWal = readBytes(m_dir.path() / "settings.sqlite-wal");
+    const std::string liveShm = readBytes(m_dir.path() / "settings.sqlite-shm");
+    store().close();
+    ASSERT_EQ(liveMain, base);
+    constexpr std::size_t kWalHeader = 32;
+    constexpr std::size_t kFrameHeader = 24;
+    ASSERT_EQ(liveWal.size(), kWalHeader + kFrameHeader + pageSize) << "one frame for the one set";
+
+    std::vector<DamagedStore> cases;
+    auto addMain = [&](const std::string& name, Expect expect, const std::string& bytes) {
+        cases.push_back({name, expect, {{"", bytes}}, progress});
+    };
+    auto patched = [&base](std::size_t offset, const std::string& patch) {
+        std::string bytes = base;
+        bytes.replace(offset, patch.size(), patch);
+        return bytes;
+    };
+    addMain("schema format 5", Expect::MovedAside, patched(44, std::string("\0\0\0\5", 4)));
+    addMain("schema format all ones", Expect::MovedAside, patched(44, "\xff\xff\xff\xff"));
+    addMain("write version 3", Expect::MovedAside, patched(18, "\x03"));
+    addMain("write version 255", Expect::MovedAside, patched(18, "\xff"));
+    addMain("read version 3", Expect::MovedAside, patched(19, "\x03"));
+    addMain("rollback journal versions", Expect::Kept, patched(18, "\x01\x01"));
+    addMain("page size doubled", Expect::MovedAside, patched(16, std::string("\x20\x00", 2)));
+    addMain("page size 1024", Expect::MovedAside, patched(16, std::string("\x04\x00", 2)));
+    addMain("reserved bytes per page", Expect::MovedAside, patched(20, "\x08"));
+    addMain("text encoding UTF-16", Expect::MovedAside, patched(56, std::string("\0\0\0\2", 4)));
+    addMain("free list past the end", Expect::MovedAside, patched(32, std::string("\0\0\0\x63", 4)));
+    addMain("free page count wrong", Expect::MovedAside, patched(36, std::string("\0\0\0\x07", 4)));
+    addMain("largest root page set", Expect::MovedAside, patched(52, std::string("\0\0\0\x01", 4)));
+    {
+        std::string bytes = base;
+        emptyPage(bytes, indexPage);
+        addMain("emptied key index", Expect::MovedAside, bytes);
+        bytes = base;
+        emptyPage(bytes, tablePage);
+        addMain("emptied table", Expect::MovedAside, bytes);
+        bytes = base;
+        const std::size_t indexStart = static_cast<std::size_t>(indexPage - 1) * pageSize;
+        bytes.replace(indexStart, pageSize, withGoneKeys, indexStart, pageSize);
+        addMain("key index naming rows that are gone", Expect::MovedAside, bytes);
+        std::mt19937 random(11);
+        bytes = base;
+        for (std::size_t i = indexStart + 8; i < indexStart + pageSize; ++i)
+            bytes[i] = static_cast<char>(random());
+        addMain("garbled key index", Expect::MovedAside, bytes);
+        bytes = base;
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back('\0');
+        addMain("four stray bytes at the end", Expect::Either, bytes);
+        addMain("a page and a half", Expect::MovedAside, base.substr(0, pageSize * 3 / 2));
+        std::string extra(pageSize, '\0');
+        for (char& byte : extra)
+            byte = static_cast<char>(random());
+        addMain("a garbage page appended", Expect::Either, base + extra);
+    }
+    for (int page = 1; page <= pageCount; ++page) {
+        std::string bytes = base;
+        bytes.replace(static_cast<std::size_t>(page - 1) * pageSize, pageSize, pageSize, '\0');
+        addMain("page " + std::to_string(page) + " zeroed", Expect::MovedAside, bytes);
+    }
+
+    const Progress walProgress = progress.withCoins(1235);
+    cases.push_back({"journal left by a killed process",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", liveWal}, {"-shm", liveShm}},
+                     walProgress});
+    std::string badFrame = liveWal;
+    badFrame[kWalHeader + kFrameHeader + pageSize / 2] ^= 0x5a;
+    cases.push_back({"journal frame with a bad checksum",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", badFrame}, {"-shm", liveShm}},
+                     progress});
+    cases.push_back({"journal with a bad header",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", "\xde\xad" + liveWal.substr(2)}, {"-shm", liveShm}},
+                     progress});
+    cases.push_back({"journal cut inside its frame",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", liveWal.substr(0, liveWal.size() - 100)}},
+                     progress});
+    cases.push_back({"journal index of garbage",
+                     Expect::Kept,
+                     {{"", liveMain}, {"-wal", liveWal}, {"-shm", std::string(liveShm.size(), '\x77')}},
+                     walProgress});
+    cases.push_back(
+        {"a directory in place of the journal", Expect::MovedAside, {{"", base}, {"-wal/", {}}}, progress});
+    {
+        // The rollback journal of a writer killed mid-transaction, as a store still being made has it.
+        const fs::path scratch = m_dir.path() / "hot";
+        fs::create_directories(scratch);
+        const fs::path file = scratch / SettingsStore::kFileName;
+        writeBytes(file, base);
+        SqliteDatabase writer;
+        ASSERT_EQ(writer.open(file.string()), SQLITE_OK);
+        ASSERT_EQ(writer.execute("PRAGMA journal_mode=DELETE; BEGIN; "
+                                 "UPDATE settings SET value = 1236 WHERE key = 'coin'"),
+                  SQLITE_OK);
+        const std::string main = readBytes(file);
+        const std::string journal = readBytes(file.string() + "-journal");
+        writer.close();
+        ASSERT_FALSE(journal.empty());
+        cases.push_back({"rollback journal left by a killed writer",
+                         Expect::Kept,
+                         {{"", main}, {"-journal", journal}},
+                         progress});
+        cases.push_back({"garbage rollback journal",
+                         Expect::Kept,
+                         {{"", main}, {"-journal", std::string(journal.size(), '\x33')}},
+                         progress});
+    }
+
+    // Random bytes changed anywhere in the file.
+    std::mt19937 random(2024);
+    for (int variant = 0; variant < 150; ++variant) {
+        std::string bytes = base;
+        const int changes = 1 + static_cast<int>(random() % 3);
+        std::string where;
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t offset = random() % bytes.size();
+            bytes[offset] = static_cast<char>(random());
+            where += " " + std::to_string(offset);
+        }
+        addMain("bytes changed at" + where, Expect::Either, bytes);
+    }
+
+    for (const DamagedStore& damaged : cases) {
+        expectSoundOpen(m_dir.path(), damaged);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(SettingsStoreTest, PathWithANulIsRefused) {
+    // The file system would see "<dir>/data": a directory that exists, where no store is meant to be.
+    fs::create_directories(m_dir.path() / "data");
+    const std::string withNul = (m_dir.path() / "data").string() + std::string("\0/more", 6);
+    LogCapture log;
+    EXPECT_FALSE(store().open(withNul));
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_TRUE(log.contains("contains a NUL byte")) << log.all();
+    EXPECT_TRUE(fs::is_empty(m_dir.path() / "data"));
+    EXPECT_FALSE(store().setIntegerForKey("coin", 1));
+}
+
+TEST_F(SettingsStoreTest, MovingAsideGivesUpWhenNoNameIsFree) {
+    writeBytes(storeFile(), "coin=5\n");
+    // Every name the next seconds could use is taken.
+    const long long now = static_cast<long long>(std::time(nullptr));
+    for (long long second = now; second <= now + 3; ++second) {
+        const std::string base = storeFile().string() + ".corrupt-" + std::to_string(second);
+        writeBytes(base, "");
+        for (int n = 2; n <= 1000; ++n)
+            writeBytes(base + "." + std::to_string(n), "");
+    }
+    LogCapture log;
+    EXPECT_FALSE(store().open(m_dir.path().string()));
+    EXPECT_FALSE(store().isOpen());
+    EXPECT_TRUE(log.contains("cannot be moved aside")) << log.all();
+    EXPECT_EQ(readBytes(storeFile()), "coin=5\n");
+}
+
+// A writer is killed at random moments, while it opens the store or in the middle of a set; every value it
+// was told is saved must be there, in a store that opens as it is. The moments count the writer's sets, so
+// that a slow machine spreads them as a fast one does.
+TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
+    const std::vector<std::string> keys = {"coin", "trophy", "collection1"};
+    std::vector<int> reported(keys.size(), 0);
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        store().close();
+        // Every tenth trial starts without a store and is killed before its first set: while the file is
+        // made.
+        const bool fresh = trial % 10 == 0;
+        if (fresh) {
+            fs::remove_all(m_dir.path());
+            fs::create_directories(m_dir.path());
+            std::fill(reported.begin(), reported.end(), 0);
+        }
+        const unsigned setsBeforeTheKill = fresh ? 0 : random() % 30;
+        const auto delay = std::chrono::microseconds(random() % (fresh ? 2000 : 1000));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            SettingsStore& childStore = SettingsStore::getInstance();
+            if (!childStore.open(m_dir.path().string())) _exit(3);
+            for (std::size_t round = 0;; ++round) {
+                const std::size_t which = round % keys.size();
+                const int32_t message[2] = {static_cast<int32_t>(which),
+                                            childStore.getIntegerForKey(keys[which], 0) + 1};
+                if (!childStore.setIntegerForKey(keys[which], message[1])) _exit(4);
+                if (write(fds[1], message, sizeof message) != sizeof message) _exit(5);
+            }
+        }
+        close(fds[1]);
+        int32_t message[2];
+        auto receive = [&] {
+            if (read(fds[0], message, sizeof message) != sizeof message) return false;
+            if (static_cast<std::size_t>(message[0]) >= keys.size()) return false;
+            reported[static_cast<std::size_t>(message[0])] = message[1];
+            return true;
+        };
+        for (unsigned set = 0; set < setsBeforeTheKill && receive(); ++set) {
+        }
+        std::this_thread::sleep_for(delay);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+        while (receive()) {
+        }
+        close(fds[0]);
+
+        LogCapture log;
+        ASSERT_TRUE(store().open(m_dir.path().string())) << log.all();
+        EXPECT_TRUE(log.lines().empty()) << log.all();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_GE(store().getIntegerForKey(keys[i], 0), reported[i]) << keys[i];
+        EXPECT_TRUE(corruptFiles().empty());
+        if (HasFailure()) return;
+    }
+}
+
+// The committed corpus (tests/data/damaged-stores, made by its make-corpus.py): "damaged-*" stores are moved
+// aside, "sound-*" ones read as they were.
+TEST_F(SettingsStoreTest, CommittedDamagedStoresAreReadSoundlyOrMovedAsideOnce) {
+    const fs::path corpus = fs::path(FW_TEST_DATA_DIR) / "damaged-stores";
+    Progress progress;
+    progress.integers = {{"coin", 1234}, {"trophy", 3}};
+    progress.flags = {{"yinsi_agree", true}};
+    progress.texts = {{"name", "anna"}};
+    std::vector<fs::path> stores;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        if (entry.path().extension() == ".sqlite") stores.push_back(entry.path());
+    }
+    std::sort(stores.begin(), stores.end());
+    ASSERT_GE(stores.size(), 8u);
+    for (const fs::path& file : stores) {
+        const std::string name = file.filename().string();
+        DamagedStore damaged{name,
+                             name.rfind("sound-", 0) == 0 ? Expect::Kept : Expect::MovedAside,
+                             {{"", readBytes(file)}},
+                             progress};
+        const fs::path wal = file.string() + "-wal";
+        if (fs::exists(wal)) damaged.files.emplace_back("-wal", readBytes(wal));
+        expectSoundOpen(m_dir.path(), damaged);
+        if (HasFatalFailure()) return;
     }
 }

@@ -19,8 +19,11 @@ namespace {
 
 constexpr const char* kTag = "settings";
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+#define FW_SETTINGS_TABLE "settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS " FW_SETTINGS_TABLE;
+// As sqlite_master keeps the statement: without "IF NOT EXISTS".
+constexpr const char* kTableSql = "CREATE TABLE " FW_SETTINGS_TABLE;
+#undef FW_SETTINGS_TABLE
 constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert = "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
                                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -31,24 +34,60 @@ const char* typeName(int typeIndex) {
     return names[typeIndex];
 }
 
+constexpr const char* kKeyIndexName = "sqlite_autoindex_settings_1";
+// Written in the trial write at open, which is rolled back: it never reaches the file.
+constexpr const char* kTrialKey = "\x01trial-write";
+// The files SQLite keeps beside the store: they belong to it and go where it goes.
+constexpr const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+// How many "<name>.<n>" variants are tried for a file moved aside before giving up.
+constexpr int kMaxMoveAsideNames = 1000;
+
+// Whether a failure on a store that this process may write comes from the file itself. Locks, memory, the
+// disk and misuse are not the file's fault: moving it aside would lose it for nothing.
 bool isDamage(int resultCode) {
-    int primary = resultCode & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (resultCode & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_INTERRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+    case SQLITE_MISUSE:
+        return false;
+    default:
+        return true;
+    }
 }
 
-// Upper-case ASCII copy, for comparing declared column types.
-std::string upper(std::string text) {
+bool pathExists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// Whether a store could be written here: SQLite also needs to make (or write) the files beside it.
+bool isWritable(const std::string& directory, const std::string& path) {
+    if (::access(directory.c_str(), W_OK) != 0) return false;
+    std::error_code error;
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::string companion = path + suffix;
+        if (fs::is_regular_file(fs::symlink_status(companion, error)) &&
+            ::access(companion.c_str(), W_OK) != 0)
+            return false;
+    }
+    return !pathExists(path) || ::access(path.c_str(), W_OK) == 0;
+}
+
+// One line for a log message from SQLite's multi-line integrity report.
+std::string oneLine(std::string text) {
     for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c == '\n') c = ' ';
     }
     return text;
-}
-
-// Whether a store could be written here: WAL also needs to make its -wal and -shm files in the directory.
-bool isWritable(const std::string& directory, const std::string& path) {
-    std::error_code error;
-    if (::access(directory.c_str(), W_OK) != 0) return false;
-    return !fs::exists(fs::symlink_status(path, error)) || ::access(path.c_str(), W_OK) == 0;
 }
 
 } // namespace
@@ -68,6 +107,12 @@ bool SettingsStore::open(const std::string& dataDirectory) {
     m_loggedClosedRead = false;
     if (dataDirectory.empty()) {
         log(kTag, "no data directory given; the settings store stays closed");
+        return false;
+    }
+    // The file system would see only the part before the NUL: another directory than the one meant.
+    if (dataDirectory.find('\0') != std::string::npos) {
+        log(kTag, "the data directory path \"%s...\" contains a NUL byte; the settings store stays closed",
+            dataDirectory.c_str());
         return false;
     }
     std::error_code error;
@@ -97,51 +142,79 @@ bool SettingsStore::open(const std::string& dataDirectory) {
 
 SettingsStore::OpenAttempt SettingsStore::tryOpen(const std::string& path) {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (fs::exists(status)) {
+    bool checked = false;
+    if (pathExists(path)) {
         if (!fs::is_regular_file(path, error)) return {OpenOutcome::NotAStore, "not a regular file"};
+        for (const char* suffix : kCompanionSuffixes) {
+            const std::string companion = path + suffix;
+            if (pathExists(companion) && !fs::is_regular_file(fs::symlink_status(companion, error)))
+                return {OpenOutcome::NotAStore, std::string("its ") + suffix + " file is not a regular file"};
+        }
         // Checked on a read-only connection first: a read-write one would rewrite or delete a journal that
         // does not fit, and a damaged file is to be moved aside as it was.
         SqliteDatabase probe;
         int result = probe.open(path, SqliteDatabase::Access::ReadOnly);
-        if (result != SQLITE_OK) {
-            return {isDamage(result) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
-                    probe.getLastErrorMessage()};
-        }
         probe.setBusyTimeout(kBusyTimeoutMilliseconds);
-        OpenAttempt checked = checkContents(probe);
-        if (checked.outcome != OpenOutcome::Opened) return checked;
+        OpenAttempt probed = result == SQLITE_OK ? checkContents(probe) : failure(result, probe);
+        // A read-only connection cannot roll back a journal left by a writer that died mid-transaction: the
+        // read-write connection does, and checks then.
+        if (probed.outcome != OpenOutcome::Opened && (probed.code & 0xff) != SQLITE_READONLY) return probed;
+        checked = probed.outcome == OpenOutcome::Opened;
     }
 
     int result = m_database.open(path);
-    if (result != SQLITE_OK) {
-        return {isDamage(result) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
-                m_database.getLastErrorMessage()};
-    }
+    if (result != SQLITE_OK) return failure(result, m_database);
     m_database.setBusyTimeout(kBusyTimeoutMilliseconds);
-    auto failure = [this](int code) {
-        return OpenAttempt{isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
-                           m_database.getLastErrorMessage()};
-    };
     {
         SqliteStatement journal;
         int code = journal.prepare(m_database, "PRAGMA journal_mode=WAL");
         if (code == SQLITE_OK) code = journal.step();
-        if (code != SQLITE_ROW) return failure(code);
+        if (code != SQLITE_ROW) return failure(code, m_database);
         std::string mode = journal.getColumnText(0);
         if (mode != "wal") log(kTag, "%s: journal mode is %s, not wal", path.c_str(), mode.c_str());
     }
     int code = m_database.execute("PRAGMA synchronous=FULL");
-    if (code != SQLITE_OK) return failure(code);
+    if (code != SQLITE_OK) return failure(code, m_database);
     code = m_database.execute(kCreateTable);
-    if (code != SQLITE_OK) return failure(code);
+    if (code != SQLITE_OK) return failure(code, m_database);
+    if (!checked) {
+        OpenAttempt contents = checkContents(m_database);
+        if (contents.outcome != OpenOutcome::Opened) return contents;
+    }
     for (auto [statement, sql] :
          {std::pair{&m_selectStatement, kSelect}, std::pair{&m_upsertStatement, kUpsert},
           std::pair{&m_deleteStatement, kDelete}}) {
         code = statement->prepare(m_database, sql, SqliteStatement::Lifetime::Cached);
-        if (code != SQLITE_OK) return failure(code);
+        if (code != SQLITE_OK) return failure(code, m_database);
     }
+    return tryWrite(path);
+}
+
+SettingsStore::OpenAttempt SettingsStore::tryWrite(const std::string& path) {
+    int code = m_database.execute("BEGIN IMMEDIATE");
+    if (code == SQLITE_OK) {
+        SqliteStatement::ResetGuard guard(m_upsertStatement);
+        m_upsertStatement.bindText(1, kTrialKey);
+        m_upsertStatement.bindText(2, "int");
+        m_upsertStatement.bindInt64(3, 0);
+        code = m_upsertStatement.step();
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    // Read before the rollback replaces the connection's message.
+    const OpenAttempt attempt = failure(code, m_database);
+    m_database.execute("ROLLBACK");
+    if (code == SQLITE_OK) return {OpenOutcome::Opened, {}};
+    if (attempt.outcome == OpenOutcome::NotAStore)
+        return {OpenOutcome::NotAStore, "cannot be written: " + attempt.reason};
+    // Locks and a full disk pass; the sets that meet them fail and log one by one.
+    log(kTag, "%s: a trial write failed (%s); the store is open, sets may fail", path.c_str(),
+        attempt.reason.c_str());
     return {OpenOutcome::Opened, {}};
+}
+
+SettingsStore::OpenAttempt SettingsStore::failure(int code, const SqliteDatabase& database) {
+    return {isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed, database.getLastErrorMessage(),
+            code};
 }
 
 bool SettingsStore::openReadOnly(const std::string& dataDirectory, const std::string& path) {
@@ -152,7 +225,7 @@ bool SettingsStore::openReadOnly(const std::string& dataDirectory, const std::st
         return false;
     }
     OpenAttempt attempt = tryOpenReadOnly(path, SqliteDatabase::Access::ReadOnly);
-    if (attempt.outcome == OpenOutcome::Failed) {
+    if (attempt.outcome != OpenOutcome::Opened) {
         // A WAL file cannot be read without its -shm file, which a read-only directory cannot hold.
         closeLocked();
         attempt = tryOpenReadOnly(path, SqliteDatabase::Access::Immutable);
@@ -175,86 +248,66 @@ bool SettingsStore::openReadOnly(const std::string& dataDirectory, const std::st
 SettingsStore::OpenAttempt SettingsStore::tryOpenReadOnly(const std::string& path,
                                                           SqliteDatabase::Access access) {
     int result = m_database.open(path, access);
-    if (result != SQLITE_OK) {
-        return {isDamage(result) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
-                m_database.getLastErrorMessage()};
-    }
+    if (result != SQLITE_OK) return failure(result, m_database);
     m_database.setBusyTimeout(kBusyTimeoutMilliseconds);
     OpenAttempt checked = checkContents(m_database);
     if (checked.outcome != OpenOutcome::Opened) return checked;
     int code = m_selectStatement.prepare(m_database, kSelect, SqliteStatement::Lifetime::Cached);
-    if (code != SQLITE_OK)
-        return {isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
-                m_database.getLastErrorMessage()};
+    if (code != SQLITE_OK) return failure(code, m_database);
     return {OpenOutcome::Opened, {}};
 }
 
 SettingsStore::OpenAttempt SettingsStore::checkContents(SqliteDatabase& database) {
-    auto failure = [&database](int code) {
-        return OpenAttempt{isDamage(code) ? OpenOutcome::NotAStore : OpenOutcome::Failed,
-                           database.getLastErrorMessage()};
-    };
     {
+        // The whole check, indexes against the table included: the store holds a few dozen rows.
         SqliteStatement check;
-        int code = check.prepare(database, "PRAGMA quick_check(1)");
+        int code = check.prepare(database, "PRAGMA integrity_check(5)");
         if (code == SQLITE_OK) code = check.step();
-        if (code != SQLITE_ROW) return failure(code);
+        if (code != SQLITE_ROW) return failure(code, database);
         std::string verdict = check.getColumnText(0);
-        if (verdict != "ok") return {OpenOutcome::NotAStore, "damaged: " + verdict};
+        if (verdict != "ok") return {OpenOutcome::NotAStore, "damaged: " + oneLine(verdict)};
     }
 
+    // Exactly the table this store creates and its key index, or nothing yet.
+    SqliteStatement schema;
+    int code = schema.prepare(database, "SELECT type, name, tbl_name, sql, rootpage FROM sqlite_master");
+    if (code != SQLITE_OK) return failure(code, database);
     bool hasTable = false;
-    {
-        SqliteStatement schema;
-        int code = schema.prepare(database, "SELECT type, name, tbl_name FROM sqlite_master");
-        if (code != SQLITE_OK) return failure(code);
-        while ((code = schema.step()) == SQLITE_ROW) {
-            std::string type = schema.getColumnText(0);
-            std::string name = schema.getColumnText(1);
-            std::string table = schema.getColumnText(2);
-            if (type == "table" && name == "settings") {
-                hasTable = true;
-            } else if (!(type == "index" && table == "settings" && name.rfind("sqlite_autoindex_", 0) == 0)) {
-                return {OpenOutcome::NotAStore, "foreign schema object " + type + " " + name};
-            }
-        }
-        if (code != SQLITE_DONE) return failure(code);
-    }
-    if (!hasTable) return {OpenOutcome::Opened, {}};
-
-    struct Column {
-        const char* name;
-        const char* type;
-        bool notNull;
-        bool primaryKey;
-    };
-    static const Column expected[] = {
-        {"key", "TEXT", true, true}, {"type", "TEXT", true, false}, {"value", "", false, false}};
-    SqliteStatement columns;
-    int code = columns.prepare(database, "PRAGMA table_info(settings)");
-    if (code != SQLITE_OK) return failure(code);
-    std::size_t count = 0;
-    while ((code = columns.step()) == SQLITE_ROW) {
-        const Column* want = count < std::size(expected) ? &expected[count] : nullptr;
-        ++count;
-        if (!want || columns.getColumnText(1) != want->name ||
-            upper(columns.getColumnText(2)) != want->type ||
-            (columns.getColumnInt64(3) != 0) != want->notNull ||
-            (columns.getColumnInt64(5) != 0) != want->primaryKey) {
-            return {OpenOutcome::NotAStore, "the settings table has other columns"};
+    bool hasKeyIndex = false;
+    while ((code = schema.step()) == SQLITE_ROW) {
+        const std::string type = schema.getColumnText(0);
+        const std::string name = schema.getColumnText(1);
+        const bool onTable = schema.getColumnText(2) == "settings" && schema.getColumnInt64(4) > 0;
+        if (type == "table" && name == "settings" && onTable) {
+            if (schema.getColumnText(3) != kTableSql)
+                return {OpenOutcome::NotAStore, "the settings table is declared otherwise"};
+            hasTable = true;
+        } else if (type == "index" && name == kKeyIndexName && onTable &&
+                   schema.getColumnType(3) == SQLITE_NULL) {
+            hasKeyIndex = true;
+        } else {
+            return {OpenOutcome::NotAStore, "foreign schema object " + type + " " + name};
         }
     }
-    if (code != SQLITE_DONE) return failure(code);
-    if (count != std::size(expected)) return {OpenOutcome::NotAStore, "the settings table has other columns"};
+    if (code != SQLITE_DONE) return failure(code, database);
+    if (hasTable != hasKeyIndex) return {OpenOutcome::NotAStore, "the settings table has no key index"};
     return {OpenOutcome::Opened, {}};
 }
 
 bool SettingsStore::moveAside(const std::string& path, const std::string& reason) {
     std::error_code error;
-    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
-    for (int n = 2; fs::exists(fs::symlink_status(target, error)); ++n)
+    for (int n = 2; pathExists(target); ++n) {
+        if (n > kMaxMoveAsideNames) {
+            log(kTag,
+                "%s cannot be read as the settings store (%s) and cannot be moved aside: %s and %d more "
+                "names beside it are taken",
+                path.c_str(), reason.c_str(), base.c_str(), kMaxMoveAsideNames - 1);
+            return false;
+        }
         target = base + "." + std::to_string(n);
+    }
 
     fs::rename(path, target, error);
     if (error) {
@@ -262,10 +315,10 @@ bool SettingsStore::moveAside(const std::string& path, const std::string& reason
             reason.c_str(), error.message().c_str());
         return false;
     }
-    for (const char* companion : {"-wal", "-shm"}) {
-        std::string from = path + companion;
-        if (!fs::exists(fs::symlink_status(from, error))) continue;
-        fs::rename(from, target + companion, error);
+    for (const char* suffix : kCompanionSuffixes) {
+        std::string from = path + suffix;
+        if (!pathExists(from)) continue;
+        fs::rename(from, target + suffix, error);
         // A journal left beside the fresh file would be replayed into it.
         if (error && !fs::remove_all(from, error)) {
             log(kTag, "cannot move aside or remove %s: %s", from.c_str(), error.message().c_str());

@@ -22,10 +22,12 @@ namespace fw {
 // Each read that falls back to the default for a type mismatch logs one line. A missing key gives the default
 // silently.
 //
-// A file that cannot be read as the store (not a database, damaged, another schema, a directory in the way)
-// is renamed to "settings.sqlite.corrupt-<unix time>" (with its -wal and -shm companions), logged, and an
-// empty store starts. While the store is not open, reads return the default (logged once) and sets log and do
-// nothing. A failed write logs SQLite's message and the key; the previous value stays.
+// A file that cannot be opened, read and written soundly as the store (not a database, damaged, indexes that
+// do not match the table, header fields that forbid writing, another schema, a directory in the way) is
+// renamed to "settings.sqlite.corrupt-<unix time>" (with its -wal and -shm companions), logged, and an empty
+// store starts. Open checks this with a full integrity check, the exact schema and a rolled-back trial write.
+// While the store is not open, reads return the default (logged once) and sets log and do nothing. A failed
+// write logs SQLite's message and the key; the previous value stays.
 //
 // A store that the process cannot write (the file or its directory is read-only) is opened read-only: reads
 // work, every set and remove logs and fails, and nothing is moved aside or created beside it.
@@ -40,7 +42,8 @@ public:
     static SettingsStore& getInstance();
 
     // Opens (or creates) the store in `dataDirectory`, creating the directory when missing; an open store is
-    // closed first. False when no store could be opened (logged); the store then stays closed.
+    // closed first. False when no store could be opened (logged), also for a path holding a NUL byte; the
+    // store then stays closed.
     bool open(const std::string& dataDirectory);
     void close();
     [[nodiscard]] bool isOpen() const;
@@ -83,11 +86,15 @@ private:
     struct OpenAttempt {
         OpenOutcome outcome = OpenOutcome::Failed;
         std::string reason;
+        int code = 0;
     };
 
     SettingsStore() = default;
 
     OpenAttempt tryOpen(const std::string& path);
+    // A write rolled back at once: a file that reads well but refuses writes is found at open.
+    OpenAttempt tryWrite(const std::string& path);
+    static OpenAttempt failure(int code, const SqliteDatabase& database);
     bool openReadOnly(const std::string& dataDirectory, const std::string& path);
     OpenAttempt tryOpenReadOnly(const std::string& path, SqliteDatabase::Access access);
     static OpenAttempt checkContents(SqliteDatabase& database);
