@@ -7,45 +7,67 @@
 
 void ZelkDrawCopyManager::drawCopyData() {
     resetDirty();
-    if (!hasPictures() || m_workingRects.empty()) return;
-    Clip box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    if (!hasPictures()) return;
+    const int32_t height = m_initImage->getHeight();
+    if (m_rowRun.size() != std::size_t(height)) m_rowRun.assign(std::size_t(height), Run{0, -1});
+    // Strips along a stroke come in order, so a span mostly joins the run its row already has.
+    const auto addRun = [this](int32_t row, int32_t x0, int32_t x1) {
+        Run& run = m_rowRun[std::size_t(row)];
+        if (run.x0 > run.x1) {
+            run = {x0, x1};
+            m_coveredRows.push_back(row);
+        } else if (x0 <= run.x1 + 1 && x1 + 1 >= run.x0) {
+            run = {std::min(run.x0, x0), std::max(run.x1, x1)};
+        } else {
+            m_otherRuns.push_back({row, run});
+            run = {x0, x1};
+        }
+    };
+    const auto addStrip = [&](const Clip& area) {
+        for (int32_t y = area.y0; y <= area.y1 && area.x0 <= area.x1; ++y)
+            addRun(height - y, area.x0, area.x1);
+    };
+    // Neighbouring strips of one row range (or one column range) make one rectangle.
+    Clip strip{0, -1, 0, -1};
     for (const DrawRect& rect : m_workingRects) {
+        if (rect.circular) {
+            forEachSpan(rect, [&](const Span& span) { addRun(span.row, span.x0, span.x1); });
+            continue;
+        }
         const Clip area = clip(rect);
         if (area.x0 > area.x1 || area.y0 > area.y1) continue;
-        box = {std::min(box.x0, area.x0), std::max(box.x1, area.x1), std::min(box.y0, area.y0),
-               std::max(box.y1, area.y1)};
+        const bool sameRows = area.y0 == strip.y0 && area.y1 == strip.y1 && area.x0 <= strip.x1 + 1 &&
+                              area.x1 + 1 >= strip.x0;
+        const bool sameColumns = area.x0 == strip.x0 && area.x1 == strip.x1 && area.y0 <= strip.y1 + 1 &&
+                                 area.y1 + 1 >= strip.y0;
+        if (sameRows || sameColumns) {
+            strip = {std::min(strip.x0, area.x0), std::max(strip.x1, area.x1), std::min(strip.y0, area.y0),
+                     std::max(strip.y1, area.y1)};
+            continue;
+        }
+        addStrip(strip);
+        strip = area;
     }
-    if (box.x0 > box.x1) return;
-    const int32_t height = m_initImage->getHeight();
-    const std::size_t columns = std::size_t(box.x1 - box.x0 + 1);
-    const std::size_t rows = std::size_t(box.y1 - box.y0 + 1);
-    m_coverage.assign(columns * rows, 0);
-    // Mask row 0 is picture row height − box.y1 (the top of the box).
-    const int32_t topRow = height - box.y1;
-    for (const DrawRect& rect : m_workingRects) {
-        forEachSpan(rect, [&](const Span& span) {
-            std::memset(&m_coverage[std::size_t(span.row - topRow) * columns + std::size_t(span.x0 - box.x0)], 1,
-                        std::size_t(span.x1 - span.x0 + 1));
-        });
-    }
+    addStrip(strip);
+    for (const int32_t row : m_coveredRows)
+        m_otherRuns.push_back({row, m_rowRun[std::size_t(row)]});
+    std::sort(m_otherRuns.begin(), m_otherRuns.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.x0 < b.second.x0;
+    });
     uint8_t* working = m_initImage->getData();
     const uint8_t* target = m_drawImage->getData();
     const std::size_t width = std::size_t(m_initImage->getWidth());
-    for (std::size_t maskRow = 0; maskRow < rows; ++maskRow) {
-        const uint8_t* mask = &m_coverage[maskRow * columns];
-        const uint8_t* end = mask + columns;
-        const int32_t row = topRow + int32_t(maskRow);
-        const uint8_t* runStart = static_cast<const uint8_t*>(std::memchr(mask, 1, columns));
-        while (runStart) {
-            const auto* runEnd = static_cast<const uint8_t*>(std::memchr(runStart, 0, std::size_t(end - runStart)));
-            if (!runEnd) runEnd = end;
-            const int32_t x0 = box.x0 + int32_t(runStart - mask);
-            const int32_t x1 = box.x0 + int32_t(runEnd - mask) - 1;
-            const std::size_t offset = (std::size_t(row) * width + std::size_t(x0)) * 4;
-            std::memcpy(working + offset, target + offset, std::size_t(x1 - x0 + 1) * 4);
-            markPainted(Span{height - row, row, x0, x1, offset});
-            runStart = runEnd == end ? nullptr
-                                     : static_cast<const uint8_t*>(std::memchr(runEnd, 1, std::size_t(end - runEnd)));
-        }
+    for (std::size_t i = 0; i < m_otherRuns.size();) {
+        const int32_t row = m_otherRuns[i].first;
+        Run run = m_otherRuns[i].second;
+        for (++i; i < m_otherRuns.size() && m_otherRuns[i].first == row && m_otherRuns[i].second.x0 <= run.x1 + 1; ++i)
+            run.x1 = std::max(run.x1, m_otherRuns[i].second.x1);
+        const std::size_t offset = (std::size_t(row) * width + std::size_t(run.x0)) * 4;
+        std::memcpy(working + offset, target + offset, std::size_t(run.x1 - run.x0 + 1) * 4);
+        markPainted(Span{height - row, row, run.x0, run.x1, offset});
     }
+    for (const int32_t row : m_coveredRows)
+        m_rowRun[std::size_t(row)] = {0, -1};
+    m_coveredRows.clear();
+    m_otherRuns.clear();
 }

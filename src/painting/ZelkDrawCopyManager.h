@@ -3,6 +3,7 @@
 #include "painting/ZelkDrawCoverManager.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Adds the copy rule: a stamped pixel becomes the target pixel. Copying twice changes nothing, so a tick
@@ -13,6 +14,14 @@ public:
     void drawCopyData();
 
 private:
-    // Which pixels of the ticks' bounding box the stamps cover, one byte each; kept to spare allocations.
-    std::vector<uint8_t> m_coverage;
+    struct Run {
+        int32_t x0;
+        int32_t x1;
+    };
+
+    // The run of each picture row that the next span most likely joins (empty: x0 > x1), the rows that have
+    // one, and the runs set aside for a row when a span did not join its run.
+    std::vector<Run> m_rowRun;
+    std::vector<int32_t> m_coveredRows;
+    std::vector<std::pair<int32_t, Run>> m_otherRuns;
 };

@@ -144,22 +144,23 @@ void ZelkDrawImageManager::decodeLineVector(const fw::Vec2& point, bool vertical
 
 void ZelkDrawImageManager::resetDirty() {
     m_dirty = false;
-    m_changedX0 = 0;
-    m_changedX1 = -1;
-    m_changedRow0 = 0;
-    m_changedRow1 = -1;
+    for (const int32_t row : m_changedRows)
+        m_changedColumns[std::size_t(row)] = {0, -1};
+    m_changedRows.clear();
 }
 
 void ZelkDrawImageManager::markPainted(const Span& span) {
-    if (m_changedX0 > m_changedX1) {
-        m_changedX0 = span.x0;
-        m_changedX1 = span.x1;
-        m_changedRow0 = m_changedRow1 = span.row;
+    const std::size_t height = std::size_t(m_initImage->getHeight());
+    if (m_changedColumns.size() != height) {
+        m_changedColumns.assign(height, {0, -1});
+        m_changedRows.clear();
+    }
+    std::pair<int32_t, int32_t>& columns = m_changedColumns[std::size_t(span.row)];
+    if (columns.first > columns.second) {
+        columns = {span.x0, span.x1};
+        m_changedRows.push_back(span.row);
     } else {
-        m_changedX0 = std::min(m_changedX0, span.x0);
-        m_changedX1 = std::max(m_changedX1, span.x1);
-        m_changedRow0 = std::min(m_changedRow0, span.row);
-        m_changedRow1 = std::max(m_changedRow1, span.row);
+        columns = {std::min(columns.first, span.x0), std::max(columns.second, span.x1)};
     }
     m_dirty = true;
 }
@@ -175,11 +176,10 @@ void ZelkDrawImageManager::refreshPremultiplied() {
         m_premultipliedOf = m_initImage;
         return;
     }
-    if (m_changedX0 > m_changedX1) return;
-    const std::size_t columns = std::size_t(m_changedX1 - m_changedX0 + 1);
-    for (int32_t row = m_changedRow0; row <= m_changedRow1; ++row) {
-        const std::size_t first = std::size_t(row) * std::size_t(width) + std::size_t(m_changedX0);
-        fw::premultiplyRow(rgba + first * 4, m_premultiplied.data() + first, columns);
+    for (const int32_t row : m_changedRows) {
+        const auto [x0, x1] = m_changedColumns[std::size_t(row)];
+        const std::size_t first = std::size_t(row) * std::size_t(width) + std::size_t(x0);
+        fw::premultiplyRow(rgba + first * 4, m_premultiplied.data() + first, std::size_t(x1 - x0 + 1));
     }
 }
 

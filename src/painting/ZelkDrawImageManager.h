@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -120,11 +121,9 @@ private:
     // picture, else the area changed since.
     void refreshPremultiplied();
 
-    // Changed area of the current tick, inclusive; empty when m_changedX0 > m_changedX1.
-    int32_t m_changedX0 = 0;
-    int32_t m_changedX1 = -1;
-    int32_t m_changedRow0 = 0;
-    int32_t m_changedRow1 = -1;
+    // The columns changed in each picture row during the current tick (first, last), for the rows listed.
+    std::vector<std::pair<int32_t, int32_t>> m_changedColumns;
+    std::vector<int32_t> m_changedRows;
     // The working picture premultiplied, as textures hold it, so that a tick converts only what changed.
     std::vector<uint32_t> m_premultiplied;
     const fw::Image* m_premultipliedOf = nullptr;
