@@ -214,13 +214,13 @@ TEST_F(ToolsTest, ASecondDragDuringTheFlightBackKeepsItsCopyAndItsDropNode) {
     fw::Touch touch(0, fw::Vec2(300, 600));
     bar->setDropNode(pen);
     bar->onDropBegin(&touch, "", false, false);
-    fw::Sprite* first = bar->getDropingView();
+    const fw::RefPtr<fw::Sprite> first(bar->getDropingView());
     bar->onDropEnd(&touch);
     game.stepFrames(10);
     bar->setDropNode(brush);
     bar->onDropBegin(&touch, "common/hui.png", false, false);
     fw::Sprite* second = bar->getDropingView();
-    ASSERT_NE(second, first);
+    ASSERT_NE(second, first.get());
     game.stepFrames(25);
     EXPECT_EQ(first->getParent(), nullptr) << "the first copy landed";
     EXPECT_TRUE(pen->isVisible());
