@@ -1,4 +1,5 @@
-// The button bar's round buttons: each face shows the button's action in white.
+// The button bar's round buttons: each face shows the button's action in white. And the paged tool bar's
+// dots: the page on show is a big pink dot, the others small pale ones.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
@@ -123,6 +124,15 @@ void addButtonPictures(RecipeList& recipes) {
                            canvas.roundedRect(6, 12, 108, 82, 38, {kGreenDark});
                            canvas.roundedRect(6, 6, 108, 82, 38, {kGreen, kWhite, 5});
                            drawArrow(canvas, 60, 47, kWhite);
+                       }});
+    recipes.push_back({"common/page_c.png", 28, 28, [](Canvas& canvas) {
+                           canvas.circle(14, 15, 11, {kPinkDark});
+                           canvas.circle(14, 13, 11, {kPink, kWhite, 3});
+                           canvas.circle(10.5, 9.5, 3, {kWhite});
+                       }});
+    recipes.push_back({"common/page_n.png", 28, 28, [](Canvas& canvas) {
+                           canvas.circle(14, 15, 8, {kGreyDark});
+                           canvas.circle(14, 14, 8, {kLavender, kWhite, 3});
                        }});
 }
 

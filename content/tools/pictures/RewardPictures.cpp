@@ -1,5 +1,6 @@
 // The collection cards (the back and twelve fronts), the album and the award pop-up's light rays, the lock
-// badge of a locked item and the spinner shown while a reward video starts.
+// badge of a locked item, the spinner shown while a reward video starts, and the four balloons of the step-end
+// celebration.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
@@ -182,6 +183,23 @@ void drawSpinner(Canvas& canvas) {
     }
 }
 
+// A party balloon: a shiny oval body with a knot at the bottom and a curly string below it.
+void drawBalloon(Canvas& canvas, const Rgba& body, const Rgba& shade) {
+    cairo_t* cr = canvas.getContext();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 40, 84);
+    cairo_curve_to(cr, 34, 100, 48, 108, 38, 122);
+    cairo_curve_to(cr, 32, 130, 44, 136, 40, 142);
+    cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 0.8);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    canvas.polygon({{40, 78}, {33, 90}, {47, 90}}, {shade, kWhite, 2});
+    canvas.ellipse(40, 44, 34, 41, {shade});
+    canvas.ellipse(38, 42, 33, 40, {body, kWhite, 3});
+    canvas.ellipse(26, 26, 7, 12, {hex(0xffffff, 0.7)});
+    canvas.circle(27, 45, 3.5, {hex(0xffffff, 0.55)});
+}
+
 } // namespace
 
 void addRewardPictures(RecipeList& recipes) {
@@ -195,6 +213,12 @@ void addRewardPictures(RecipeList& recipes) {
     recipes.push_back({"collect/close.png", 90, 90, drawCloseButton});
     recipes.push_back({"common/lock_ad.png", 80, 80, drawLockBadge});
     recipes.push_back({"ministore/video_loading.png", 160, 160, drawSpinner});
+    const CardLook balloons[] = {{kPink, kPinkDark}, {kYellow, kYellowDark}, {kTeal, kTealDark}, {kPurple, kPurpleDark}};
+    for (int n = 1; n <= 4; ++n) {
+        const CardLook look = balloons[n - 1];
+        recipes.push_back({"stepend/qiu" + std::to_string(n) + ".png", 80, 144,
+                           [look](Canvas& canvas) { drawBalloon(canvas, look.face, look.rim); }});
+    }
 }
 
 } // namespace content

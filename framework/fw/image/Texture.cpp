@@ -14,9 +14,10 @@ namespace {
 
 std::atomic<uint64_t> g_nextTextureId{1};
 
-// A zeroed a8r8g8b8 image owning its pixels; null (and a log line) when it cannot be made.
+// An a8r8g8b8 image owning its pixels, left uncleared: every caller writes all of them. Null (and a log
+// line) when it cannot be made.
 pixman_image_t* createPixels(int width, int height) {
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
+    pixman_image_t* image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
     if (!image) log("texture", "cannot allocate %dx%d pixels", width, height);
     return image;
 }

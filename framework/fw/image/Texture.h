@@ -41,7 +41,7 @@ public:
     [[nodiscard]] Image* newImage() const;
 
 private:
-    // The current pixels when the size matches, else a new zeroed image.
+    // The current pixels when the size matches, else a new image of that size whose pixels the caller writes.
     [[nodiscard]] pixman_image_t* pixelsOfSize(int width, int height) const;
     // Takes over `pixels` as the texture's and bumps the version.
     void adopt(pixman_image_t* pixels, int width, int height, bool opaque);

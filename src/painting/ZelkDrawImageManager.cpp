@@ -1,0 +1,199 @@
+#include "painting/ZelkDrawImageManager.h"
+
+#include "fw/image/Image.h"
+#include "fw/image/Premultiply.h"
+#include "fw/image/Texture.h"
+#include "fw/io/FileUtils.h"
+#include "fw/scene/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Half the width of a line-filling strip of the copy rule; the other rules use strips of one pixel.
+constexpr float kCopyStripHalfWidth = 5.0f;
+
+// The registered picture of that name, else a new one loaded from the file and registered; null (and
+// nothing registered) when the file is missing or unreadable.
+fw::Image* findOrLoad(std::vector<DrawImageIcon>& registry, const std::string& name) {
+    for (const DrawImageIcon& icon : registry)
+        if (icon.name == name) return icon.image.get();
+    if (name.empty() || !fw::FileUtils::getInstance().isFileExist(name)) return nullptr;
+    fw::RefPtr<fw::Image> image = fw::Image::create();
+    if (!image || !image->initWithImageFile(name)) return nullptr;
+    registry.push_back({name, image});
+    return image.get();
+}
+} // namespace
+
+ZelkDrawImageManager::ZelkDrawImageManager() = default;
+
+ZelkDrawImageManager::~ZelkDrawImageManager() = default;
+
+fw::Image* ZelkDrawImageManager::getInitImage() const {
+    return m_initImage;
+}
+
+void ZelkDrawImageManager::setInitImage(fw::Image* image) {
+    m_initImage = image;
+    m_premultipliedOf = nullptr;
+}
+
+fw::Image* ZelkDrawImageManager::getDrawImage() const {
+    return m_drawImage;
+}
+
+void ZelkDrawImageManager::setDrawImage(fw::Image* image) {
+    m_drawImage = image;
+}
+
+bool ZelkDrawImageManager::getIsAuto() const {
+    return m_IsAuto;
+}
+
+void ZelkDrawImageManager::setIsAuto(bool isAuto) {
+    m_IsAuto = isAuto;
+}
+
+int ZelkDrawImageManager::getRadius() const {
+    return m_Radius;
+}
+
+void ZelkDrawImageManager::setRadius(int radius) {
+    m_Radius = radius;
+}
+
+DRAWTYPE ZelkDrawImageManager::getDrawType() const {
+    return m_DrawType;
+}
+
+void ZelkDrawImageManager::setDrawType(DRAWTYPE type) {
+    m_DrawType = type;
+}
+
+fw::Image* ZelkDrawImageManager::getInitImageIcon(const std::string& name) {
+    return findOrLoad(m_initImages, name);
+}
+
+fw::Image* ZelkDrawImageManager::getDrawImageIcon(const std::string& name) {
+    return findOrLoad(m_drawImages, name);
+}
+
+void ZelkDrawImageManager::onClearDrawImage(const std::string& name) {
+    for (DrawImageIcon& icon : m_initImages) {
+        if (icon.name != name) continue;
+        icon.image->initWithImageFile(name);
+        if (icon.image.get() == m_premultipliedOf) m_premultipliedOf = nullptr;
+    }
+}
+
+bool ZelkDrawImageManager::hasPictures() const {
+    if (!m_initImage || !m_drawImage) return false;
+    const int width = m_initImage->getWidth();
+    const int height = m_initImage->getHeight();
+    const std::size_t length = std::size_t(width) * std::size_t(height) * 4;
+    return width > 0 && height > 0 && m_drawImage->getWidth() == width && m_drawImage->getHeight() == height &&
+           m_initImage->getDataLen() == length && m_drawImage->getDataLen() == length;
+}
+
+int32_t ZelkDrawImageManager::getBrushRadius() const {
+    return std::clamp(m_Radius, 0, kMaxRadius);
+}
+
+ZelkDrawImageManager::Clip ZelkDrawImageManager::clip(const DrawRect& rect) const {
+    return {std::max(rect.minX, 0), std::min(rect.maxX, m_initImage->getWidth() - 1), std::max(rect.minY, 1),
+            std::min(rect.maxY, m_initImage->getHeight())};
+}
+
+void ZelkDrawImageManager::queueStamp(const fw::Vec2& point, float halfWidth, float halfHeight, bool circular) {
+    if (!m_initImage || !std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    const double width = m_initImage->getWidth();
+    const double height = m_initImage->getHeight();
+    const double x = point.x;
+    const double y = point.y;
+    // Tested before truncating, so that a far-away point cannot overflow the stamp's integers.
+    if (x + halfWidth < -1.0 || x - halfWidth > width + 1.0 || y + halfHeight < -1.0 ||
+        y - halfHeight > height + 1.0)
+        return;
+    DrawRect rect;
+    rect.minX = static_cast<int32_t>(point.x - halfWidth);
+    rect.maxX = static_cast<int32_t>(point.x + halfWidth);
+    rect.minY = static_cast<int32_t>(point.y - halfHeight);
+    rect.maxY = static_cast<int32_t>(point.y + halfHeight);
+    rect.centerX = static_cast<int32_t>(point.x);
+    rect.centerY = static_cast<int32_t>(point.y);
+    rect.circular = circular;
+    const Clip area = clip(rect);
+    if (area.x0 > area.x1 || area.y0 > area.y1) return;
+    m_pendingRects.push_back(rect);
+}
+
+void ZelkDrawImageManager::decodePointVector(const fw::Vec2& point) {
+    const float r = static_cast<float>(getBrushRadius());
+    queueStamp(point, r, r, true);
+}
+
+void ZelkDrawImageManager::decodeLineVector(const fw::Vec2& point, bool vertical) {
+    const float r = static_cast<float>(getBrushRadius());
+    const float across = m_DrawType == DRAW_COPY ? kCopyStripHalfWidth : 0.0f;
+    if (vertical)
+        queueStamp(point, r, across, false);
+    else
+        queueStamp(point, across, r, false);
+}
+
+void ZelkDrawImageManager::resetDirty() {
+    m_dirty = false;
+    for (const int32_t row : m_changedRows)
+        m_changedColumns[std::size_t(row)] = {0, -1};
+    m_changedRows.clear();
+}
+
+void ZelkDrawImageManager::markPainted(const Span& span) {
+    const std::size_t height = std::size_t(m_initImage->getHeight());
+    if (m_changedColumns.size() != height) {
+        m_changedColumns.assign(height, {0, -1});
+        m_changedRows.clear();
+    }
+    std::pair<int32_t, int32_t>& columns = m_changedColumns[std::size_t(span.row)];
+    if (columns.first > columns.second) {
+        columns = {span.x0, span.x1};
+        m_changedRows.push_back(span.row);
+    } else {
+        columns = {std::min(columns.first, span.x0), std::max(columns.second, span.x1)};
+    }
+    m_dirty = true;
+}
+
+void ZelkDrawImageManager::refreshPremultiplied() {
+    const int width = m_initImage->getWidth();
+    const int height = m_initImage->getHeight();
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    const uint8_t* rgba = m_initImage->getData();
+    if (m_premultipliedOf != m_initImage || m_premultiplied.size() != count) {
+        m_premultiplied.resize(count);
+        fw::premultiplyRow(rgba, m_premultiplied.data(), count);
+        m_premultipliedOf = m_initImage;
+        return;
+    }
+    for (const int32_t row : m_changedRows) {
+        const auto [x0, x1] = m_changedColumns[std::size_t(row)];
+        const std::size_t first = std::size_t(row) * std::size_t(width) + std::size_t(x0);
+        fw::premultiplyRow(rgba + first * 4, m_premultiplied.data() + first, std::size_t(x1 - x0 + 1));
+    }
+}
+
+void ZelkDrawImageManager::addSpriteTexture() {
+    if (!m_dirty) return;
+    if (!m_sprite || !hasPictures()) {
+        // Pixels changed that no texture shows; convert them all when a sprite shows them again.
+        m_premultipliedOf = nullptr;
+        return;
+    }
+    refreshPremultiplied();
+    // Always a new texture: the sprite's current one may be the cached picture that other sprites show.
+    fw::Texture* texture = fw::makeAutoreleasedWith<fw::Texture>(
+        &fw::Texture::updateWithPremultiplied, m_premultiplied.data(), m_initImage->getWidth(),
+        m_initImage->getHeight(), m_initImage->getWidth() * 4);
+    if (texture) m_sprite->setTexture(texture);
+}
