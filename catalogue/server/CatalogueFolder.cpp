@@ -6,6 +6,7 @@
 #include <rapidjson/writer.h>
 
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -45,6 +46,17 @@ bool isInside(const fs::path& outer, const fs::path& inner) {
     return true;
 }
 
+// "https:", "ftp:", "data:": a URL of its own, left as the person wrote it.
+bool hasScheme(const std::string& value) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(value[0]))) return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const char c = value[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool isAbsoluteUrl(const std::string& value) {
@@ -68,7 +80,7 @@ std::optional<std::string> resolvePictureUrls(const std::string& json, const std
                 auto member = app.FindMember(field);
                 if (member == app.MemberEnd() || !member->value.IsString()) continue;
                 std::string value = member->value.GetString();
-                if (value.empty() || isAbsoluteUrl(value)) continue;
+                if (value.empty() || hasScheme(value)) continue;
                 while (!value.empty() && value.front() == '/') value.erase(0, 1);
                 const std::string url = baseUrl + "/" + value;
                 member->value.SetString(url.c_str(), static_cast<rapidjson::SizeType>(url.size()),

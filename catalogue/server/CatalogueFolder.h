@@ -9,7 +9,7 @@ namespace catalogue {
 // A catalogue folder, as a person edits it: the four lists as JSON files in the shape the game reads
 // ({"data": {"apps": [...]}}), named after their request, and the pictures the lists name, below
 // "pictures/". A picture field that is not an absolute http(s) URL is a path inside the folder; it is
-// resolved against the base URL the catalogue is served under.
+// resolved against the base URL the catalogue is served under; a value with a scheme of its own is kept.
 //
 //   appList-1.json    GET /port/api/appList?type=1   (the exit list)
 //   appList-2.json    GET /port/api/appList?type=2   (new)

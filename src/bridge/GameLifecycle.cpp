@@ -14,6 +14,7 @@
 #include "locks/ZelkLockManager.h"
 #include "scenes/CollectionManager.h"
 #include "scenes/TrophyManager.h"
+#include "services/AppManager.h"
 
 #include <atomic>
 #include <memory>
@@ -37,6 +38,7 @@ void resetGameSingletons() {
     ZelkLockManager::destroyInstance();
     CollectionManager::destroyInstance();
     TrophyManager::destroyInstance();
+    AppManager::destroyInstance();
 }
 
 } // namespace

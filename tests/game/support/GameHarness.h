@@ -42,6 +42,9 @@ struct GameHarnessOptions {
     // The whole window when not given.
     std::optional<fw::Rect> safeArea;
     Consent consent = Consent::Agreed;
+    // Where the game's catalogue requests go: by default a port nothing listens on, so that no test reaches
+    // out of the machine.
+    std::string catalogueUrl = "http://127.0.0.1:9";
     // Runs on the settings store of the fresh data directory before the first boot.
     std::function<void(fw::SettingsStore&)> beforeBoot;
 };
