@@ -15,6 +15,7 @@
 #include "scenes/CollectionManager.h"
 #include "scenes/TrophyManager.h"
 #include "services/AppManager.h"
+#include "services/PingFenManager.h"
 
 #include <atomic>
 #include <memory>
@@ -39,6 +40,7 @@ void resetGameSingletons() {
     CollectionManager::destroyInstance();
     TrophyManager::destroyInstance();
     AppManager::destroyInstance();
+    PingFenManager::destroyInstance();
 }
 
 } // namespace
