@@ -24,9 +24,16 @@ std::string stringMember(const rapidjson::Value& object, const char* name) {
     return std::string(member->value.GetString(), member->value.GetStringLength());
 }
 
-std::string pictureMember(const rapidjson::Value& object, const char* name) {
+std::string pictureMember(const rapidjson::Value& object, const char* name, std::size_t& refused) {
     std::string url = stringMember(object, name);
-    return AppListReader::isAllowedPictureUrl(url) ? url : std::string();
+    if (url.empty() || AppListReader::isAllowedPictureUrl(url)) return url;
+    ++refused;
+    return {};
+}
+
+void addProblem(std::string& problem, const std::string& text) {
+    if (!problem.empty()) problem += "; ";
+    problem += text;
 }
 
 uint32_t bigEndian(const uint8_t* bytes, int count) {
@@ -62,6 +69,8 @@ AppListReader::Result AppListReader::read(const uint8_t* data, std::size_t size)
     }
     std::size_t skipped = 0;
     std::size_t dropped = 0;
+    std::size_t refusedLinks = 0;
+    std::size_t refusedPictures = 0;
     for (const rapidjson::Value& element : appsMember->value.GetArray()) {
         if (!element.IsObject()) {
             ++skipped;
@@ -76,18 +85,23 @@ AppListReader::Result AppListReader::read(const uint8_t* data, std::size_t size)
         if (id != element.MemberEnd() && id->value.IsInt()) app.id = id->value.GetInt();
         app.name = stringMember(element, "app_name");
         app.link = stringMember(element, "app_link");
-        if (!isAllowedLink(app.link)) app.link.clear();
-        app.image = pictureMember(element, "app_image");
-        app.image1 = pictureMember(element, "ac_image1");
-        app.image2 = pictureMember(element, "ac_image2");
+        if (!app.link.empty() && !isAllowedLink(app.link)) {
+            app.link.clear();
+            ++refusedLinks;
+        }
+        app.image = pictureMember(element, "app_image", refusedPictures);
+        app.image1 = pictureMember(element, "ac_image1", refusedPictures);
+        app.image2 = pictureMember(element, "ac_image2", refusedPictures);
         result.apps.push_back(std::move(app));
     }
-    if (skipped > 0) result.problem = std::to_string(skipped) + " entries that are not objects skipped";
-    if (dropped > 0) {
-        if (!result.problem.empty()) result.problem += "; ";
-        result.problem += std::to_string(dropped) + " entries past the first " + std::to_string(kMaxEntries) +
-                          " dropped";
-    }
+    if (skipped > 0) addProblem(result.problem, std::to_string(skipped) + " entries that are not objects skipped");
+    if (dropped > 0)
+        addProblem(result.problem,
+                   std::to_string(dropped) + " entries past the first " + std::to_string(kMaxEntries) + " dropped");
+    if (refusedLinks > 0)
+        addProblem(result.problem, std::to_string(refusedLinks) + " links that are not https:// or market:// left out");
+    if (refusedPictures > 0)
+        addProblem(result.problem, std::to_string(refusedPictures) + " picture URLs that are not http(s) left out");
     return result;
 }
 

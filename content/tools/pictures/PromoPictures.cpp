@@ -22,8 +22,10 @@ void drawPanel(Canvas& canvas, const std::string& title, const Rgba& face, const
     canvas.roundedRect(8, 8, w - 16, h - 24, 40, {kWhite, rim, 8});
     canvas.roundedRect(28, 28, w - 56, h - 64, 28, {face});
     if (title.empty()) return;
-    canvas.roundedRect(w * 0.15, 14, w * 0.7, 76, 38, {rim, kWhite, 5});
-    canvas.text(title, w / 2, 52, 40, kWhite, FontWeight::Bold, rim, 4);
+    canvas.roundedRect(w * 0.12, 14, w * 0.76, 76, 38, {rim, kWhite, 5});
+    double size = 40;
+    while (size > 12 && canvas.textWidth(title, size, FontWeight::Bold) > w * 0.68) size -= 1;
+    canvas.text(title, w / 2, 52, size, kWhite, FontWeight::Bold, rim, 4);
 }
 
 void drawPillButton(Canvas& canvas, const std::string& label, const Rgba& face, const Rgba& rim) {
@@ -61,9 +63,16 @@ void drawRow(Canvas& canvas, RowEnds ends) {
     if (!bottom) canvas.line(40, h - 2, w - 40, h - 2, hex(0xffffff), 4);
 }
 
-void drawStars(Canvas& canvas, double cx, double cy, double size, int count) {
+void drawStars(Canvas& canvas, double cx, double cy, double size, int count, const Rgba& fill = kYellow) {
     for (int i = 0; i < count; ++i)
-        canvas.star(cx + (i - (count - 1) / 2.0) * size * 1.1, cy, size / 2, size / 4.6, 5, {kYellow, kYellowDark, 3});
+        canvas.star(cx + (i - (count - 1) / 2.0) * size * 1.1, cy, size / 2, size / 4.6, 5, {fill, kYellowDark, 3});
+}
+
+// A big square button of the rate / more-games pop-up with its label under a picture.
+void drawLabel(Canvas& canvas, const std::string& label, const Rgba& rim) {
+    double size = 34;
+    while (size > 12 && canvas.textWidth(label, size, FontWeight::Bold) > canvas.getWidth() - 30) size -= 1;
+    canvas.text(label, canvas.getWidth() / 2.0, 106, size, kWhite, FontWeight::Bold, rim, 4);
 }
 
 void drawHeadset(Canvas& canvas, double cx, double cy, double size) {
@@ -157,15 +166,15 @@ void addPromoPictures(RecipeList& recipes) {
     recipes.push_back({"moregame/common.png", 230, 150, [](Canvas& c) {
                            c.roundedRect(4, 10, 222, 136, 30, {kYellowDark});
                            c.roundedRect(4, 4, 222, 136, 30, {kYellow, kWhite, 5});
-                           drawStars(c, 115, 52, 34, 5);
-                           c.text("Rate us", 115, 106, 34, kWhite, FontWeight::Bold, kYellowDark, 4);
+                           drawStars(c, 115, 52, 34, 5, kWhite);
+                           drawLabel(c, "Rate us", kYellowDark);
                        }});
     recipes.push_back({"moregame/moregame.png", 230, 150, [](Canvas& c) {
                            c.roundedRect(4, 10, 222, 136, 30, {kBlueDark});
                            c.roundedRect(4, 4, 222, 136, 30, {kBlue, kWhite, 5});
                            const Rgba tiles[3] = {kPink, kYellow, kGreen};
                            for (int i = 0; i < 3; ++i) c.roundedRect(44 + i * 52, 26, 40, 40, 10, {tiles[i], kWhite, 3});
-                           c.text("More games", 115, 106, 32, kWhite, FontWeight::Bold, kBlueDark, 4);
+                           drawLabel(c, "More games", kBlueDark);
                        }});
 
     // The more-games button: a frame with a clear window, over the cycling icons.

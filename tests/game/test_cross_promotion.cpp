@@ -251,7 +251,9 @@ TEST(CatalogueClient, EntriesOfTheWrongShapeAreSkippedOrReadEmpty) {
     EXPECT_EQ(list[1].image, server.getBaseUrl() + "/pictures/red.png");
     EXPECT_EQ(list[2].id, 0) << "out of range";
     EXPECT_EQ(list[2].link, "https://store.example/app?id=1");
-    EXPECT_TRUE(game.hasLogLine("catalogue", "4 entries that are not objects skipped"));
+    EXPECT_TRUE(game.hasLogLine("catalogue", "4 entries that are not objects skipped; 2 links that are not "
+                                              "https:// or market:// left out; 1 picture URLs that are not http(s) "
+                                              "left out"));
     EXPECT_TRUE(stepUntil(game, [apps] { return apps->getTuiChuList()[1].icon.get() != nullptr; }))
         << "a nameless entry still gets its picture (tag: the bare prefix)";
 }
@@ -449,4 +451,203 @@ TEST(AppListReader, PictureSizesFromTheHeaderAlone) {
     EXPECT_FALSE(AppListReader::readPictureSize(jpeg.data(), 12)) << "cut before the frame header";
     const std::vector<uint8_t> zeroLength = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00, 0xff, 0xc0};
     EXPECT_FALSE(AppListReader::readPictureSize(zeroLength.data(), zeroLength.size()));
+}
+
+// ---- the pop-ups on the booted game, with the catalogue of a catalogue-server
+
+#include "frame/ZelkMainLayer.h"
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkUiLayer.h"
+#include "fw/director/Director.h"
+#include "fw/scheduler/Scheduler.h"
+#include "fw/scene/Scene.h"
+#include "fw/text/Label.h"
+#include "fw/ui/ScrollView.h"
+#include "scenes/MapView.h"
+#include "services/AppView.h"
+#include "services/CaiNiXiHuanView.h"
+#include "services/CrossPromotion.h"
+#include "services/PingFenView.h"
+#include "services/TuiChuView.h"
+
+namespace {
+
+std::string linkedEntry(const std::string& name, const std::string& link) {
+    return R"({"app_name": ")" + name + R"(", "app_link": ")" + link + R"(", "app_image": "pictures/red.png"})";
+}
+
+std::vector<std::string> appLinks(GameHarness& game) {
+    std::vector<std::string> links;
+    for (const HostCall& call : game.getHostCalls())
+        if (call.name == "onApp") links.push_back(call.arguments.at(0).getString());
+    return links;
+}
+
+std::vector<fw::Node*> shownChildren(fw::Node* node) {
+    std::vector<fw::Node*> shown;
+    if (node)
+        for (fw::Node* child : node->getChildren())
+            if (child->isVisible()) shown.push_back(child);
+    return shown;
+}
+
+// Paused with every descendant, as the pop-up pauses a scene view.
+bool isPaused(fw::Node* node) {
+    if (!fw::Director::getInstance().getScheduler().isTargetPaused(node)) return false;
+    for (fw::Node* child : node->getChildren())
+        if (!isPaused(child)) return false;
+    return true;
+}
+
+std::vector<std::string> hotList(int count) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < count; ++i) entries.push_back(entry("Hot" + std::to_string(i), "pictures/red.png"));
+    return entries;
+}
+
+} // namespace
+
+TEST(CrossPromotionPopups, TheBackKeyOpensOneExitPopUpAndASlotOpensItsOwnEntry) {
+    CatalogueFolder folder;
+    folder.set("appList-1.json", listOf({linkedEntry("Twin", "market://details?id=first"),
+                                         linkedEntry("Twin", "https://store.example/second")}));
+    CatalogueServerProcess server(folder.path());
+    GameHarness game(against(server.getBaseUrl()));
+    AppManager* apps = reachHome(game);
+    ASSERT_TRUE(stepUntil(game, [apps] { return allPicturesIn(apps); }));
+    game.back();
+    game.back();
+    int popups = 0;
+    for (fw::Node* child : game.scene()->getChildren()) popups += child->getName() == "tuichu_view";
+    EXPECT_EQ(popups, 1) << "the second press finds the pop-up open";
+    auto* popup = dynamic_cast<TuiChuView*>(game.findNode("tuichu_view"));
+    ASSERT_NE(popup, nullptr);
+    game.stepSeconds(0.6);
+    const std::vector<fw::Node*> slots = shownChildren(popup->getUINode()->getChildByName("gengduo"));
+    ASSERT_EQ(slots.size(), 2u) << "two apps, the other slots hidden";
+    for (fw::Node* slot : slots) {
+        EXPECT_EQ(slot->getName(), "Twin");
+        EXPECT_EQ(dynamic_cast<fw::Label*>(slot->getChildByName("name"))->getText(), "Twin");
+        EXPECT_EQ(slot->getChildrenCount(), 3u) << "the icon arrived and sits under the slot";
+    }
+    game.tap(GameHarness::getWorldCenter(*slots[0]));
+    game.tap(GameHarness::getWorldCenter(*slots[1]->getChildByName("wan")));
+    std::vector<std::string> links = appLinks(game);
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(links, (std::vector<std::string>{"https://store.example/second", "market://details?id=first"}))
+        << "each slot opens its own entry, not the first of its name";
+
+    ASSERT_TRUE(game.tapNode("tuichu_view/close"));
+    EXPECT_FALSE(popup->getTouchEnabled());
+    game.stepSeconds(0.6);
+    EXPECT_EQ(game.findNode("tuichu_view"), nullptr);
+    game.back();
+    ASSERT_TRUE(game.tapNode("tuichu_view/tuichu"));
+    EXPECT_TRUE(game.hasHostCall("onExit"));
+}
+
+TEST(CrossPromotionPopups, APopUpOpenedEarlyFillsOnceItsOwnListIsThereAndStopsRetrying) {
+    CatalogueFolder folder;
+    folder.set("activityList.json", listOf({}));
+    folder.set("appList-1.json", listOf({entry("Lost", "pictures/none.png"), entry("Red", "pictures/red.png")}));
+    CatalogueServerProcess server(folder.path());
+    GameHarness game(against(server.getBaseUrl()));
+    game.stepSeconds(1.0);
+    game.back();
+    auto* popup = dynamic_cast<TuiChuView*>(game.findNode("tuichu_view"));
+    ASSERT_NE(popup, nullptr);
+    AppManager* apps = AppManager::getInstance();
+    ASSERT_TRUE(stepUntil(game, [&] { return shownChildren(popup->getUINode()->getChildByName("gengduo")).size() == 2; }))
+        << "the activity list is empty, yet the exit list fills the pop-up";
+    EXPECT_FALSE(ZelkData::getInstance()->getISAPPQUEST());
+    EXPECT_EQ(popup->getActionByTag(TuiChuView::kPollingTag), nullptr);
+    ASSERT_TRUE(stepUntil(game, [&] {
+        return !apps->getIsIconUnderWay(apps->getTuiChuList()[0]) && !apps->getIsIconUnderWay(apps->getTuiChuList()[1]);
+    }));
+    game.stepSeconds(1.2);
+    EXPECT_EQ(popup->getActionByTag(CrossPromotion::kRetryTag), nullptr)
+        << "the picture that failed is not waited for";
+}
+
+TEST(CrossPromotionPopups, TheMoreGamesPageLaysTheHotListOutInRowsOfFive) {
+    struct Case {
+        int hot;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {3, {"apps_1ceng_shu"}},
+        {5, {"apps_1ceng_shu"}},
+        {10, {"apps_shang_shu", "apps_xia_shu"}},
+        {11, {"apps_shang_shu", "apps_zhong_shu", "apps_xia_shu"}},
+        {23, {"apps_shang_shu", "apps_zhong_shu", "apps_zhong_shu", "apps_zhong_shu", "apps_xia_shu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hot);
+        CatalogueFolder folder;
+        folder.set("appList-5.json", listOf(hotList(c.hot)));
+        CatalogueServerProcess server(folder.path());
+        GameHarness game(against(server.getBaseUrl()));
+        reachHome(game);
+        AppView* page = AppView::create();
+        game.scene()->addChild(page);
+        EXPECT_TRUE(game.hasHostCall("hideBanner"));
+        fw::Node* rows = page->getUINode()->getChildByName("gundong")->getChildByName("gengduo");
+        ASSERT_EQ(rows->getChildrenCount(), c.pieces.size());
+        int shown = 0;
+        for (std::size_t row = 0; row < c.pieces.size(); ++row) {
+            fw::Node* piece = rows->getChildren()[row];
+            EXPECT_EQ(piece->getName(), c.pieces[row]);
+            EXPECT_FLOAT_EQ(piece->getPositionY(), -AppView::kRowHeight * static_cast<float>(row));
+            const std::vector<fw::Node*> slots = shownChildren(piece->getChildByName("gengduo"));
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                EXPECT_EQ(slots[i]->getName(), "Hot" + std::to_string(row * 5 + i));
+            shown += static_cast<int>(slots.size());
+        }
+        EXPECT_EQ(shown, c.hot);
+        fw::Node* end = page->getUINode()->getChildByName("end");
+        EXPECT_FLOAT_EQ(end->getPositionY(), rows->getPositionY() - AppView::kRowHeight * c.pieces.size());
+        EXPECT_EQ(page->getScrollEnabled(), end->getPositionY() < 0.0f);
+        const std::vector<fw::Node*> xin = shownChildren(page->getUINode()->getChildByName("gundong")->getChildByName("xin"));
+        EXPECT_EQ(xin.size(), 2u);
+
+        // A tap on the last hot slot opens it; a drag across it opens nothing.
+        game.stepSeconds(0.6);
+        fw::Node* last = shownChildren(rows->getChildren().back()->getChildByName("gengduo")).back();
+        if (page->getScrollEnabled()) {
+            const fw::Vec2 from = GameHarness::getWorldCenter(*last);
+            game.drag(from, from + fw::Vec2(0, 400), 8);
+            EXPECT_TRUE(appLinks(game).empty());
+            last = shownChildren(rows->getChildren().back()->getChildByName("gengduo")).back();
+        }
+        game.tap(GameHarness::getWorldCenter(*last));
+        EXPECT_EQ(appLinks(game), std::vector<std::string>{"market://details?id=Hot" + std::to_string(c.hot - 1)});
+        ASSERT_TRUE(game.tapNode(":AppView/apps_shu_close/close"));
+        game.stepSeconds(0.6);
+        EXPECT_EQ(game.findNode(":AppView"), nullptr);
+        EXPECT_EQ(game.countHostCalls("showBanner"), 2) << "the home scene's, then the page's close";
+    }
+}
+
+TEST(CrossPromotionPopups, GuessYouLikePausesTheViewItIsGivenUntilItCloses) {
+    CatalogueFolder folder;
+    CatalogueServerProcess server(folder.path());
+    GameHarness game(against(server.getBaseUrl()));
+    reachHome(game);
+    fw::Node* shown = ZelkMainLayer::getInstance()->getUINode();
+    ASSERT_NE(shown, nullptr);
+    CaiNiXiHuanView* popup = CaiNiXiHuanView::create(shown);
+    game.scene()->addChild(popup);
+    EXPECT_EQ(popup->getPausedView(), shown);
+    EXPECT_TRUE(isPaused(shown));
+    game.stepSeconds(0.6);
+    EXPECT_EQ(shownChildren(popup->getUINode()->getChildByName("bg")->getChildByName("kuang_root")).size(), 2u);
+    ASSERT_TRUE(game.tapNode(":CaiNiXiHuanView/bg/btn_more"));
+    EXPECT_NE(game.findNode(":AppView"), nullptr);
+    ASSERT_TRUE(game.tapNode(":AppView/apps_shu_close/close"));
+    game.stepSeconds(0.6);
+    ASSERT_TRUE(game.tapNode(":CaiNiXiHuanView/bg/btn_close"));
+    EXPECT_TRUE(isPaused(shown)) << "resumed only once the slide-out is over";
+    game.stepSeconds(0.6);
+    EXPECT_FALSE(isPaused(shown));
+    EXPECT_EQ(game.findNode(":CaiNiXiHuanView"), nullptr);
 }
