@@ -21,10 +21,13 @@ dump 05-home
 host bannerSuccess
 wait 0.5
 shot 06-banner
+# The back key opens the exit pop-up; "Keep playing" slides it away again.
 key back
-wait 0.5
+wait 0.6
 shot 07-back
 dump 07-back
+tap @tuichu_view/close
+wait 0.6
 # Start: the button bounces, then the girl selection comes through the loading view.
 tap @:HomeView/start
 wait 2

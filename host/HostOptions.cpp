@@ -114,6 +114,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 error = "--frame-times needs a file name";
                 return std::nullopt;
             }
+        } else if (option == "--catalogue") {
+            if (!value(options.catalogueUrl)) return std::nullopt;
+            if (options.catalogueUrl.rfind("http://", 0) != 0 && options.catalogueUrl.rfind("https://", 0) != 0) {
+                error = "--catalogue takes an http:// or https:// base URL, not \"" + options.catalogueUrl + "\"";
+                return std::nullopt;
+            }
         } else if (option == "--seed") {
             if (!value(text)) return std::nullopt;
             if (!parseInt(text, 0, UINT_MAX, number)) {
@@ -207,6 +213,7 @@ screenshots, scene dumps and logs.
   --out DIR              output directory (headless: ./out; window: logs only when given)
   --script FILE          headless script (the built-in demo when not given)
   --frame-times FILE     headless: write each frame's scene, step and draw times (ms) to FILE
+  --catalogue URL        base URL of the cross-promotion catalogue server (the build's setting)
   --seed N               seeds rand()
   --banner-height N      what getBannerHeight answers (50)
   --host-missing A,B     bridge methods the game does not find

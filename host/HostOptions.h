@@ -20,6 +20,8 @@ struct HostOptions {
     std::string contentDirectory;
     std::string scriptFile;
     std::optional<unsigned> seed;
+    // The catalogue server's base URL; empty for the build setting.
+    std::string catalogueUrl;
     std::set<std::string> missingMethods;
     std::map<std::string, std::string> answers;
     // Window mode: end after this many frames; write a screenshot of the window after this many frames.

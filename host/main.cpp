@@ -9,6 +9,7 @@
 #include "WindowHost.h"
 #include "fw/audio/AudioEngine.h"
 #include "bridge/GameNatives.h"
+#include "services/AppManager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     if (options.seed) std::srand(*options.seed);
+    if (!options.catalogueUrl.empty()) AppManager::setCatalogueUrl(options.catalogueUrl);
 
     HostClock clock;
     HostBridge bridge(clock);

@@ -15,6 +15,8 @@
 #include "locks/ZelkLockManager.h"
 #include "scenes/CollectionManager.h"
 #include "scenes/TrophyManager.h"
+#include "services/AppManager.h"
+#include "services/PingFenManager.h"
 
 #include <atomic>
 #include <filesystem>
@@ -39,6 +41,8 @@ void resetGameSingletons() {
     ZelkLockManager::destroyInstance();
     CollectionManager::destroyInstance();
     TrophyManager::destroyInstance();
+    AppManager::destroyInstance();
+    PingFenManager::destroyInstance();
 }
 
 // One line per missing or damaged file and a summary; the game goes on and skips what it cannot load.

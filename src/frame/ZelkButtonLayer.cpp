@@ -12,6 +12,8 @@
 #include "fw/ui/Menu.h"
 #include "fw/ui/MenuItemImage.h"
 #include "scenes/CollectionView.h"
+#include "services/MoreGameView.h"
+#include "services/MoreGamesBtnView.h"
 
 #include <vector>
 
@@ -110,7 +112,12 @@ void ZelkButtonLayer::onRun() {
         const float width = m_setOnBtn->getContentSize().width;
         m_mainMenu->setPosition((width / 2.0f + m_margin) * m_setOnBtn->getScaleX(), top);
     }
-    // The more-games button joins the column here with the more-games service.
+    m_moreGamesBtn = MoreGamesBtnView::create();
+    if (m_moreGamesBtn) {
+        addChild(m_moreGamesBtn);
+        // Already in the column, so that it does not sweep in from the window's corner.
+        m_moreGamesBtn->setPosition(getMoreGamesPosition(3.0f, 2.0f));
+    }
     onSetOff(nullptr);
 }
 
@@ -179,6 +186,7 @@ void ZelkButtonLayer::onSetOn(fw::Ref*) {
     expand(m_saveBtn, fw::Vec2(0.0f, -2.0f * stepY), Shown::Yes);
     expand(m_commonBtn, fw::Vec2(0.0f, -3.0f * stepY), Shown::Yes);
     expand(m_mapBtn, fw::Vec2(0.0f, -5.0f * stepY), Shown::Unchanged);
+    expand(m_moreGamesBtn, getMoreGamesPosition(6.0f, 5.0f), Shown::Unchanged);
 }
 
 void ZelkButtonLayer::onSetOff(fw::Ref* sender) {
@@ -202,6 +210,17 @@ void ZelkButtonLayer::onSetOff(fw::Ref* sender) {
     if (m_mapBtn)
         m_mapBtn->runAction(
             fw::EaseBackIn::create(fw::MoveTo::create(kMoveDuration, fw::Vec2(0.0f, -2.0f * stepY))));
+    if (m_moreGamesBtn) {
+        m_moreGamesBtn->stopAllActions();
+        m_moreGamesBtn->runAction(
+            fw::EaseBackIn::create(fw::MoveTo::create(kMoveDuration, getMoreGamesPosition(3.0f, 2.0f))));
+    }
+}
+
+fw::Vec2 ZelkButtonLayer::getMoreGamesPosition(float stepsWithMap, float stepsWithoutMap) const {
+    const fw::Vec2 menu = m_mainMenu ? m_mainMenu->getPosition() : fw::Vec2();
+    const bool mapShown = m_mapBtn && m_mapBtn->isVisible();
+    return fw::Vec2(menu.x, menu.y - (mapShown ? stepsWithMap : stepsWithoutMap) * getStepY());
 }
 
 void ZelkButtonLayer::onHome(fw::Ref*) {
@@ -250,6 +269,7 @@ void ZelkButtonLayer::onCollect(fw::Ref*) {
 
 void ZelkButtonLayer::onCommon(fw::Ref*) {
     onSetOff(nullptr);
-    // The more-games page joins here with the more-games service: added to ZelkEffectLayer with z-order 100.
+    if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+        if (MoreGameView* popup = MoreGameView::create()) effects->addChild(popup, 100);
     playClick();
 }

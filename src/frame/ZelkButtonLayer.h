@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fw/math/Vec2.h"
 #include "fw/scene/Layer.h"
 
 namespace fw {
@@ -7,6 +8,7 @@ class Menu;
 class MenuItemImage;
 class Ref;
 } // namespace fw
+class MoreGamesBtnView;
 
 // The global button bar: a settings column hanging at the top left that fans out home, sound, save and more
 // buttons, and a pulsing "next" button at the top right.
@@ -47,6 +49,7 @@ public:
     [[nodiscard]] fw::MenuItemImage* getSaveBtn() const { return m_saveBtn; }
     [[nodiscard]] fw::MenuItemImage* getCommonBtn() const { return m_commonBtn; }
     [[nodiscard]] fw::MenuItemImage* getMapBtn() const { return m_mapBtn; }
+    [[nodiscard]] MoreGamesBtnView* getMoreGamesBtn() const { return m_moreGamesBtn; }
     [[nodiscard]] fw::Menu* getMainMenu() const { return m_mainMenu; }
     [[nodiscard]] fw::Menu* getNextMenu() const { return m_nextMenu; }
 
@@ -56,6 +59,9 @@ private:
     [[nodiscard]] float getStepY() const;
     // The band at the top of the window hidden by a notch, in whole points.
     [[nodiscard]] static int getTopInset();
+    // Where the more-games button hangs in the column: that many steps below the menu, counting the map
+    // button while it is shown.
+    [[nodiscard]] fw::Vec2 getMoreGamesPosition(float stepsWithMap, float stepsWithoutMap) const;
     // The music buttons show the state of the sound switch.
     void updateMusicButtons();
 
@@ -73,5 +79,6 @@ private:
     // Children of the layer; not owned.
     fw::Menu* m_mainMenu = nullptr;
     fw::Menu* m_nextMenu = nullptr;
+    MoreGamesBtnView* m_moreGamesBtn = nullptr;
     float m_margin = 10.0f;
 };

@@ -2,6 +2,7 @@
 
 #include "fw/director/Director.h"
 #include "fw/scene/Scene.h"
+#include "services/TuiChuView.h"
 
 namespace {
 // Cleared by the destructor, so that a torn-down scene leaves no dangling singleton behind.
@@ -36,7 +37,10 @@ void ZelkMainLayer::onKeyReleased(fw::KeyCode code) {
     if (code != fw::KeyCode::Back) return;
     fw::Scene* scene = fw::Director::getInstance().getRunningScene();
     if (!scene || scene->getChildByName("tuichu_view")) return;
-    // The exit pop-up joins here with the cross-promotion pop-ups: named "tuichu_view", added to the scene.
+    if (TuiChuView* exitView = TuiChuView::create()) {
+        exitView->setName("tuichu_view");
+        scene->addChild(exitView);
+    }
 }
 
 void ZelkMainLayer::addUINode(fw::Node* node) {

@@ -21,6 +21,7 @@
 #include "scenes/SelectGirlView.h"
 #include "scenes/TrophyManager.h"
 #include "scenes/TrophyView.h"
+#include "services/AppManager.h"
 
 #include <algorithm>
 
@@ -104,7 +105,11 @@ void ZelkScreenManager::loadingCallBack() {
         ZelkSDKManager::showBanner();
         if (!data->getFirstHome()) {
             ZelkSoundManager::getInstance()->onPlayBgSound("sound/bg.mp3");
-            // The four catalogue downloads (exit, new, hot and interstitial lists) start here.
+            AppManager* apps = AppManager::getInstance();
+            apps->addTuiChuAppHttp();
+            apps->addXinAppHttp();
+            apps->addHuoBaoAppHttp();
+            apps->addChaPinAppHttp();
             data->setFirstHome(true);
         }
         if (effects) effects->setIsScreenStar(true);

@@ -15,6 +15,8 @@
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
 #include "fw/scene/Sprite.h"
+#include "services/KeFuBtnView.h"
+#include "services/MoreGamesView.h"
 #include "services/YinSiZhengCeShuPingView.h"
 
 namespace {
@@ -68,8 +70,12 @@ void HomeView::onRun() {
     onTitleStart();
 
     if (YinSiZhengCeShuPingView* policy = YinSiZhengCeShuPingView::create()) addChild(policy);
-    // The more-games button view and the customer-service button view (moved down by the banner height
-    // and 50 small-scaled points) join here with the services.
+    if (MoreGamesView* moreGames = MoreGamesView::create()) addChild(moreGames);
+    if (KeFuBtnView* service = KeFuBtnView::create()) {
+        addChild(service);
+        service->setPositionY(service->getPositionY() - ZelkSDKManager::getBannerHeight() -
+                              50.0f * screen->getScreenSmallScale(kDesignWidth, kDesignHeight));
+    }
 
     const fw::Size window = fw::Director::getInstance().getWinSize();
     if (fw::Sprite* notice = fw::Sprite::create("zhuyi.png")) {

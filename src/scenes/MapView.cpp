@@ -10,6 +10,7 @@
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "services/PingFenManager.h"
 
 #include <array>
 #include <utility>
@@ -52,7 +53,7 @@ void MapView::onRun() {
         addChild(foreground);
     }
     onShowHui();
-    // The rating prompt's check joins here with the services.
+    PingFenManager::getInstance()->check_add_pingfen();
 }
 
 void MapView::onShowHui() {

@@ -5,6 +5,7 @@
 
 #include "frame/CURRENTSCENE.h"
 #include "frame/ZelkBgLayer.h"
+#include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -207,10 +209,18 @@ TEST(Map, SceneChangeKeepsThePicturesTheNextSceneShows) {
     game.stepSeconds(2.0);
     EXPECT_EQ(shownTextures(), map);
 
+    // The button bar stays across scenes and keeps its pictures, the more-games button's cycling icon too.
+    std::set<std::string> bar;
+    std::function<void(fw::Node*)> collectBar = [&](fw::Node* node) {
+        if (auto* sprite = dynamic_cast<fw::Sprite*>(node))
+            if (sprite->getTexture()) bar.insert(sprite->getTexture()->getFileName());
+        for (fw::Node* child : node->getChildren()) collectBar(child);
+    };
+    collectBar(ZelkButtonLayer::getInstance());
     fw::TextureCache& cache = fw::Director::getInstance().getTextureCache();
     std::size_t dropped = 0;
     for (const auto& [id, file] : home) {
-        if (map.count(id) || file.empty()) continue;
+        if (map.count(id) || file.empty() || bar.count(file) || file.rfind("moregames/", 0) == 0) continue;
         EXPECT_EQ(cache.getTextureForKey(file), nullptr) << file;
         ++dropped;
     }

@@ -5,7 +5,7 @@ run_host 0 demo --headless --out "$WORK/out"
 # Each shot with the colours that tell its scene apart (runner_check png: X,Y or X,Y,W,H from the top left).
 black=0,0,768,45=#000000~2
 loading="300,470=#ffd23f 0,0,768,40=#fed9ec 0,980,768,40=#d9ccfe"
-home="290,450,20,20=#bfe9ff 700,1000,60,20=#c49be9 190,640,30,30=#ff7eb6 490,560,20,20=#488afc"
+home="290,450,20,20=#bfe9ff 700,1000,60,20=#c49be9 170,700,30,30=#ff7eb6 490,560,20,20=#488afc"
 shots=(
     # The consent dialog: white card, pink frame and green agree button on black.
     "01-consent|20,20=#000000 120,600=#ffffff 94,500=#ff7eb6 440,780=#5ccf5c"
@@ -18,7 +18,8 @@ shots=(
     "05-home|$home 0,0,768,40=#ffe5f2"
     # The banner has loaded: the black strip and the yellow AD tag below the host's 50 points.
     "06-banner|$home $black 368,57=#ffd23f 398,57=#ffd23f"
-    "07-back|$home $black"
+    # The back key's exit pop-up: the lilac panel and the grey exit button, over the dimmed home scene.
+    "07-back|200,400,300,200=#ebe0ff 480,850,60,20=#c8c5ce"
     # The girl selection: the purple curtain and the wooden floor.
     "08-girls|730,300,20,100=#9b6bff 384,950,100,40=#e6bb95 $black"
     # The map: grass and sky.
@@ -34,6 +35,7 @@ check dump "$WORK/out/01-consent.json" has YinSiView
 check dump "$WORK/out/03-logo.json" has LogoView
 check log "$WORK/out/host.jsonl" has method='"showSplash"'
 check dump "$WORK/out/05-home.json" has HomeView
+check dump "$WORK/out/07-back.json" has TuiChuView
 check dump "$WORK/out/08-girls.json" has SelectGirlView
 check dump "$WORK/out/09-map.json" has MapView
 check dump "$WORK/out/10-trophies.json" has TrophyView

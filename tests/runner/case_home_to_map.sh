@@ -11,7 +11,7 @@ check dump "$out/home.json" lacks YinSiView
 check dump "$out/home.json" node yanpi visible false
 check dump "$out/home.json" node title position '[384, 785]'
 # Window panes, the floor, the girl's dress and the prince's jacket.
-check png "$out/home.png" 768x1024 290,450,20,20=#bfe9ff 700,1000,60,20=#c49be9 190,640,30,30=#ff7eb6 \
+check png "$out/home.png" 768x1024 290,450,20,20=#bfe9ff 700,1000,60,20=#c49be9 170,700,30,30=#ff7eb6 \
     490,560,20,20=#488afc
 # The first home visit starts the music.
 check log "$out/audio.jsonl" has op='"playBackgroundMusic"' file='"sound/bg.mp3"' loop=true

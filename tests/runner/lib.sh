@@ -22,7 +22,10 @@ run_host() {
     local expected=$1 name=$2
     shift 2
     local status=0
-    "$HOST" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
+    # Headless runs keep their catalogue requests on this machine: nothing listens on port 9.
+    local catalogue=()
+    case " $* " in *" --headless "*) case " $* " in *" --catalogue "*) ;; *) catalogue=(--catalogue http://127.0.0.1:9) ;; esac ;; esac
+    "$HOST" "${catalogue[@]}" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
     if [ "$status" -ne "$expected" ]; then
         cat "$WORK/$name.err" >&2
         fail "$name: exit $status, expected $expected"

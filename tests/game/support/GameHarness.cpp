@@ -14,6 +14,7 @@
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 #include "fw/storage/SettingsStore.h"
+#include "services/AppManager.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ void GameHarness::boot() {
     fw::AudioEngine::getInstance().setBackend(std::move(backend));
     const fw::Rect safeArea = m_options.safeArea.value_or(
         fw::Rect(0.0f, 0.0f, m_options.windowSize.width, m_options.windowSize.height));
+    AppManager::setCatalogueUrl(m_options.catalogueUrl);
     const std::string content =
         m_options.contentDirectory.empty() ? getContentDirectory() : m_options.contentDirectory;
     m_booted =

@@ -44,6 +44,9 @@ struct GameHarnessOptions {
     Consent consent = Consent::Agreed;
     // The content pack the game reads; the built pack when empty.
     std::string contentDirectory;
+    // Where the game's catalogue requests go: by default a port nothing listens on, so that no test reaches
+    // out of the machine.
+    std::string catalogueUrl = "http://127.0.0.1:9";
     // Runs on the settings store of the fresh data directory before the first boot.
     std::function<void(fw::SettingsStore&)> beforeBoot;
 };
