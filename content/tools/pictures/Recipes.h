@@ -30,5 +30,7 @@ void addTrophyPictures(RecipeList& recipes);
 void addMapPictures(RecipeList& recipes);
 void addRewardPictures(RecipeList& recipes);
 void addPromoPictures(RecipeList& recipes);
+void addMakeUpPictures(RecipeList& recipes);
+void addDressUpPictures(RecipeList& recipes);
 
 } // namespace content
