@@ -1,7 +1,7 @@
 // The spa step: the spa room behind, the girl lying on her front on the massage table, her chin on her
 // folded arms, the paints of her back (scrub, oils, cream, petals), hot stones, massage spots and their
 // hints, the clock, and the tools of its bar. The girl is drawn on one canvas of 600 × 860, laid out in
-// spa.csb from its top-left corner at (84, 1000) of the 768 × 1024 design (docs/care-content.md).
+// spa.csb from its top-left corner at (84, 960) of the 768 × 1024 design (docs/care-content.md).
 #include "pictures/CarePieces.h"
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
