@@ -32,5 +32,7 @@ void addRewardPictures(RecipeList& recipes);
 void addPromoPictures(RecipeList& recipes);
 void addMakeUpPictures(RecipeList& recipes);
 void addDressUpPictures(RecipeList& recipes);
+void addFacialPictures(RecipeList& recipes);
+void addSpaPictures(RecipeList& recipes);
 
 } // namespace content

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     content::addPromoPictures(recipes);
     content::addMakeUpPictures(recipes);
     content::addDressUpPictures(recipes);
+    content::addFacialPictures(recipes);
+    content::addSpaPictures(recipes);
 
     std::set<std::string> names;
     for (const content::PictureRecipe& recipe : recipes) {
