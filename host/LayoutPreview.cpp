@@ -2,12 +2,15 @@
 
 #include "HostOptions.h"
 #include "frame/ZelkReaderManager.h"
+#include "fw/director/Director.h"
+#include "fw/io/FileUtils.h"
+#include "fw/render/GLView.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
-#include "fw/testing/ContentRootScope.h"
-#include "fw/testing/Harness.h"
+#include "fw/scheduler/FrameRate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +23,38 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+
+// A window of its own with one empty scene and the pack's search paths, for as long as it lives.
+class PreviewStage {
+public:
+    PreviewStage(const fw::Size& window, const std::string& content) {
+        fw::Director::destroyInstance();
+        fw::Director& director = fw::Director::getInstance();
+        director.setOpenGLView(std::make_unique<fw::GLView>("preview", window));
+        director.runWithScene(fw::Scene::create());
+        fw::FileUtils& files = fw::FileUtils::getInstance();
+        files.setContentRoot(content);
+        files.setSearchPaths({"common", "sound", "particle"});
+        files.purgeCachedEntries();
+    }
+    ~PreviewStage() { fw::Director::destroyInstance(); }
+    PreviewStage(const PreviewStage&) = delete;
+    PreviewStage& operator=(const PreviewStage&) = delete;
+
+    [[nodiscard]] fw::Scene* scene() const { return fw::Director::getInstance().getRunningScene(); }
+    void stepSeconds(double seconds) {
+        const int frames = std::max(1, fw::wholeFramesIn(seconds));
+        for (int i = 0; i < frames; ++i) fw::Director::getInstance().mainLoop(float(fw::kFrameSeconds));
+    }
+    // Draws the current state and writes it.
+    [[nodiscard]] bool saveTo(const std::string& path) {
+        fw::Director& director = fw::Director::getInstance();
+        director.setRenderingEnabled(true);
+        director.renderNow();
+        const fw::Surface* frame = director.getFrameBuffer();
+        return frame && frame->saveToPNG(path);
+    }
+};
 
 struct PreviewLayer {
     std::string file;
@@ -156,8 +191,7 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
         return kExitFailure;
     }
 
-    fw::testing::Harness harness(window);
-    const fw::testing::ContentRootScope root(content, {"common", "sound", "particle"});
+    PreviewStage stage(window, content);
     for (const PreviewLayer& layer : layers) {
         fw::Node* node = layer.play
                              ? ZelkReaderManager::getInstance()->getActionNodeFromStudio(layer.file, layer.align,
@@ -168,11 +202,10 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
             std::cerr << "glimmerova preview: cannot load the layout " << layer.file << std::endl;
             return kExitFailure;
         }
-        harness.scene()->addChild(node);
+        stage.scene()->addChild(node);
     }
-    harness.stepFrames(1);
-    harness.stepSeconds(seconds);
-    if (!harness.render().saveToPNG(out)) {
+    stage.stepSeconds(seconds);
+    if (!stage.saveTo(out)) {
         std::cerr << "glimmerova preview: cannot write " << out << std::endl;
         return kExitFailure;
     }

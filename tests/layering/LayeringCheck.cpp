@@ -171,6 +171,14 @@ void checkGame(const Tree& tree, std::vector<std::string>& problems) {
     }
 }
 
+// The desktop host ships to players: it links no test code either.
+void checkHost(const Tree& tree, std::vector<std::string>& problems) {
+    for (const fs::path& file : sourcesUnder(tree.host))
+        for (const Include& include : quotedIncludes(file))
+            if (include.name.rfind("fw/testing/", 0) == 0)
+                problems.push_back(where(file, include) + ": the host does not include test code");
+}
+
 } // namespace
 
 std::vector<std::string> check(const Tree& tree) {
@@ -179,6 +187,7 @@ std::vector<std::string> check(const Tree& tree) {
     findCycles(table, problems);
     checkFramework(tree, table, problems);
     checkGame(tree, problems);
+    checkHost(tree, problems);
     return problems;
 }
 

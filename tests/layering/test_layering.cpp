@@ -65,6 +65,8 @@ TEST_F(LayeringTree, EachBreakIsReportedWithWhereItIs) {
          "ZelkMain.cpp:1: \"HostBridge.h\": the game does not include host headers"},
         {"the game including test code", "src/frame/ZelkMain.cpp", "#include \"fw/testing/Harness.h\"\n",
          "the game does not include test code"},
+        {"the host including test code", "host/LayoutPreview.cpp", "#include \"fw/testing/Harness.h\"\n",
+         "LayoutPreview.cpp:1: \"fw/testing/Harness.h\": the host does not include test code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
