@@ -31,6 +31,9 @@ public:
     [[nodiscard]] pixman_image_t* getPixmanImage() const { return m_image; }
     // Every pixel has alpha 255.
     [[nodiscard]] bool isOpaque() const { return m_opaque; }
+    // The smallest box of pixels (x2, y2 exclusive) outside which every pixel is 0, transparent black: what
+    // drawing the picture can change (empty when the whole picture is).
+    [[nodiscard]] const pixman_box32_t& getContentBox() const { return m_content; }
     // The file the picture came from ("" for textures made in memory), as given to the texture cache.
     [[nodiscard]] const std::string& getFileName() const { return m_fileName; }
     void setFileName(const std::string& name) { m_fileName = name; }
@@ -44,12 +47,13 @@ private:
     // The current pixels when the size matches, else a new zeroed image.
     [[nodiscard]] pixman_image_t* pixelsOfSize(int width, int height) const;
     // Takes over `pixels` as the texture's and bumps the version.
-    void adopt(pixman_image_t* pixels, int width, int height, bool opaque);
+    void adopt(pixman_image_t* pixels, int width, int height, bool opaque, const pixman_box32_t& content);
 
     pixman_image_t* m_image = nullptr;
     int m_width = 0;
     int m_height = 0;
     bool m_opaque = false;
+    pixman_box32_t m_content{0, 0, 0, 0};
     std::string m_fileName;
     uint64_t m_id;
     uint32_t m_version = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/math/Color.h"
+#include "fw/render/BilinearSampler.h"
 #include "fw/render/PixelRegion.h"
 #include "fw/render/PixmanImage.h"
 
@@ -27,11 +28,11 @@ public:
 
 private:
     void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area);
+    void paintScaled(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+                     const PixelBox& area);
     void paintRotated(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
                       const PixelBox& area);
-    // Samples the rotated command's `box` (device pixels) into the scratch buffer, as an image that is
-    // transparent where the quad does not cover.
-    PixmanImage sampleRotated(const DrawCommand& command, const PixelBox& box);
+    static BilinearSampler rotatedSampler(const DrawCommand& command);
 
     std::vector<uint32_t> m_scratch;
     std::vector<PixelBox> m_boxes;
