@@ -46,6 +46,15 @@ Modulation modulationOf(const DrawCommand& command) {
                        uint8_t(a)}};
 }
 
+// Narrows the device pixels [x1, x2) of row y to those whose sample may be other than 0.
+void narrow(const BilinearSampler& sampler, const DrawCommand& command, int y, int& x1, int& x2) {
+    if (x1 >= x2) return;
+    int u1 = x1 - command.originX, u2 = x2 - command.originX;
+    sampler.narrowToContent(y - command.originY, u1, u2);
+    x1 = u1 + command.originX;
+    x2 = u2 + command.originX;
+}
+
 bool isModulated(const DrawCommand& command) {
     return command.isTinted() || command.opacity != 255;
 }
@@ -202,8 +211,11 @@ void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* targ
 BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command) {
     int stride = 0;
     const uint32_t* corner = sourceCorner(command, stride);
+    const PixelBox content = intersectBoxes(command.texture->getContentBox(), command.source);
+    const PixelBox local{content.x1 - command.source.x1, content.y1 - command.source.y1,
+                         content.x2 - command.source.x1, content.y2 - command.source.y1};
     return BilinearSampler(corner, command.source.x2 - command.source.x1, command.source.y2 - command.source.y1,
-                           stride, command.sampling);
+                           stride, command.sampling, isBoxEmpty(content) ? PixelBox{0, 0, 0, 0} : local);
 }
 
 void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* target,
@@ -219,6 +231,7 @@ void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* ta
         for (int y = part.y1; y < part.y2; ++y) {
             int x1 = 0, x2 = 0;
             command.getRowSpan(coverage, y, part, x1, x2);
+            narrow(sampler, command, y, x1, x2);
             if (x1 >= x2) continue;
             m_scratch.resize(std::size_t(x2 - x1));
             sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
@@ -240,6 +253,7 @@ PixmanImage CommandPainter::resample(const DrawCommand& command, const PixelBox&
         for (int y = area.y1; y < area.y2; ++y) {
             int x1 = 0, x2 = 0;
             command.getRowSpan(coverage, y, area, x1, x2);
+            narrow(sampler, command, y, x1, x2);
             if (x1 < x2)
                 sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1,
                                   rowOf(image.get(), y - area.y1) + (x1 - area.x1));
