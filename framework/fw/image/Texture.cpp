@@ -27,24 +27,6 @@ uint32_t* rowOf(pixman_image_t* image, int y) {
     return reinterpret_cast<uint32_t*>(base + std::size_t(y) * std::size_t(pixman_image_get_stride(image)));
 }
 
-// Grows `box` by the pixels of row y that are not 0.
-void addRowContent(const uint32_t* row, int width, int y, pixman_box32_t& box) {
-    int first = 0;
-    while (first < width && row[first] == 0)
-        ++first;
-    if (first == width) return;
-    int last = width;
-    while (row[last - 1] == 0)
-        --last;
-    if (box.x2 <= box.x1) {
-        box = pixman_box32_t{first, y, last, y + 1};
-        return;
-    }
-    box.x1 = std::min(box.x1, first);
-    box.x2 = std::max(box.x2, last);
-    box.y2 = y + 1;
-}
-
 } // namespace
 
 Texture* Texture::createWithImage(const Image& image, const std::string& fileName) {
@@ -56,8 +38,29 @@ pixman_image_t* Texture::pixelsOfSize(int width, int height) const {
     return createPixels(width, height);
 }
 
-void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque,
-                    const pixman_box32_t& content) {
+void Texture::noteRowContent(const uint32_t* row, int width, int y) {
+    if (y == 0) {
+        m_content = pixman_box32_t{0, 0, 0, 0};
+        m_rowContents.clear();
+    }
+    int first = 0;
+    while (first < width && row[first] == 0)
+        ++first;
+    int last = width;
+    while (last > first && row[last - 1] == 0)
+        --last;
+    m_rowContents.push_back(RowContent{first, last});
+    if (first == last) return;
+    if (m_content.x2 <= m_content.x1) {
+        m_content = pixman_box32_t{first, y, last, y + 1};
+        return;
+    }
+    m_content.x1 = std::min(m_content.x1, first);
+    m_content.x2 = std::max(m_content.x2, last);
+    m_content.y2 = y + 1;
+}
+
+void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) {
     if (pixels != m_image) {
         if (m_image) pixman_image_unref(m_image);
         m_image = pixels;
@@ -65,7 +68,6 @@ void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque,
     m_width = width;
     m_height = height;
     m_opaque = opaque;
-    m_content = content;
     ++m_version;
 }
 
@@ -92,15 +94,14 @@ bool Texture::updateWithImage(const Image& image) {
     pixman_image_t* target = pixelsOfSize(width, height);
     if (!target) return false;
     bool opaque = true;
-    pixman_box32_t content{0, 0, 0, 0};
     const uint8_t* rgba = image.getData();
     for (int y = 0; y < height; ++y) {
         const uint8_t* sourceRow = rgba + std::size_t(y) * std::size_t(width) * 4;
         uint32_t* row = rowOf(target, y);
         opaque = premultiplyRow(sourceRow, row, std::size_t(width)) && opaque;
-        addRowContent(row, width, y, content);
+        noteRowContent(row, width, y);
     }
-    adopt(target, width, height, opaque, content);
+    adopt(target, width, height, opaque);
     return true;
 }
 
@@ -112,7 +113,6 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
     pixman_image_t* target = pixelsOfSize(width, height);
     if (!target) return false;
     bool opaque = true;
-    pixman_box32_t content{0, 0, 0, 0};
     const auto* source = reinterpret_cast<const uint8_t*>(pixels);
     for (int y = 0; y < height; ++y) {
         const auto* sourceRow =
@@ -121,9 +121,9 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
         if (destinationRow != sourceRow) std::memmove(destinationRow, sourceRow, std::size_t(width) * 4);
         for (int x = 0; x < width && opaque; ++x)
             opaque = (destinationRow[x] >> 24) == 0xFF;
-        addRowContent(destinationRow, width, y, content);
+        noteRowContent(destinationRow, width, y);
     }
-    adopt(target, width, height, opaque, content);
+    adopt(target, width, height, opaque);
     return true;
 }
 

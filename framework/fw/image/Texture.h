@@ -7,10 +7,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fw {
 
 class Image;
+
+// The pixels [first, last) of a picture row outside which the row is 0, transparent black (last <= first when
+// the whole row is).
+struct RowContent {
+    int32_t first = 0;
+    int32_t last = 0;
+};
 
 // A drawable picture: premultiplied 32-bit pixels (pixman a8r8g8b8) made from an Image. Its version grows
 // each time the pixels change, so that cached renderings of it are dropped.
@@ -34,6 +42,8 @@ public:
     // The smallest box of pixels (x2, y2 exclusive) outside which every pixel is 0, transparent black: what
     // drawing the picture can change (empty when the whole picture is).
     [[nodiscard]] const pixman_box32_t& getContentBox() const { return m_content; }
+    // One entry per row, top first.
+    [[nodiscard]] const std::vector<RowContent>& getRowContents() const { return m_rowContents; }
     // The file the picture came from ("" for textures made in memory), as given to the texture cache.
     [[nodiscard]] const std::string& getFileName() const { return m_fileName; }
     void setFileName(const std::string& name) { m_fileName = name; }
@@ -47,13 +57,16 @@ private:
     // The current pixels when the size matches, else a new zeroed image.
     [[nodiscard]] pixman_image_t* pixelsOfSize(int width, int height) const;
     // Takes over `pixels` as the texture's and bumps the version.
-    void adopt(pixman_image_t* pixels, int width, int height, bool opaque, const pixman_box32_t& content);
+    void adopt(pixman_image_t* pixels, int width, int height, bool opaque);
+    // Notes which pixels of row y of the new pixels are not 0 (rows are noted in order, from the top).
+    void noteRowContent(const uint32_t* row, int width, int y);
 
     pixman_image_t* m_image = nullptr;
     int m_width = 0;
     int m_height = 0;
     bool m_opaque = false;
     pixman_box32_t m_content{0, 0, 0, 0};
+    std::vector<RowContent> m_rowContents;
     std::string m_fileName;
     uint64_t m_id;
     uint32_t m_version = 0;

@@ -166,10 +166,7 @@ void CommandPainter::paint(const DrawCommand& command, pixman_image_t* target, c
 void CommandPainter::paintScaled(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
                                  const PixelBox& area) {
     if (isBoxEmpty(area)) return;
-    int stride = 0;
-    const uint32_t* corner = sourceCorner(command, stride);
-    ScaledSampler sampler(corner, command.source.x2 - command.source.x1, command.source.y2 - command.source.y1,
-                          stride, command.sampling, area.x1 - command.originX, area.x2 - command.originX);
+    ScaledSampler sampler = scaledSampler(command, area.x1 - command.originX, area.x2 - command.originX);
     const Modulation modulation = modulationOf(command);
     const Modulation* m = isModulated(command) ? &modulation : nullptr;
     m_scratch.resize(std::size_t(area.x2 - area.x1));
@@ -180,8 +177,11 @@ void CommandPainter::paintScaled(const DrawCommand& command, pixman_image_t* tar
         const int w = box.x2 - box.x1;
         if (w <= 0) continue;
         for (int y = box.y1; y < box.y2; ++y) {
-            sampler.sampleRow(box.x1 - command.originX, y - command.originY, w, m_scratch.data());
-            overRow(m_scratch.data(), rowOf(target, y) + box.x1, w, m);
+            int u1 = box.x1 - command.originX, u2 = box.x2 - command.originX;
+            sampler.narrowToContent(y - command.originY, u1, u2);
+            if (u2 <= u1) continue;
+            sampler.sampleRow(u1, y - command.originY, u2 - u1, m_scratch.data());
+            overRow(m_scratch.data(), rowOf(target, y) + command.originX + u1, u2 - u1, m);
         }
     }
 }
@@ -206,6 +206,14 @@ void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* targ
             m_boxes.push_back(PixelBox{x1, y, x2, y + 1});
     }
     if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
+}
+
+ScaledSampler CommandPainter::scaledSampler(const DrawCommand& command, int u1, int u2) {
+    int stride = 0;
+    const uint32_t* corner = sourceCorner(command, stride);
+    return ScaledSampler(corner, command.source.x2 - command.source.x1, command.source.y2 - command.source.y1,
+                         stride, command.sampling, u1, u2,
+                         command.texture->getRowContents().data() + command.source.y1, command.source.x1);
 }
 
 BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command) {
@@ -259,12 +267,12 @@ PixmanImage CommandPainter::resample(const DrawCommand& command, const PixelBox&
                                   rowOf(image.get(), y - area.y1) + (x1 - area.x1));
         }
     } else {
-        int stride = 0;
-        const uint32_t* corner = sourceCorner(command, stride);
-        ScaledSampler sampler(corner, command.source.x2 - command.source.x1,
-                              command.source.y2 - command.source.y1, stride, command.sampling, rect.x1, rect.x2);
-        for (int y = rect.y1; y < rect.y2; ++y)
-            sampler.sampleRow(rect.x1, y, rect.x2 - rect.x1, rowOf(image.get(), y - rect.y1));
+        ScaledSampler sampler = scaledSampler(command, rect.x1, rect.x2);
+        for (int y = rect.y1; y < rect.y2; ++y) {
+            int u1 = rect.x1, u2 = rect.x2;
+            sampler.narrowToContent(y, u1, u2);
+            if (u1 < u2) sampler.sampleRow(u1, y, u2 - u1, rowOf(image.get(), y - rect.y1) + (u1 - rect.x1));
+        }
     }
     if (isModulated(command)) modulate(image.get(), modulationOf(command));
     return image;

@@ -4,6 +4,7 @@
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/PixelRegion.h"
 #include "fw/render/PixmanImage.h"
+#include "fw/render/ScaledSampler.h"
 
 #include <pixman.h>
 
@@ -33,6 +34,8 @@ private:
     void paintRotated(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
                       const PixelBox& area);
     static BilinearSampler rotatedSampler(const DrawCommand& command);
+    // For the local columns [u1, u2).
+    static ScaledSampler scaledSampler(const DrawCommand& command, int u1, int u2);
 
     std::vector<uint32_t> m_scratch;
     std::vector<PixelBox> m_boxes;

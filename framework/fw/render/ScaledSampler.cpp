@@ -37,8 +37,10 @@ void blendRows(const uint32_t* top, const uint32_t* bottom, int count, int dy, u
 } // namespace
 
 ScaledSampler::ScaledSampler(const uint32_t* pixels, int width, int height, int strideBytes,
-                             const FixedAffine& transform, int u1, int u2)
-    : m_pixels(pixels), m_height(height), m_stride(strideBytes / 4), m_transform(transform), m_u1(u1) {
+                             const FixedAffine& transform, int u1, int u2, const RowContent* rows,
+                             int columnOffset)
+    : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4), m_transform(transform),
+      m_u1(u1), m_rows(rows), m_columnOffset(columnOffset) {
     const std::size_t n = std::size_t(std::max(0, u2 - u1));
     m_left.resize(n);
     m_right.resize(n);
@@ -56,15 +58,52 @@ ScaledSampler::ScaledSampler(const uint32_t* pixels, int width, int height, int 
     }
 }
 
-void ScaledSampler::sampleRow(int u, int v, int count, uint32_t* out) {
-    if (count <= 0) return;
+void ScaledSampler::rowsOf(int v, int& top, int& bottom, int& dy) const {
     const FixedAffine& t = m_transform;
     const int64_t cv = int64_t(v) * 65536 + 0x8000;
     const int64_t sy = ((int64_t(t.yy) * cv + int64_t(t.y0) * 65536 + 0x8000) >> 16) - 0x8000;
     const int64_t y1 = sy >> 16;
-    const int dy = int((sy >> 9) & 0x7F);
-    const uint32_t* top = m_pixels + std::ptrdiff_t(std::clamp<int64_t>(y1, 0, m_height - 1)) * m_stride;
-    const uint32_t* bottom = m_pixels + std::ptrdiff_t(std::clamp<int64_t>(y1 + 1, 0, m_height - 1)) * m_stride;
+    dy = int((sy >> 9) & 0x7F);
+    top = int(std::clamp<int64_t>(y1, 0, m_height - 1));
+    bottom = int(std::clamp<int64_t>(y1 + 1, 0, m_height - 1));
+}
+
+void ScaledSampler::narrowToContent(int v, int& u1, int& u2) const {
+    if (!m_rows || u2 <= u1) return;
+    int top = 0, bottom = 0, dy = 0;
+    rowsOf(v, top, bottom, dy);
+    const RowContent& a = m_rows[top];
+    const RowContent& b = m_rows[bottom];
+    int first = a.last > a.first ? a.first : b.first, last = a.last > a.first ? a.last : b.last;
+    if (b.last > b.first) first = std::min(first, b.first), last = std::max(last, b.last);
+    first = std::max(first - m_columnOffset, 0);
+    last = std::min(last - m_columnOffset, m_width);
+    if (last <= first) {
+        u2 = u1;
+        return;
+    }
+    // The columns whose right tap is at or after `first` and whose left tap is before `last`; taps move one
+    // way along a row.
+    const auto begin = m_left.begin() + (u1 - m_u1), end = m_left.begin() + (u2 - m_u1);
+    const auto rightBegin = m_right.begin() + (u1 - m_u1), rightEnd = m_right.begin() + (u2 - m_u1);
+    std::ptrdiff_t from = 0, to = 0;
+    if (m_transform.xx > 0) {
+        from = std::partition_point(rightBegin, rightEnd, [&](int32_t r) { return r < first; }) - rightBegin;
+        to = std::partition_point(begin, end, [&](int32_t l) { return l < last; }) - begin;
+    } else {
+        from = std::partition_point(begin, end, [&](int32_t l) { return l >= last; }) - begin;
+        to = std::partition_point(rightBegin, rightEnd, [&](int32_t r) { return r >= first; }) - rightBegin;
+    }
+    u2 = u1 + int(std::max(from, to));
+    u1 += int(from);
+}
+
+void ScaledSampler::sampleRow(int u, int v, int count, uint32_t* out) {
+    if (count <= 0) return;
+    int topRow = 0, bottomRow = 0, dy = 0;
+    rowsOf(v, topRow, bottomRow, dy);
+    const uint32_t* top = m_pixels + std::ptrdiff_t(topRow) * m_stride;
+    const uint32_t* bottom = m_pixels + std::ptrdiff_t(bottomRow) * m_stride;
     // Taps move one way along a row, so its ends hold the outermost ones.
     const std::size_t first = std::size_t(u - m_u1), last = first + std::size_t(count) - 1;
     const int lo = std::min(m_left[first], m_left[last]), hi = std::max(m_right[first], m_right[last]);
