@@ -64,6 +64,7 @@ void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) 
     if (pixels != m_image) {
         if (m_image) pixman_image_unref(m_image);
         m_image = pixels;
+        std::vector<uint8_t>().swap(m_storage);
     }
     m_width = width;
     m_height = height;
@@ -124,6 +125,35 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
         noteRowContent(destinationRow, width, y);
     }
     adopt(target, width, height, opaque);
+    return true;
+}
+
+bool Texture::initWithPremultipliedPixels(std::vector<uint8_t>&& pixels, int width, int height,
+                                          const std::string& fileName) {
+    if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height) * 4) {
+        log("texture", "premultiplied pixels refused: %dx%d in %zu bytes%s%s", width, height, pixels.size(),
+            fileName.empty() ? "" : " for ", fileName.c_str());
+        return false;
+    }
+    std::vector<uint8_t> storage = std::move(pixels);
+    auto* words = reinterpret_cast<uint32_t*>(storage.data());
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, words, width * 4);
+    if (!image) {
+        log("texture", "cannot make a %dx%d texture%s%s", width, height, fileName.empty() ? "" : " of ",
+            fileName.c_str());
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = words + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xFF;
+        noteRowContent(row, width, y);
+    }
+    adopt(image, width, height, opaque);
+    // Moving keeps the buffer the image was made over.
+    m_storage = std::move(storage);
+    m_fileName = fileName;
     return true;
 }
 

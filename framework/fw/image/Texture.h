@@ -32,6 +32,10 @@ public:
     bool updateWithImage(const Image& image);
     // Replaces the pixels with premultiplied a8r8g8b8 ones, such as a Surface holds.
     bool updateWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes);
+    // Takes over width × height premultiplied a8r8g8b8 pixels (PixelLayout::PremultipliedArgb, rows packed)
+    // as its own, without a copy.
+    bool initWithPremultipliedPixels(std::vector<uint8_t>&& pixels, int width, int height,
+                                     const std::string& fileName);
 
     [[nodiscard]] int getPixelsWide() const { return m_width; }
     [[nodiscard]] int getPixelsHigh() const { return m_height; }
@@ -62,6 +66,8 @@ private:
     void noteRowContent(const uint32_t* row, int width, int y);
 
     pixman_image_t* m_image = nullptr;
+    // The pixels of m_image when it was made over taken ones.
+    std::vector<uint8_t> m_storage;
     int m_width = 0;
     int m_height = 0;
     bool m_opaque = false;
