@@ -150,61 +150,70 @@ pixman_color_t premultipliedColor(const Color4B& c) {
 
 } // namespace
 
-void CommandPainter::paint(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
-                           const PixelBox& area) {
+void CommandPainter::beginFrame(std::size_t commands) {
+    m_scaled.clear();
+    m_scaled.resize(commands);
+}
+
+void CommandPainter::paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+                           const PixelRegion& region, const PixelBox& area) {
+    if (isBoxEmpty(area)) return;
     if (command.kind == CommandKind::Solid) {
-        paintSolid(command, target, area);
+        paintSolid(command, target, region, area);
         return;
     }
     if (command.rotated) {
         paintRotated(command, target, region, area);
         return;
     }
-    paintScaled(command, target, region, area);
+    paintScaled(command, slot, target, region, area);
 }
 
-void CommandPainter::paintScaled(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
-                                 const PixelBox& area) {
-    if (isBoxEmpty(area)) return;
-    ScaledSampler sampler = scaledSampler(command, area.x1 - command.originX, area.x2 - command.originX);
+void CommandPainter::paintScaled(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+                                 const PixelRegion& region, const PixelBox& area) {
+    // The sampler's columns are worked out once a frame, for all the parts of the command drawn.
+    if (slot >= m_scaled.size()) m_scaled.resize(slot + 1);
+    std::optional<ScaledSampler>& sampler = m_scaled[slot];
+    const PixelBox columns = intersectBoxes(region.getExtents(), command.box);
+    if (!sampler || !sampler->hasColumns(area.x1 - command.originX, area.x2 - command.originX))
+        sampler.emplace(scaledSampler(command, columns.x1 - command.originX, columns.x2 - command.originX));
     const Modulation modulation = modulationOf(command);
     const Modulation* m = isModulated(command) ? &modulation : nullptr;
-    m_scratch.resize(std::size_t(area.x2 - area.x1));
-    int count = 0;
-    const PixelBox* boxes = region.getBoxes(count);
-    for (int i = 0; i < count; ++i) {
-        const PixelBox box = intersectBoxes(boxes[i], area);
-        const int w = box.x2 - box.x1;
-        if (w <= 0) continue;
+    m_scratch.resize(std::size_t(command.localWidth));
+    region.forEachBoxIn(area, [&](const PixelBox& box) {
         for (int y = box.y1; y < box.y2; ++y) {
             int u1 = box.x1 - command.originX, u2 = box.x2 - command.originX;
-            sampler.narrowToContent(y - command.originY, u1, u2);
+            sampler->narrowToContent(y - command.originY, u1, u2);
             if (u2 <= u1) continue;
-            sampler.sampleRow(u1, y - command.originY, u2 - u1, m_scratch.data());
+            sampler->sampleRow(u1, y - command.originY, u2 - u1, m_scratch.data());
             overRow(m_scratch.data(), rowOf(target, y) + command.originX + u1, u2 - u1, m);
         }
-    }
+    });
 }
 
-void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area) {
+void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+                                const PixelBox& area) {
     const pixman_color_t color = premultipliedColor(command.solidColor);
     const pixman_op_t op = command.solidColor.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    m_boxes.clear();
     if (!command.rotated) {
-        pixman_image_fill_boxes(op, target, &color, 1, &area);
+        region.forEachBoxIn(area, [&](const PixelBox& box) { m_boxes.push_back(box); });
+        if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
         return;
     }
     // One box per row span, rows with the same span merged.
-    m_boxes.clear();
     const QuadCoverage coverage = command.getCoverage();
-    for (int y = area.y1; y < area.y2; ++y) {
-        int x1 = 0, x2 = 0;
-        command.getRowSpan(coverage, y, area, x1, x2);
-        if (x1 >= x2) continue;
-        if (!m_boxes.empty() && m_boxes.back().y2 == y && m_boxes.back().x1 == x1 && m_boxes.back().x2 == x2)
-            m_boxes.back().y2 = y + 1;
-        else
-            m_boxes.push_back(PixelBox{x1, y, x2, y + 1});
-    }
+    region.forEachBoxIn(area, [&](const PixelBox& box) {
+        for (int y = box.y1; y < box.y2; ++y) {
+            int x1 = 0, x2 = 0;
+            command.getRowSpan(coverage, y, box, x1, x2);
+            if (x1 >= x2) continue;
+            if (!m_boxes.empty() && m_boxes.back().y2 == y && m_boxes.back().x1 == x1 && m_boxes.back().x2 == x2)
+                m_boxes.back().y2 = y + 1;
+            else
+                m_boxes.push_back(PixelBox{x1, y, x2, y + 1});
+        }
+    });
     if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
 }
 
@@ -232,10 +241,7 @@ void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* ta
     const QuadCoverage coverage = command.getCoverage();
     const Modulation modulation = modulationOf(command);
     const Modulation* m = isModulated(command) ? &modulation : nullptr;
-    int count = 0;
-    const PixelBox* boxes = region.getBoxes(count);
-    for (int i = 0; i < count; ++i) {
-        const PixelBox part = intersectBoxes(boxes[i], area);
+    region.forEachBoxIn(area, [&](const PixelBox& part) {
         for (int y = part.y1; y < part.y2; ++y) {
             int x1 = 0, x2 = 0;
             command.getRowSpan(coverage, y, part, x1, x2);
@@ -245,7 +251,7 @@ void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* ta
             sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
             overRow(m_scratch.data(), rowOf(target, y) + x1, x2 - x1, m);
         }
-    }
+    });
 }
 
 PixmanImage CommandPainter::resample(const DrawCommand& command, const PixelBox& rect) {

@@ -21,6 +21,10 @@ public:
 
     // Writes the samples of local pixels (u, v) … (u + count - 1, v), all within the columns given above.
     void sampleRow(int u, int v, int count, uint32_t* out);
+    // Whether samples can be asked for the local columns [u1, u2).
+    [[nodiscard]] bool hasColumns(int u1, int u2) const {
+        return u1 >= m_u1 && u2 <= m_u1 + int(m_left.size());
+    }
     // Narrows [u1, u2) of row v to the pixels whose sample may be other than 0 (u2 <= u1 when none).
     void narrowToContent(int v, int& u1, int& u2) const;
 
