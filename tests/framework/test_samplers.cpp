@@ -29,7 +29,7 @@ FixedAffine fixedOf(const pixman_transform_t& t) {
 // and down, flipped, moved by fractions, turned, sampled well beyond the picture's edges.
 TEST(Samplers, GiveExactlyPixmansBilinearSamples) {
     const SamplerCase cases[] = {
-        {1.62, 1.62, 0, 0.3, 0.2},   {0.37, 0.55, 0, -3.7, 1.1}, {-1.4, 1.4, 0, 40.25, -0.5},
+        {1.62, 1.62, 0, 0.3, 0.2},   {0.37, 0.55, 0, -3.7, 1.1}, {-1.4, 1.4, 0, 40.25, -0.5}, {1, 1, 0, 3, -2},
         {2.5, -0.8, 0, -6.0, 12.9},  {1, 1, 0, 0.5, 0.5},        {7.3, 7.3, 0, -20, -20},
         {1.3, 1.1, 27, 4.2, -8.0},   {0.6, 0.6, -133, 30, 25},   {1.0, 2.0, 90, 0.1, 0.7},
     };

@@ -1,6 +1,7 @@
 #include "fw/render/ScaledSampler.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,6 +42,7 @@ ScaledSampler::ScaledSampler(const uint32_t* pixels, int width, int height, int 
                              int columnOffset)
     : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4), m_transform(transform),
       m_u1(u1), m_rows(rows), m_columnOffset(columnOffset) {
+    m_texelCentres = transform.xx == 0x10000 && (transform.x0 & 0xFFFF) == 0;
     const std::size_t n = std::size_t(std::max(0, u2 - u1));
     m_left.resize(n);
     m_right.resize(n);
@@ -106,6 +108,11 @@ void ScaledSampler::sampleRow(int u, int v, int count, uint32_t* out) {
     const uint32_t* bottom = m_pixels + std::ptrdiff_t(bottomRow) * m_stride;
     // Taps move one way along a row, so its ends hold the outermost ones.
     const std::size_t first = std::size_t(u - m_u1), last = first + std::size_t(count) - 1;
+    // Unscaled and on texel centres, every weight is 0: the samples are the texels themselves.
+    if (m_texelCentres && dy == 0 && m_left[last] - m_left[first] == int32_t(last - first)) {
+        std::memcpy(out, top + m_left[first], std::size_t(count) * 4);
+        return;
+    }
     const int lo = std::min(m_left[first], m_left[last]), hi = std::max(m_right[first], m_right[last]);
     const int columns = hi - lo + 1;
     m_blend.resize(std::size_t(columns) * 4);

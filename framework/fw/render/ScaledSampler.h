@@ -38,6 +38,8 @@ private:
     int m_stride;
     FixedAffine m_transform;
     int m_u1;
+    // Columns sample texel centres one texel apart, with weight 0 for the right taps.
+    bool m_texelCentres = false;
     const RowContent* m_rows;
     int m_columnOffset;
     // Per column: the picture columns of the left and right taps, and their weights (left in the low half).
