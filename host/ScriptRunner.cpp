@@ -11,13 +11,24 @@
 #include "fw/scene/Scene.h"
 #include "fw/scheduler/FrameRate.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 
 namespace {
 
 constexpr int kBackKey = 6;
+
+// The process's resident memory in MiB, from /proc (0 where there is none).
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0.0;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
+}
 
 } // namespace
 
@@ -42,7 +53,7 @@ void ScriptRunner::stepFrames(int frames) {
         fw::Director* director = fw::Director::getInstanceIfExists();
         const double draw = director ? director->getRenderer().getLastFrameStats().drawSeconds : 0.0;
         *m_frameTimes << m_clock.getFrame() << ' ' << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene())
-                      << ' ' << step * 1000.0 << ' ' << draw * 1000.0 << '\n';
+                      << ' ' << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << '\n';
     }
 }
 

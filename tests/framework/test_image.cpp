@@ -940,6 +940,64 @@ TEST_F(TextureCacheTest, SharesTexturesByFullPath) {
     EXPECT_EQ(cache.getTextureForKey("b.png"), nullptr);
 }
 
+// The cache decodes files straight into the texture's premultiplied layout: the same pixels, opacity and
+// content as converting the straight-alpha picture, for each kind of file.
+TEST_F(TextureCacheTest, DecodesStraightIntoTheTexturesLayout) {
+    PngRecipe soft;
+    soft.width = 3;
+    soft.height = 2;
+    soft.samples = {0, 0, 0, 0, 200, 100, 50, 128, 255, 255, 255, 255, 9, 99, 199, 1, 30, 60, 90, 254, 0, 0, 0, 0};
+    PngRecipe interlaced = soft;
+    interlaced.interlace = PNG_INTERLACE_ADAM7;
+    PngRecipe palette;
+    palette.width = 3;
+    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.samples = {0, 1, 2};
+    palette.palette = {{10, 20, 30}, {200, 150, 100}, {1, 2, 3}};
+    palette.paletteAlpha = {255, 77, 0};
+    PngRecipe grey;
+    grey.width = 2;
+    grey.colorType = PNG_COLOR_TYPE_GRAY;
+    grey.samples = {77, 255};
+    const std::pair<const char*, Bytes> files[] = {
+        {"soft.png", encodePng(soft)},
+        {"interlaced.png", encodePng(interlaced)},
+        {"palette.png", encodePng(palette)},
+        {"grey.png", encodePng(grey)},
+        {"photo.jpg", encodeJpeg(JpegSpec{JCS_RGB, 3, true, false, {220, 40, 30}, {20, 60, 200}})},
+    };
+    TextureCache cache;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        writeFile(m_dir.path() / name, bytes);
+        RefPtr<Image> image = Image::create();
+        ASSERT_TRUE(image->initWithImageFile(name));
+        RefPtr<Texture> converted = Texture::createWithImage(*image);
+        Texture* decoded = cache.addImage(name);
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(decoded->getPixelsWide(), converted->getPixelsWide());
+        ASSERT_EQ(decoded->getPixelsHigh(), converted->getPixelsHigh());
+        EXPECT_EQ(decoded->isOpaque(), converted->isOpaque());
+        const pixman_box32_t a = decoded->getContentBox(), b = converted->getContentBox();
+        EXPECT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2);
+        for (int y = 0; y < decoded->getPixelsHigh(); ++y)
+            for (int x = 0; x < decoded->getPixelsWide(); ++x) {
+                auto at = [&](const Texture& t) {
+                    pixman_image_t* pixels = t.getPixmanImage();
+                    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(
+                                                                 pixman_image_get_data(pixels)) +
+                                                             y * pixman_image_get_stride(pixels))[x];
+                };
+                EXPECT_EQ(at(*decoded), at(*converted)) << "pixel " << x << "," << y;
+            }
+    }
+    // The soft picture's transparent corners are outside its content; the grey one is opaque.
+    const pixman_box32_t soft1 = cache.getTextureForKey("soft.png")->getContentBox();
+    EXPECT_TRUE(soft1.x1 == 0 && soft1.y1 == 0 && soft1.x2 == 3 && soft1.y2 == 2);
+    EXPECT_EQ(cache.getTextureForKey("soft.png")->getRowContents()[1].last, 2);
+    EXPECT_TRUE(cache.getTextureForKey("grey.png")->isOpaque());
+}
+
 TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNull) {
     TextureCache cache;
     for (const char* name : {"missing.png", "broken.png", ""}) {

@@ -991,6 +991,80 @@ TEST_F(RendererDamage, CacheStaysWithinItsBudget) {
     }
 }
 
+// A long play of sprites that keep moving by whole and fractional pixels, turning, fading, changing pictures,
+// coming and going: the cache fills up to its budget, never past it, and empties once nothing is shown.
+TEST_F(RendererDamage, CacheHoldsItsBudgetThroughALongPlay) {
+    constexpr std::size_t kBudget = 96 * 1024;
+    renderer.setCacheBudget(kBudget);
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<RefPtr<Image>> images;
+    std::vector<RefPtr<Texture>> textures;
+    for (int i = 0; i < 6; ++i) {
+        images.push_back(randomPicture(rng, 14 + 5 * i, 30 - 3 * i, i % 3));
+        textures.push_back(Texture::createWithImage(*images.back()));
+    }
+    std::vector<Sprite*> moving;
+    auto add = [&] {
+        Sprite* sprite = Sprite::createWithTexture(textures[rng() % textures.size()].get());
+        sprite->setPosition(Vec2(kW * unit(rng), kH * unit(rng)));
+        sprite->setScale(0.8f + 2.5f * unit(rng));
+        harness.scene()->addChild(sprite, 1);
+        moving.push_back(sprite);
+    };
+    for (int i = 0; i < 16; ++i)
+        add();
+    std::size_t most = 0, cachedDraws = 0, resampled = 0;
+    for (int f = 0; f < 600; ++f) {
+        for (Sprite* sprite : moving) {
+            switch (rng() % 8) {
+            case 0:
+            case 1:
+                sprite->setPosition(sprite->getPosition() + Vec2(float(int(rng() % 5) - 2), float(int(rng() % 3) - 1)));
+                break;
+            case 2:
+                sprite->setPosition(sprite->getPosition() + Vec2(0.3f * unit(rng), 0.2f * unit(rng)));
+                break;
+            case 3:
+                if (rng() % 8 == 0) sprite->setRotation(360 * unit(rng));
+                break;
+            case 4:
+                if (rng() % 8 == 0) sprite->setOpacity(uint8_t(64 + rng() % 192));
+                break;
+            case 5:
+                if (rng() % 16 == 0) sprite->setTexture(textures[rng() % textures.size()].get());
+                break;
+            default:
+                break;
+            }
+        }
+        if (f % 25 == 0) {
+            const std::size_t t = rng() % textures.size();
+            setPixel(*images[t], 0, 0, Rgba{int(rng() % 256), 10, 20, 255});
+            textures[t]->updateWithImage(*images[t]);
+        }
+        if (f % 40 == 20) {
+            const std::size_t gone = rng() % moving.size();
+            moving[gone]->removeFromParent();
+            moving.erase(moving.begin() + std::ptrdiff_t(gone));
+            add();
+        }
+        const Renderer::FrameStats& stats = frame();
+        ASSERT_LE(renderer.getCacheBytes(), kBudget) << "frame " << f;
+        most = std::max(most, renderer.getCacheBytes());
+        cachedDraws += stats.cachedDraws;
+        resampled += stats.resampledPictures;
+    }
+    // The budget was what held the cache back, and cached pictures were drawn all along.
+    EXPECT_GT(most, kBudget * 3 / 4);
+    EXPECT_GT(cachedDraws, 2000u);
+    EXPECT_GT(resampled, 100u);
+    harness.scene()->removeAllChildren();
+    for (int f = 0; f < 4; ++f)
+        frame();
+    EXPECT_EQ(renderer.getCacheBytes(), 0u);
+}
+
 TEST(RendererTasks, AfterFrameTasksRunOnceInOrder) {
     Renderer renderer;
     std::vector<int> ran;

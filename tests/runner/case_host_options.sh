@@ -51,12 +51,12 @@ for signal in INT TERM; do
         fail "SIG$signal: the game was not shut down"
 done
 set +m
-# --frame-times: one line per frame stepped, "FRAME SCENE STEP_MS DRAW_MS", frames counted from 1; a file
+# --frame-times: one line per frame stepped, "FRAME SCENE STEP_MS DRAW_MS RSS_MB", frames counted from 1; a file
 # that cannot be written fails the run.
 printf 'wait 0.5\n' >"$WORK/half.script"
 run_host 0 times --headless --out "$WORK/times" --script "$WORK/half.script" --frame-times "$WORK/times.txt"
 [ "$(wc -l <"$WORK/times.txt")" -eq 30 ] || fail "--frame-times: $(wc -l <"$WORK/times.txt") lines, want 30"
-awk 'NF != 4 || $1 != NR || $3 < $4 || $4 < 0 { exit 1 }' "$WORK/times.txt" ||
+awk 'NF != 5 || $1 != NR || $3 < $4 || $4 < 0 || $5 < 1 { exit 1 }' "$WORK/times.txt" ||
     fail "--frame-times: malformed lines in $WORK/times.txt"
 run_host 1 times_unwritable --headless --out "$WORK/times2" --script "$WORK/half.script" \
     --frame-times "$WORK/no/such/dir/times.txt"

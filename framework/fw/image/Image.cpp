@@ -51,10 +51,22 @@ bool checkClaimedSize(unsigned long width, unsigned long height, const ImageLimi
 }
 
 struct DecodedPicture {
+    PixelLayout layout = PixelLayout::StraightRgba;
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
 };
+
+// Turns a row of B, G, R, A bytes with straight alpha into premultiplied a8r8g8b8 words, in place.
+void premultiplyBgraRow(uint8_t* row, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, row += 4) {
+        const unsigned a = row[3];
+        if (a == 255) continue;
+        row[0] = mulByte(row[0], a);
+        row[1] = mulByte(row[1], a);
+        row[2] = mulByte(row[2], a);
+    }
+}
 
 // ---- PNG
 
@@ -130,6 +142,8 @@ bool runPngDecode(png_structp png, png_infop info, const ImageLimits& limits, De
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const bool premultiplied = picture.layout == PixelLayout::PremultipliedArgb;
+    if (premultiplied) png_set_bgr(png);
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
@@ -144,6 +158,7 @@ bool runPngDecode(png_structp png, png_infop info, const ImageLimits& limits, De
         for (png_uint_32 y = 0; y < height; ++y) {
             picture.pixels.resize(picture.pixels.size() + rowBytes);
             png_read_row(png, picture.pixels.data() + std::size_t(y) * rowBytes, nullptr);
+            if (premultiplied) premultiplyBgraRow(picture.pixels.data() + std::size_t(y) * rowBytes, width);
         }
     } else {
         picture.pixels.resize(rowBytes * height);
@@ -151,6 +166,9 @@ bool runPngDecode(png_structp png, png_infop info, const ImageLimits& limits, De
         for (png_uint_32 y = 0; y < height; ++y)
             rows[y] = picture.pixels.data() + std::size_t(y) * rowBytes;
         png_read_image(png, rows.data());
+        if (premultiplied)
+            for (png_uint_32 y = 0; y < height; ++y)
+                premultiplyBgraRow(rows[y], width);
     }
     return true;
 }
@@ -258,6 +276,8 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, cons
     }
     // Adobe writes CMYK inverted.
     const bool inverted = cinfo.saw_Adobe_marker;
+    // Opaque either way; the premultiplied words only put blue first.
+    const int red = picture.layout == PixelLayout::PremultipliedArgb ? 2 : 0, blue = 2 - red;
     row.resize(width * std::size_t(components));
     picture.width = int(cinfo.output_width);
     picture.height = int(cinfo.output_height);
@@ -275,17 +295,17 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, cons
             if (components == 1) {
                 out[0] = out[1] = out[2] = in[0];
             } else if (components == 3) {
-                out[0] = in[0];
+                out[red] = in[0];
                 out[1] = in[1];
-                out[2] = in[2];
+                out[blue] = in[2];
             } else if (inverted) {
-                out[0] = mulByte(in[0], in[3]);
+                out[red] = mulByte(in[0], in[3]);
                 out[1] = mulByte(in[1], in[3]);
-                out[2] = mulByte(in[2], in[3]);
+                out[blue] = mulByte(in[2], in[3]);
             } else {
-                out[0] = mulByte(255u - in[0], 255u - in[3]);
+                out[red] = mulByte(255u - in[0], 255u - in[3]);
                 out[1] = mulByte(255u - in[1], 255u - in[3]);
-                out[2] = mulByte(255u - in[2], 255u - in[3]);
+                out[blue] = mulByte(255u - in[2], 255u - in[3]);
             }
             out[3] = 255;
         }
@@ -351,7 +371,8 @@ ImageFormat Image::detectFormat(const uint8_t* data, std::size_t length) {
     return ImageFormat::Unknown;
 }
 
-bool Image::initWithImageFile(const std::string& path) {
+bool decodeImageFile(const std::string& path, PixelLayout layout, std::vector<uint8_t>& pixels, int& width,
+                     int& height) {
     FileUtils& files = FileUtils::getInstance();
     std::string fullPath = files.fullPathForFilename(path);
     if (fullPath.empty()) {
@@ -361,7 +382,18 @@ bool Image::initWithImageFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!files.getContents(fullPath, bytes)) return false;
     DecodedPicture picture;
+    picture.layout = layout;
     if (!decode(bytes.data(), bytes.size(), path, ImageLimits::content(), picture)) return false;
+    pixels = std::move(picture.pixels);
+    width = picture.width;
+    height = picture.height;
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    DecodedPicture picture;
+    if (!decodeImageFile(path, PixelLayout::StraightRgba, picture.pixels, picture.width, picture.height))
+        return false;
     m_width = picture.width;
     m_height = picture.height;
     m_data = std::move(picture.pixels);

@@ -22,6 +22,19 @@ struct ImageLimits {
     [[nodiscard]] static constexpr ImageLimits download() { return {uint64_t(2048) * 2048}; }
 };
 
+// How a picture's decoded pixels are laid out, 4 bytes a pixel, rows top first.
+enum class PixelLayout {
+    // R, G, B, A bytes with straight alpha: what an Image holds.
+    StraightRgba,
+    // Premultiplied 32-bit words as pixman's a8r8g8b8 holds them: what a Texture holds.
+    PremultipliedArgb,
+};
+
+// Decodes a PNG or JPEG file found through the file search paths into `pixels` laid out as asked, so that a
+// texture can take them without converting them again. Logs and returns false on failure.
+bool decodeImageFile(const std::string& path, PixelLayout layout, std::vector<uint8_t>& pixels, int& width,
+                     int& height);
+
 // A CPU picture: 8-bit RGBA with straight (not premultiplied) alpha, 4 bytes per pixel, rows top first.
 class Image : public Ref {
 public:

@@ -4,6 +4,7 @@
 #include "fw/image/Image.h"
 #include "fw/image/Premultiply.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -38,10 +39,33 @@ pixman_image_t* Texture::pixelsOfSize(int width, int height) const {
     return createPixels(width, height);
 }
 
+void Texture::noteRowContent(const uint32_t* row, int width, int y) {
+    if (y == 0) {
+        m_content = pixman_box32_t{0, 0, 0, 0};
+        m_rowContents.clear();
+    }
+    int first = 0;
+    while (first < width && row[first] == 0)
+        ++first;
+    int last = width;
+    while (last > first && row[last - 1] == 0)
+        --last;
+    m_rowContents.push_back(RowContent{first, last});
+    if (first == last) return;
+    if (m_content.x2 <= m_content.x1) {
+        m_content = pixman_box32_t{first, y, last, y + 1};
+        return;
+    }
+    m_content.x1 = std::min(m_content.x1, first);
+    m_content.x2 = std::max(m_content.x2, last);
+    m_content.y2 = y + 1;
+}
+
 void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) {
     if (pixels != m_image) {
         if (m_image) pixman_image_unref(m_image);
         m_image = pixels;
+        std::vector<uint8_t>().swap(m_storage);
     }
     m_width = width;
     m_height = height;
@@ -75,7 +99,9 @@ bool Texture::updateWithImage(const Image& image) {
     const uint8_t* rgba = image.getData();
     for (int y = 0; y < height; ++y) {
         const uint8_t* sourceRow = rgba + std::size_t(y) * std::size_t(width) * 4;
-        opaque = premultiplyRow(sourceRow, rowOf(target, y), std::size_t(width)) && opaque;
+        uint32_t* row = rowOf(target, y);
+        opaque = premultiplyRow(sourceRow, row, std::size_t(width)) && opaque;
+        noteRowContent(row, width, y);
     }
     adopt(target, width, height, opaque);
     return true;
@@ -97,8 +123,38 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
         if (destinationRow != sourceRow) std::memmove(destinationRow, sourceRow, std::size_t(width) * 4);
         for (int x = 0; x < width && opaque; ++x)
             opaque = (destinationRow[x] >> 24) == 0xFF;
+        noteRowContent(destinationRow, width, y);
     }
     adopt(target, width, height, opaque);
+    return true;
+}
+
+bool Texture::initWithPremultipliedPixels(std::vector<uint8_t>&& pixels, int width, int height,
+                                          const std::string& fileName) {
+    if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height) * 4) {
+        log("texture", "premultiplied pixels refused: %dx%d in %zu bytes%s%s", width, height, pixels.size(),
+            fileName.empty() ? "" : " for ", fileName.c_str());
+        return false;
+    }
+    std::vector<uint8_t> storage = std::move(pixels);
+    auto* words = reinterpret_cast<uint32_t*>(storage.data());
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, words, width * 4);
+    if (!image) {
+        log("texture", "cannot make a %dx%d texture%s%s", width, height, fileName.empty() ? "" : " of ",
+            fileName.c_str());
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = words + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xFF;
+        noteRowContent(row, width, y);
+    }
+    adopt(image, width, height, opaque);
+    // Moving keeps the buffer the image was made over.
+    m_storage = std::move(storage);
+    m_fileName = fileName;
     return true;
 }
 

@@ -7,10 +7,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fw {
 
 class Image;
+
+// The pixels [first, last) of a picture row outside which the row is 0, transparent black (last <= first when
+// the whole row is).
+struct RowContent {
+    int32_t first = 0;
+    int32_t last = 0;
+};
 
 // A drawable picture: premultiplied 32-bit pixels (pixman a8r8g8b8) made from an Image. Its version grows
 // each time the pixels change, so that cached renderings of it are dropped.
@@ -24,6 +32,10 @@ public:
     bool updateWithImage(const Image& image);
     // Replaces the pixels with premultiplied a8r8g8b8 ones, such as a Surface holds.
     bool updateWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes);
+    // Takes over width × height premultiplied a8r8g8b8 pixels (PixelLayout::PremultipliedArgb, rows packed)
+    // as its own, without a copy.
+    bool initWithPremultipliedPixels(std::vector<uint8_t>&& pixels, int width, int height,
+                                     const std::string& fileName);
 
     [[nodiscard]] int getPixelsWide() const { return m_width; }
     [[nodiscard]] int getPixelsHigh() const { return m_height; }
@@ -31,6 +43,11 @@ public:
     [[nodiscard]] pixman_image_t* getPixmanImage() const { return m_image; }
     // Every pixel has alpha 255.
     [[nodiscard]] bool isOpaque() const { return m_opaque; }
+    // The smallest box of pixels (x2, y2 exclusive) outside which every pixel is 0, transparent black: what
+    // drawing the picture can change (empty when the whole picture is).
+    [[nodiscard]] const pixman_box32_t& getContentBox() const { return m_content; }
+    // One entry per row, top first.
+    [[nodiscard]] const std::vector<RowContent>& getRowContents() const { return m_rowContents; }
     // The file the picture came from ("" for textures made in memory), as given to the texture cache.
     [[nodiscard]] const std::string& getFileName() const { return m_fileName; }
     void setFileName(const std::string& name) { m_fileName = name; }
@@ -45,11 +62,17 @@ private:
     [[nodiscard]] pixman_image_t* pixelsOfSize(int width, int height) const;
     // Takes over `pixels` as the texture's and bumps the version.
     void adopt(pixman_image_t* pixels, int width, int height, bool opaque);
+    // Notes which pixels of row y of the new pixels are not 0 (rows are noted in order, from the top).
+    void noteRowContent(const uint32_t* row, int width, int y);
 
     pixman_image_t* m_image = nullptr;
+    // The pixels of m_image when it was made over taken ones.
+    std::vector<uint8_t> m_storage;
     int m_width = 0;
     int m_height = 0;
     bool m_opaque = false;
+    pixman_box32_t m_content{0, 0, 0, 0};
+    std::vector<RowContent> m_rowContents;
     std::string m_fileName;
     uint64_t m_id;
     uint32_t m_version = 0;

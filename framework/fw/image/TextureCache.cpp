@@ -29,16 +29,14 @@ Texture* TextureCache::addImage(const std::string& path) {
         return cached->second.get();
     }
 
-    // Not autoreleased: the decoded pixels are dropped as soon as the texture has its copy.
-    RefPtr<Image> image(new (std::nothrow) Image());
-    if (!image) return nullptr;
-    image->release();
-    if (!image->initWithImageFile(path)) return nullptr;
-
+    // Decoded straight into the texture's layout, which the texture then takes without a copy.
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!decodeImageFile(path, PixelLayout::PremultipliedArgb, pixels, width, height)) return nullptr;
     RefPtr<Texture> texture(new (std::nothrow) Texture());
     if (!texture) return nullptr;
     texture->release();
-    if (!texture->initWithImage(*image, path)) return nullptr;
+    if (!texture->initWithPremultipliedPixels(std::move(pixels), width, height, path)) return nullptr;
     m_textures[fullPath] = texture;
     m_fullPaths[path] = fullPath;
     return texture.get();

@@ -2,6 +2,8 @@
 
 #include "fw/render/DisplayList.h"
 
+#include <pixman.h>
+
 #include <cstdint>
 
 namespace fw {
@@ -15,17 +17,31 @@ public:
     BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,
                     const FixedAffine& transform)
         : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4),
-          m_transform(transform) {}
+          m_transform(transform), m_content{0, 0, width, height} {}
+    // Only the picture's pixels in `content` (x2, y2 exclusive) are other than 0.
+    BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,
+                    const FixedAffine& transform, const pixman_box32_t& content)
+        : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4),
+          m_transform(transform), m_content(content) {}
 
     // Writes the samples of local pixels (u, v) … (u + count - 1, v).
     void sampleRow(int u, int v, int count, uint32_t* out) const;
+    // Narrows [u1, u2) of row v to the pixels whose sample may be other than 0 (u2 <= u1 when none).
+    void narrowToContent(int v, int& u1, int& u2) const;
 
 private:
+    // The first sample position of row v from column u, in 16.16 texels, less half a texel.
+    void start(int u, int v, int64_t& sx, int64_t& sy) const;
+    // Samples the steps [i, end) from the position (x, y), all of whose taps lie inside the picture; leaves
+    // (x, y) at step `end` and returns it.
+    int sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const;
+
     const uint32_t* m_pixels;
     int m_width;
     int m_height;
     int m_stride;
     FixedAffine m_transform;
+    pixman_box32_t m_content;
 };
 
 } // namespace fw

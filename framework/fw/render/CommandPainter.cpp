@@ -4,6 +4,7 @@
 #include "fw/math/MulByte.h"
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/DisplayList.h"
+#include "fw/render/ScaledSampler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,29 +21,18 @@ uint16_t expand(unsigned value) {
     return uint16_t(value * 257u);
 }
 
-// The command's source rectangle as an image of its own (sharing the texture's pixels), sampled bilinearly
-// through the command's transform and clamped to its edge pixels, so that nothing around it bleeds in.
-PixmanImage makeSource(const DrawCommand& command) {
+// The first pixel of the command's source rectangle, and the row stride in bytes.
+const uint32_t* sourceCorner(const DrawCommand& command, int& strideBytes) {
     pixman_image_t* texture = command.texture->getPixmanImage();
-    const int stride = pixman_image_get_stride(texture);
-    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(texture));
-    auto* corner =
-        reinterpret_cast<uint32_t*>(base + std::ptrdiff_t(command.source.y1) * stride) + command.source.x1;
-    PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, command.source.x2 - command.source.x1,
-                                               command.source.y2 - command.source.y1, corner, stride));
-    if (!image) return image;
-    pixman_transform_t transform = command.sampling.toPixman();
-    pixman_image_set_transform(image.get(), &transform);
-    pixman_image_set_filter(image.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(image.get(), PIXMAN_REPEAT_PAD);
-    return image;
+    strideBytes = pixman_image_get_stride(texture);
+    const auto* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(texture));
+    return reinterpret_cast<const uint32_t*>(base + std::ptrdiff_t(command.source.y1) * strideBytes) +
+           command.source.x1;
 }
 
-// Opacity as a solid mask, for untinted commands (a tinted one is modulated instead, see modulate()).
-PixmanImage makeMask(const DrawCommand& command) {
-    if (command.isTinted() || command.opacity == 255) return PixmanImage();
-    pixman_color_t c{0, 0, 0, expand(command.opacity)};
-    return PixmanImage(pixman_image_create_solid_fill(&c));
+uint32_t* rowOf(pixman_image_t* image, int y) {
+    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+    return reinterpret_cast<uint32_t*>(base + std::ptrdiff_t(y) * pixman_image_get_stride(image));
 }
 
 // What the tint and opacity multiply a sample's channels by, in the pixels' byte order (b, g, r, a).
@@ -56,51 +46,102 @@ Modulation modulationOf(const DrawCommand& command) {
                        uint8_t(a)}};
 }
 
-// Multiplies every channel of `image` by its factor, rounded to the nearest: what pixman's SRC through a
-// component-alpha solid mask gives, at the cost of a copy.
-void modulate(pixman_image_t* image, const Modulation& m) {
-    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
-    const int stride = pixman_image_get_stride(image);
-    auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = base + std::ptrdiff_t(y) * stride;
-        int x = 0;
+// Narrows the device pixels [x1, x2) of row y to those whose sample may be other than 0.
+void narrow(const BilinearSampler& sampler, const DrawCommand& command, int y, int& x1, int& x2) {
+    if (x1 >= x2) return;
+    int u1 = x1 - command.originX, u2 = x2 - command.originX;
+    sampler.narrowToContent(y - command.originY, u1, u2);
+    x1 = u1 + command.originX;
+    x2 = u2 + command.originX;
+}
+
+bool isModulated(const DrawCommand& command) {
+    return command.isTinted() || command.opacity != 255;
+}
+
 #if defined(__SSE2__)
-        const __m128i factors = _mm_setr_epi16(m.factor[0], m.factor[1], m.factor[2], m.factor[3], m.factor[0],
-                                               m.factor[1], m.factor[2], m.factor[3]);
-        const __m128i half = _mm_set1_epi16(0x80), zero = _mm_setzero_si128();
-        auto scale = [&](__m128i v) {
-            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, factors), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-        };
-        for (; x + 4 <= w; x += 4) {
-            __m128i* p = reinterpret_cast<__m128i*>(row + std::ptrdiff_t(x) * 4);
-            const __m128i v = _mm_loadu_si128(p);
-            _mm_storeu_si128(p, _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)),
-                                                 scale(_mm_unpackhi_epi8(v, zero))));
-        }
+// a · b / 255 per 16-bit lane, rounded to the nearest as pixman rounds it.
+inline __m128i mulLanes(__m128i a, __m128i b) {
+    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x0101));
+}
+
+inline __m128i modulateLanes(__m128i pixels, __m128i factors) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(mulLanes(_mm_unpacklo_epi8(pixels, zero), factors),
+                            mulLanes(_mm_unpackhi_epi8(pixels, zero), factors));
+}
+
+inline __m128i factorLanes(const Modulation& m) {
+    return _mm_setr_epi16(m.factor[0], m.factor[1], m.factor[2], m.factor[3], m.factor[0], m.factor[1],
+                          m.factor[2], m.factor[3]);
+}
 #endif
-        for (; x < w; ++x)
-            for (int k = 0; k < 4; ++k) {
-                uint8_t& c = row[std::ptrdiff_t(x) * 4 + k];
-                c = mulByte(c, m.factor[k]);
-            }
+
+// Multiplies every channel of `count` pixels by its factor, rounded to the nearest: what pixman's SRC through
+// a component-alpha solid mask gives.
+void modulateRow(uint32_t* row, int count, const Modulation& m) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i factors = factorLanes(m);
+    for (; x + 4 <= count; x += 4) {
+        auto* p = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(p, modulateLanes(_mm_loadu_si128(p), factors));
+    }
+#endif
+    for (; x < count; ++x) {
+        uint32_t pixel = 0;
+        for (int k = 0; k < 4; ++k)
+            pixel |= uint32_t(mulByte((row[x] >> (8 * k)) & 0xFF, m.factor[k])) << (8 * k);
+        row[x] = pixel;
     }
 }
 
-void paintTextureBox(const DrawCommand& command, pixman_image_t* source, pixman_image_t* mask,
-                     pixman_image_t* target, const PixelBox& box) {
-    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
-    const int sx = box.x1 - command.originX, sy = box.y1 - command.originY;
-    if (!command.isTinted()) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, sx, sy, 0, 0, box.x1, box.y1, w, h);
-        return;
+void modulate(pixman_image_t* image, const Modulation& m) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    for (int y = 0; y < h; ++y)
+        modulateRow(rowOf(image, y), w, m);
+}
+
+// dst = src (modulated by m when given) OVER dst, for `count` pixels, rounded as pixman rounds.
+void overRow(const uint32_t* src, uint32_t* dst, int count, const Modulation* m) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
+    const __m128i factors = m ? factorLanes(*m) : zero;
+    auto inverseAlpha = [](__m128i lanes) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
+        return _mm_xor_si128(a, _mm_set1_epi16(0xFF));
+    };
+    for (; x + 4 <= count; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (m) s = modulateLanes(s, factors);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(s, ones)) & 0x8888) == 0x8888) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        const __m128i low = mulLanes(_mm_unpacklo_epi8(d, zero), inverseAlpha(_mm_unpacklo_epi8(s, zero)));
+        const __m128i high = mulLanes(_mm_unpackhi_epi8(d, zero), inverseAlpha(_mm_unpackhi_epi8(s, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_adds_epu8(s, _mm_packus_epi16(low, high)));
     }
-    PixmanImage tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
-    if (!tinted) return;
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, tinted.get(), sx, sy, 0, 0, 0, 0, w, h);
-    modulate(tinted.get(), modulationOf(command));
-    pixman_image_composite32(PIXMAN_OP_OVER, tinted.get(), nullptr, target, 0, 0, 0, 0, box.x1, box.y1, w, h);
+#endif
+    for (; x < count; ++x) {
+        uint32_t s = src[x];
+        if (m) {
+            uint32_t modulated = 0;
+            for (int k = 0; k < 4; ++k)
+                modulated |= uint32_t(mulByte((s >> (8 * k)) & 0xFF, m->factor[k])) << (8 * k);
+            s = modulated;
+        }
+        const unsigned keep = 255 - (s >> 24);
+        uint32_t pixel = 0;
+        for (int k = 0; k < 4; ++k) {
+            const unsigned c = ((s >> (8 * k)) & 0xFF) + mulByte((dst[x] >> (8 * k)) & 0xFF, keep);
+            pixel |= uint32_t(std::min(c, 255u)) << (8 * k);
+        }
+        dst[x] = pixel;
+    }
 }
 
 pixman_color_t premultipliedColor(const Color4B& c) {
@@ -109,110 +150,137 @@ pixman_color_t premultipliedColor(const Color4B& c) {
 
 } // namespace
 
-void CommandPainter::paint(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
-                           const PixelBox& area) {
+void CommandPainter::beginFrame(std::size_t commands) {
+    m_scaled.clear();
+    m_scaled.resize(commands);
+}
+
+void CommandPainter::paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+                           const PixelRegion& region, const PixelBox& area) {
+    if (isBoxEmpty(area)) return;
     if (command.kind == CommandKind::Solid) {
-        paintSolid(command, target, area);
+        paintSolid(command, target, region, area);
         return;
     }
     if (command.rotated) {
         paintRotated(command, target, region, area);
         return;
     }
-    PixmanImage source = makeSource(command);
-    if (!source) return;
-    PixmanImage mask = makeMask(command);
-    paintTextureBox(command, source.get(), mask.get(), target, area);
+    paintScaled(command, slot, target, region, area);
 }
 
-void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area) {
+void CommandPainter::paintScaled(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+                                 const PixelRegion& region, const PixelBox& area) {
+    // The sampler's columns are worked out once a frame, for all the parts of the command drawn.
+    if (slot >= m_scaled.size()) m_scaled.resize(slot + 1);
+    std::optional<ScaledSampler>& sampler = m_scaled[slot];
+    const PixelBox columns = intersectBoxes(region.getExtents(), command.box);
+    if (!sampler || !sampler->hasColumns(area.x1 - command.originX, area.x2 - command.originX))
+        sampler.emplace(scaledSampler(command, columns.x1 - command.originX, columns.x2 - command.originX));
+    const Modulation modulation = modulationOf(command);
+    const Modulation* m = isModulated(command) ? &modulation : nullptr;
+    m_scratch.resize(std::size_t(command.localWidth));
+    region.forEachBoxIn(area, [&](const PixelBox& box) {
+        for (int y = box.y1; y < box.y2; ++y) {
+            int u1 = box.x1 - command.originX, u2 = box.x2 - command.originX;
+            sampler->narrowToContent(y - command.originY, u1, u2);
+            if (u2 <= u1) continue;
+            sampler->sampleRow(u1, y - command.originY, u2 - u1, m_scratch.data());
+            overRow(m_scratch.data(), rowOf(target, y) + command.originX + u1, u2 - u1, m);
+        }
+    });
+}
+
+void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+                                const PixelBox& area) {
     const pixman_color_t color = premultipliedColor(command.solidColor);
     const pixman_op_t op = command.solidColor.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    m_boxes.clear();
     if (!command.rotated) {
-        pixman_image_fill_boxes(op, target, &color, 1, &area);
+        region.forEachBoxIn(area, [&](const PixelBox& box) { m_boxes.push_back(box); });
+        if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
         return;
     }
     // One box per row span, rows with the same span merged.
-    m_boxes.clear();
     const QuadCoverage coverage = command.getCoverage();
-    for (int y = area.y1; y < area.y2; ++y) {
-        int x1 = 0, x2 = 0;
-        command.getRowSpan(coverage, y, area, x1, x2);
-        if (x1 >= x2) continue;
-        if (!m_boxes.empty() && m_boxes.back().y2 == y && m_boxes.back().x1 == x1 && m_boxes.back().x2 == x2)
-            m_boxes.back().y2 = y + 1;
-        else
-            m_boxes.push_back(PixelBox{x1, y, x2, y + 1});
-    }
+    region.forEachBoxIn(area, [&](const PixelBox& box) {
+        for (int y = box.y1; y < box.y2; ++y) {
+            int x1 = 0, x2 = 0;
+            command.getRowSpan(coverage, y, box, x1, x2);
+            if (x1 >= x2) continue;
+            if (!m_boxes.empty() && m_boxes.back().y2 == y && m_boxes.back().x1 == x1 && m_boxes.back().x2 == x2)
+                m_boxes.back().y2 = y + 1;
+            else
+                m_boxes.push_back(PixelBox{x1, y, x2, y + 1});
+        }
+    });
     if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
 }
 
-PixmanImage CommandPainter::sampleRotated(const DrawCommand& command, const PixelBox& box) {
-    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
-    m_scratch.resize(std::size_t(w) * std::size_t(h));
-    pixman_image_t* texture = command.texture->getPixmanImage();
-    const int stride = pixman_image_get_stride(texture);
-    const auto* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(texture));
-    const auto* corner =
-        reinterpret_cast<const uint32_t*>(base + std::ptrdiff_t(command.source.y1) * stride) +
-        command.source.x1;
-    const BilinearSampler sampler(corner, command.source.x2 - command.source.x1,
-                                  command.source.y2 - command.source.y1, stride, command.sampling);
-    const QuadCoverage coverage = command.getCoverage();
-    for (int row = 0; row < h; ++row) {
-        uint32_t* out = m_scratch.data() + std::size_t(row) * std::size_t(w);
-        int x1 = 0, x2 = 0;
-        command.getRowSpan(coverage, box.y1 + row, box, x1, x2);
-        if (x1 >= x2) x1 = x2 = box.x1;
-        // Pixels outside the quad stay transparent, which OVER leaves alone.
-        std::fill(out, out + (x1 - box.x1), 0u);
-        if (x2 > x1)
-            sampler.sampleRow(x1 - command.originX, box.y1 + row - command.originY, x2 - x1,
-                              out + (x1 - box.x1));
-        std::fill(out + (x2 - box.x1), out + w, 0u);
-    }
-    return PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, m_scratch.data(), w * 4));
+ScaledSampler CommandPainter::scaledSampler(const DrawCommand& command, int u1, int u2) {
+    int stride = 0;
+    const uint32_t* corner = sourceCorner(command, stride);
+    return ScaledSampler(corner, command.source.x2 - command.source.x1, command.source.y2 - command.source.y1,
+                         stride, command.sampling, u1, u2,
+                         command.texture->getRowContents().data() + command.source.y1, command.source.x1);
+}
+
+BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command) {
+    int stride = 0;
+    const uint32_t* corner = sourceCorner(command, stride);
+    const PixelBox content = intersectBoxes(command.texture->getContentBox(), command.source);
+    const PixelBox local{content.x1 - command.source.x1, content.y1 - command.source.y1,
+                         content.x2 - command.source.x1, content.y2 - command.source.y1};
+    return BilinearSampler(corner, command.source.x2 - command.source.x1, command.source.y2 - command.source.y1,
+                           stride, command.sampling, isBoxEmpty(content) ? PixelBox{0, 0, 0, 0} : local);
 }
 
 void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* target,
                                   const PixelRegion& region, const PixelBox& area) {
-    PixmanImage mask = makeMask(command);
-    int count = 0;
-    const PixelBox* boxes = region.getBoxes(count);
-    for (int i = 0; i < count; ++i) {
-        const PixelBox part = intersectBoxes(boxes[i], area);
-        command.forEachCoveredBox(part, [&](const PixelBox& box) {
-            PixmanImage samples = sampleRotated(command, box);
-            if (!samples) return;
-            if (command.isTinted()) modulate(samples.get(), modulationOf(command));
-            pixman_image_composite32(PIXMAN_OP_OVER, samples.get(), mask.get(), target, 0, 0, 0, 0, box.x1,
-                                     box.y1, box.x2 - box.x1, box.y2 - box.y1);
-        });
-    }
+    const BilinearSampler sampler = rotatedSampler(command);
+    const QuadCoverage coverage = command.getCoverage();
+    const Modulation modulation = modulationOf(command);
+    const Modulation* m = isModulated(command) ? &modulation : nullptr;
+    region.forEachBoxIn(area, [&](const PixelBox& part) {
+        for (int y = part.y1; y < part.y2; ++y) {
+            int x1 = 0, x2 = 0;
+            command.getRowSpan(coverage, y, part, x1, x2);
+            narrow(sampler, command, y, x1, x2);
+            if (x1 >= x2) continue;
+            m_scratch.resize(std::size_t(x2 - x1));
+            sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
+            overRow(m_scratch.data(), rowOf(target, y) + x1, x2 - x1, m);
+        }
+    });
 }
 
 PixmanImage CommandPainter::resample(const DrawCommand& command, const PixelBox& rect) {
+    // Made zeroed: pixels outside a turned quad stay transparent.
     PixmanImage image(
         pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x2 - rect.x1, rect.y2 - rect.y1, nullptr, 0));
     if (!image) return image;
-    PixmanImage mask = makeMask(command);
-    const PixelBox area{command.originX + rect.x1, command.originY + rect.y1, command.originX + rect.x2,
-                        command.originY + rect.y2};
     if (command.rotated) {
-        command.forEachCoveredBox(area, [&](const PixelBox& box) {
-            PixmanImage samples = sampleRotated(command, box);
-            if (!samples) return;
-            pixman_image_composite32(PIXMAN_OP_SRC, samples.get(), mask.get(), image.get(), 0, 0, 0, 0,
-                                     box.x1 - area.x1, box.y1 - area.y1, box.x2 - box.x1, box.y2 - box.y1);
-        });
+        const BilinearSampler sampler = rotatedSampler(command);
+        const QuadCoverage coverage = command.getCoverage();
+        const PixelBox area{command.originX + rect.x1, command.originY + rect.y1, command.originX + rect.x2,
+                            command.originY + rect.y2};
+        for (int y = area.y1; y < area.y2; ++y) {
+            int x1 = 0, x2 = 0;
+            command.getRowSpan(coverage, y, area, x1, x2);
+            narrow(sampler, command, y, x1, x2);
+            if (x1 < x2)
+                sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1,
+                                  rowOf(image.get(), y - area.y1) + (x1 - area.x1));
+        }
     } else {
-        PixmanImage source = makeSource(command);
-        if (!source) return PixmanImage();
-        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask.get(), image.get(),
-                                 area.x1 - command.originX, area.y1 - command.originY, 0, 0, 0, 0,
-                                 area.x2 - area.x1, area.y2 - area.y1);
+        ScaledSampler sampler = scaledSampler(command, rect.x1, rect.x2);
+        for (int y = rect.y1; y < rect.y2; ++y) {
+            int u1 = rect.x1, u2 = rect.x2;
+            sampler.narrowToContent(y, u1, u2);
+            if (u1 < u2) sampler.sampleRow(u1, y, u2 - u1, rowOf(image.get(), y - rect.y1) + (u1 - rect.x1));
+        }
     }
-    if (command.isTinted()) modulate(image.get(), modulationOf(command));
+    if (isModulated(command)) modulate(image.get(), modulationOf(command));
     return image;
 }
 

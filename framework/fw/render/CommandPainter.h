@@ -1,24 +1,30 @@
 #pragma once
 
 #include "fw/math/Color.h"
+#include "fw/render/BilinearSampler.h"
 #include "fw/render/PixelRegion.h"
 #include "fw/render/PixmanImage.h"
+#include "fw/render/ScaledSampler.h"
 
 #include <pixman.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace fw {
 
 struct DrawCommand;
 
-// Pixel operations on recorded commands. Targets may carry a clip region, which every operation honours.
+// Pixel operations on recorded commands.
 class CommandPainter {
 public:
-    // Draws the command straight from its source into `target`, limited to the device box `area` and to
-    // `region`.
-    void paint(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+    // Starts a frame of `commands` commands, each drawn in parts (bands of rows) through its own slot.
+    void beginFrame(std::size_t commands);
+    // Draws the command of `slot` straight from its source into `target`, limited to the device box `area`
+    // and to `region`, the pixels it may draw this frame (the same for all its parts).
+    void paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target, const PixelRegion& region,
                const PixelBox& area);
 
     // Resamples a texture command (opacity and tint included) into a new picture covering `rect` of its local
@@ -26,13 +32,17 @@ public:
     [[nodiscard]] PixmanImage resample(const DrawCommand& command, const PixelBox& rect);
 
 private:
-    void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelBox& area);
+    void paintSolid(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+                    const PixelBox& area);
+    void paintScaled(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+                     const PixelRegion& region, const PixelBox& area);
     void paintRotated(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
                       const PixelBox& area);
-    // Samples the rotated command's `box` (device pixels) into the scratch buffer, as an image that is
-    // transparent where the quad does not cover.
-    PixmanImage sampleRotated(const DrawCommand& command, const PixelBox& box);
+    static BilinearSampler rotatedSampler(const DrawCommand& command);
+    // For the local columns [u1, u2).
+    static ScaledSampler scaledSampler(const DrawCommand& command, int u1, int u2);
 
+    std::vector<std::optional<ScaledSampler>> m_scaled;
     std::vector<uint32_t> m_scratch;
     std::vector<PixelBox> m_boxes;
 };

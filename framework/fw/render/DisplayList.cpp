@@ -76,6 +76,39 @@ void setLocalCorners(DrawCommand& command, const int64_t* corners) {
     }
 }
 
+// The pixels of the command's local frame whose bilinear sample can be other than 0, transparent black, as
+// OVER leaves the target alone under those that are 0. Those are the pixels whose centre maps within half a
+// texel of the content box (taps reach one texel on) or beyond a side of the source rectangle that the
+// content touches (taps are clamped to the edge there); the box of that area's corners, mapped through the
+// snapped quad, and one pixel of margin for the fixed-point sampling, is kept.
+PixelBox inkOf(const DrawCommand& command, const pixman_box32_t& content) {
+    const PixelBox local{0, 0, command.localWidth, command.localHeight};
+    const PixelBox inside = intersectBoxes(content, command.source);
+    if (isBoxEmpty(inside)) return PixelBox{0, 0, 0, 0};
+    const int sw = command.source.x2 - command.source.x1, sh = command.source.y2 - command.source.y1;
+    const int cx1 = inside.x1 - command.source.x1, cx2 = inside.x2 - command.source.x1;
+    const int cy1 = inside.y1 - command.source.y1, cy2 = inside.y2 - command.source.y1;
+    if (cx1 == 0 && cy1 == 0 && cx2 == sw && cy2 == sh) return local;
+    const double u1 = cx1 == 0 ? -1.0 : cx1 - 0.5, u2 = cx2 == sw ? sw + 1.0 : cx2 + 0.5;
+    const double v1 = cy1 == 0 ? -1.0 : cy1 - 0.5, v2 = cy2 == sh ? sh + 1.0 : cy2 + 0.5;
+    // Source (0, 0), (sw, 0) and (0, sh) land on corners 0, 1 and 3.
+    const double k = 1.0 / double(kSubpixels);
+    const double ox = command.corners[0] * k, oy = command.corners[1] * k;
+    const double ax = (command.corners[2] - command.corners[0]) * k / sw,
+                 ay = (command.corners[3] - command.corners[1]) * k / sw;
+    const double bx = (command.corners[6] - command.corners[0]) * k / sh,
+                 by = (command.corners[7] - command.corners[1]) * k / sh;
+    double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+    for (double u : {u1, u2})
+        for (double v : {v1, v2}) {
+            const double x = ox + ax * u + bx * v, y = oy + ay * u + by * v;
+            x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+    auto bound = [](double v) { return int(std::clamp(v, -kMaxCoordinate, kMaxCoordinate)); };
+    return intersectBoxes(local, PixelBox{bound(std::floor(x1 - 1)), bound(std::floor(y1 - 1)),
+                                          bound(std::ceil(x2 + 1)), bound(std::ceil(y2 + 1))});
+}
+
 } // namespace
 
 pixman_transform_t FixedAffine::toPixman() const {
@@ -172,7 +205,16 @@ void DisplayList::addTexture(const void* owner, const Texture& texture, const Af
     command.localWidth = extent.x2 - extent.x1;
     command.localHeight = extent.y2 - extent.y1;
     setLocalCorners(command, corners);
-    if (!clipBox(command, extent)) return;
+    // The local frame shrinks to the pixels the picture can change, so that its transparent surroundings are
+    // neither drawn nor damaged.
+    const PixelBox ink = inkOf(command, texture.getContentBox());
+    if (isBoxEmpty(ink)) return;
+    command.originX += ink.x1;
+    command.originY += ink.y1;
+    command.localWidth = ink.x2 - ink.x1;
+    command.localHeight = ink.y2 - ink.y1;
+    setLocalCorners(command, corners);
+    if (!clipBox(command, command.getLocalExtent())) return;
 
     // Device to picture, from the snapped corner of the source rectangle in the local frame, as a GPU
     // interpolates texture coordinates between snapped vertices: a move by whole pixels then changes neither

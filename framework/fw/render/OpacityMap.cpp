@@ -6,11 +6,60 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fw {
 
 namespace {
+
 constexpr int kBand = 16;
+
+// The longest run [first, second) of alpha-255 pixels of a row (empty when none).
+std::pair<int, int> longestOpaqueRun(const uint32_t* row, int w) {
+    int best = 0, bestStart = 0, start = -1;
+    auto end = [&](int x) {
+        if (start >= 0 && x - start > best) {
+            best = x - start;
+            bestStart = start;
+        }
+        start = -1;
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time where they are all opaque or all not.
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= w; x += 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alpha);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(v, alpha));
+        if (opaque == 0xFFFF) {
+            if (start < 0) start = x;
+        } else if (opaque == 0) {
+            end(x);
+        } else {
+            for (int k = x; k < x + 4; ++k) {
+                if ((row[k] >> 24) == 255) {
+                    if (start < 0) start = k;
+                } else {
+                    end(k);
+                }
+            }
+        }
+    }
+#endif
+    for (; x < w; ++x) {
+        if ((row[x] >> 24) == 255) {
+            if (start < 0) start = x;
+        } else {
+            end(x);
+        }
+    }
+    end(w);
+    return {bestStart, bestStart + best};
 }
+
+} // namespace
 
 const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t frame) {
     Rows& rows = m_maps[texture.getId()];
@@ -21,22 +70,8 @@ const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t fram
         const int stride = pixman_image_get_stride(image) / 4;
         const uint32_t* pixels = pixman_image_get_data(image);
         rows.runs.assign(std::size_t(h), {0, 0});
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* row = pixels + std::ptrdiff_t(y) * stride;
-            int best = 0, bestStart = 0, start = -1;
-            for (int x = 0; x <= w; ++x) {
-                const bool opaque = x < w && (row[x] >> 24) == 255;
-                if (opaque && start < 0) start = x;
-                if (!opaque && start >= 0) {
-                    if (x - start > best) {
-                        best = x - start;
-                        bestStart = start;
-                    }
-                    start = -1;
-                }
-            }
-            rows.runs[std::size_t(y)] = {bestStart, bestStart + best};
-        }
+        for (int y = 0; y < h; ++y)
+            rows.runs[std::size_t(y)] = longestOpaqueRun(pixels + std::ptrdiff_t(y) * stride, w);
     }
     rows.lastUsed = frame;
     return rows;

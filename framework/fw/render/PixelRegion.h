@@ -92,6 +92,18 @@ public:
     [[nodiscard]] const PixelBox* getBoxes(int& count) const {
         return pixman_region32_rectangles(&m_region, &count);
     }
+    // Calls fn(PixelBox) for the non-empty parts of the region's boxes inside `area`, top to bottom.
+    template <class Fn> void forEachBoxIn(const PixelBox& area, Fn&& fn) const {
+        int count = 0;
+        const PixelBox* boxes = getBoxes(count);
+        // Boxes come in bands of rows, top to bottom, so those above the area are a prefix.
+        const PixelBox* box = std::partition_point(boxes, boxes + count,
+                                                   [&](const PixelBox& b) { return b.y2 <= area.y1; });
+        for (; box != boxes + count && box->y1 < area.y2; ++box) {
+            const PixelBox part = intersectBoxes(*box, area);
+            if (!isBoxEmpty(part)) fn(part);
+        }
+    }
     [[nodiscard]] pixman_region32_t* get() { return &m_region; }
     [[nodiscard]] const pixman_region32_t* get() const { return &m_region; }
 

@@ -19,6 +19,8 @@ namespace {
 
 // Past this share of the target, one whole redraw is cheaper than walking the damage boxes.
 constexpr double kFullRedrawShare = 0.85;
+// Rows drawn at a time: a band of the widest targets fits a core's cache.
+constexpr int kBandRows = 48;
 // Resampled pictures not used for this many frames are dropped.
 constexpr uint64_t kCacheKeepFrames = 3;
 
@@ -44,6 +46,7 @@ struct Renderer::Impl {
     OpacityMap opacity;
     std::vector<PixelRegion> visible;
     std::vector<PixelBox> opaqueBoxes;
+    std::vector<char> drawnFromCache;
     ResampleCache cache{kDefaultCacheBudget};
     Color4B clearColor{0, 0, 0, 255};
     FrameStats stats;
@@ -66,8 +69,10 @@ struct Renderer::Impl {
 
     void paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear,
                bool useCache);
-    bool paintFromCache(const DrawCommand& command, pixman_image_t* target, const PixelBox& area, int width,
-                        int height);
+    // Draws the part `area` of the command from its cached picture, made first if it should be; false when
+    // it is to be drawn straight.
+    bool paintFromCache(const DrawCommand& command, const PixelRegion& seen, pixman_image_t* target,
+                        const PixelBox& area, int width, int height);
     void touchCache(const DisplayList& list);
 };
 
@@ -104,23 +109,36 @@ void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_
         const PixelBox* boxes = bare.getBoxes(count);
         fillBoxes(target, boxes, count, clearColor);
     }
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const DrawCommand& command = commands[i];
-        const PixelRegion& seen = visible[i];
-        if (seen.isEmpty()) continue;
-        // Every command stays inside its box, which is already clipped.
-        pixman_image_set_clip_region32(target, const_cast<pixman_region32_t*>(seen.get()));
-        const PixelBox area = seen.getExtents();
-        if (command.kind == CommandKind::Texture && useCache &&
-            paintFromCache(command, target, area, width, height))
-            continue;
-        painter.paint(command, target, seen, area);
+    // Band after band of rows, each command drawn into the band in turn, so that the band's pixels stay in
+    // the cache while every command goes over them. Every command stays inside its box, which is already
+    // clipped, and inside what it leaves visible.
+    painter.beginFrame(commands.size());
+    drawnFromCache.assign(commands.size(), 0);
+    for (int top = extents.y1; top < extents.y2; top += kBandRows) {
+        const PixelBox band{extents.x1, top, extents.x2, std::min(extents.y2, top + kBandRows)};
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& command = commands[i];
+            const PixelRegion& seen = visible[i];
+            if (seen.isEmpty()) continue;
+            const PixelBox whole = seen.getExtents();
+            const PixelBox area = intersectBoxes(whole, band);
+            if (isBoxEmpty(area)) continue;
+            if (command.kind == CommandKind::Texture && useCache) {
+                // Whether it comes from a cached picture is decided in its first band.
+                const bool first = area.y1 == whole.y1;
+                if ((first || drawnFromCache[i]) && paintFromCache(command, seen, target, area, width, height)) {
+                    if (first) ++stats.cachedDraws;
+                    drawnFromCache[i] = 1;
+                    continue;
+                }
+            }
+            painter.paint(command, i, target, seen, area);
+        }
     }
-    pixman_image_set_clip_region32(target, nullptr);
 }
 
-bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* target, const PixelBox& area,
-                                    int width, int height) {
+bool Renderer::Impl::paintFromCache(const DrawCommand& command, const PixelRegion& seen, pixman_image_t* target,
+                                    const PixelBox& area, int width, int height) {
     const ResampleKey key = ResampleKey::of(command);
     const PixelBox needed = shifted(command.box, -command.originX, -command.originY);
     ResampleCache::Entry* entry = cache.find(key, frame);
@@ -142,10 +160,11 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, pixman_image_t* 
         if (!entry) return false;
         ++stats.resampledPictures;
     }
-    ++stats.cachedDraws;
     const int x = command.originX + entry->rect.x1, y = command.originY + entry->rect.y1;
-    command.forEachCoveredBox(area, [&](const PixelBox& box) {
-        paintResampled(entry->image.get(), x, y, entry->opaque, target, box);
+    seen.forEachBoxIn(area, [&](const PixelBox& part) {
+        command.forEachCoveredBox(part, [&](const PixelBox& box) {
+            paintResampled(entry->image.get(), x, y, entry->opaque, target, box);
+        });
     });
     return true;
 }
