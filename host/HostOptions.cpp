@@ -18,6 +18,8 @@ bool parseInt(const std::string& text, long low, long high, long& value) {
     return !text.empty() && *end == '\0' && errno != ERANGE && value >= low && value <= high;
 }
 
+} // namespace
+
 bool parseSize(const std::string& text, fw::Size& size) {
     const std::size_t x = text.find('x');
     long width = 0;
@@ -28,8 +30,6 @@ bool parseSize(const std::string& text, fw::Size& size) {
     size = fw::Size(static_cast<float>(width), static_cast<float>(height));
     return true;
 }
-
-} // namespace
 
 fw::Size HostOptions::getSize() const {
     if (size) return *size;
@@ -194,6 +194,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
 
 const char* getHostUsage() {
     return R"(usage: glimmerova [options]
+       glimmerova preview LAYOUT... --out FILE.png [--size WxH] (glimmerova preview --help)
 Plays the game in a window, or (with --headless, or without a display) runs a script and writes
 screenshots, scene dumps and logs.
 

@@ -42,3 +42,6 @@ struct HostOptions {
                                                           std::string& error);
 
 [[nodiscard]] const char* getHostUsage();
+
+// Reads "WxH" (each 1 to 16384) into `size`; false when the text is not that.
+[[nodiscard]] bool parseSize(const std::string& text, fw::Size& size);

@@ -3,6 +3,7 @@
 #include "HostBridge.h"
 #include "HostClock.h"
 #include "HostOptions.h"
+#include "LayoutPreview.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "StopSignal.h"
@@ -160,6 +161,8 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "preview")
+        return runLayoutPreview(argc - 2, argv + 2, GLIMMEROVA_DEFAULT_CONTENT_DIR);
     std::string error;
     std::optional<HostOptions> parsed = parseHostOptions(argc, argv, hasDisplay(), error);
     if (!parsed) return usageError(error);

@@ -116,6 +116,10 @@ TEST_F(ContentTest, TheSearchPathsFindThePlainNamesTheGameUses) {
 TEST_F(ContentTest, EveryPictureDecodes) {
     const std::vector<std::string> pictures = packFiles(".png");
     ASSERT_GT(pictures.size(), 40u);
+    // Transparent on purpose: the bare paint layers the painting engine starts from, and the carried
+    // stand-in that the tweezers' pictures sit on.
+    const std::set<std::string> transparent = {"common/1/2/lian0.png", "common/2/2/tu.png",
+                                               "common/touming.png"};
     for (const std::string& name : pictures) {
         fw::RefPtr<fw::Image> image(fw::Image::create());
         ASSERT_TRUE(image->initWithImageFile(name)) << name;
@@ -125,7 +129,7 @@ TEST_F(ContentTest, EveryPictureDecodes) {
         bool anyVisible = false;
         for (std::size_t i = 3; i < image->getDataLen() && !anyVisible; i += 4)
             anyVisible = data[i] > 0;
-        EXPECT_TRUE(anyVisible) << name << " is fully transparent";
+        EXPECT_EQ(anyVisible, transparent.count(name) == 0) << name << (anyVisible ? " shows something" : " is fully transparent");
     }
     EXPECT_EQ(takeLog(), "");
 }

@@ -29,5 +29,7 @@ void addSelectionPictures(RecipeList& recipes);
 void addTrophyPictures(RecipeList& recipes);
 void addMapPictures(RecipeList& recipes);
 void addRewardPictures(RecipeList& recipes);
+void addFacialPictures(RecipeList& recipes);
+void addSpaPictures(RecipeList& recipes);
 
 } // namespace content

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     content::addTrophyPictures(recipes);
     content::addMapPictures(recipes);
     content::addRewardPictures(recipes);
+    content::addFacialPictures(recipes);
+    content::addSpaPictures(recipes);
 
     std::set<std::string> names;
     for (const content::PictureRecipe& recipe : recipes) {

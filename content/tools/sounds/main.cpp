@@ -1,5 +1,6 @@
 // Synthesizes every sound of the content pack and writes it as MP3.
 #include "common/PackWriter.h"
+#include "sounds/CareSounds.h"
 #include "sounds/Synth.h"
 
 #include <cmath>
@@ -118,6 +119,13 @@ int main(int argc, char** argv) {
         {"sound/bg.mp3", 4.8, playMusic},          {"yinsizhengce_res/tanjinkuang.mp3", 0.6, playPopUp},
         {"sound/lizilingling.mp3", 0.95, playLiZiLingLing},
         {"sound/selectgirl.mp3", 1.05, playSelect},
+        {"sound/shua.mp3", 0.32, content::playBrush},
+        {"sound/qubanshuang.mp3", 0.2, content::playSqueeze},
+        {"sound/jiandao.mp3", 0.16, content::playPluck},
+        {"sound/pentou.mp3", 1.6, content::playShowerLoop},
+        {"sound/chuifengji.mp3", 1.5, content::playDryerLoop},
+        {"sound/zhenglianqi.mp3", 2.0, content::playSteamerLoop},
+        {"sound/biao.mp3", 1.0, content::playClockLoop},
     };
     content::PackWriter writer(out);
     for (const SoundRecipe& recipe : recipes) {
