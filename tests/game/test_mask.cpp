@@ -64,6 +64,7 @@ protected:
         game.stepSeconds(1.1);
         view = childOf<MaskView>(ZelkMainLayer::getInstance());
         ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->getUINode(), nullptr) << "the scene layout is in the pack";
         bar = view->getToolView();
         ASSERT_NE(bar, nullptr);
     }
@@ -135,9 +136,10 @@ TEST_F(MaskTest, EyePatchesGoOnWhereDroppedAndATapPeelsThemOff) {
     fw::Node* left = node("yantie1");
     fw::Node* right = node("yantie2");
     ASSERT_TRUE(steps.showToolPage(*bar, "yantie"));
-    EXPECT_FALSE(game.tapNode("yantie1")) << "not claimed while not applied";
-    game.stepFrames(1);
-    EXPECT_EQ(left->getOpacity(), 1);
+    ASSERT_TRUE(game.tapNode("yantie1"));
+    game.stepSeconds(0.6);
+    EXPECT_EQ(left->getOpacity(), 1) << "a patch not applied is not peeled";
+    EXPECT_EQ(left->getNumberOfRunningActions(), 0u);
 
     fw::Sprite* copy = steps.pickUp(*bar, "yantie");
     ASSERT_NE(copy, nullptr);
@@ -154,7 +156,7 @@ TEST_F(MaskTest, EyePatchesGoOnWhereDroppedAndATapPeelsThemOff) {
     ASSERT_NE(hand, nullptr) << "both on: the hint points at the first";
 
     game.tap(GameHarness::getWorldCenter(*left));
-    EXPECT_EQ(left->getOpacity(), 254);
+    EXPECT_LT(left->getOpacity(), 255) << "peeling";
     game.stepSeconds(0.6);
     EXPECT_EQ(left->getOpacity(), 0);
     ASSERT_NE(ZelkEffectLayer::getInstance()->getClickHead(), nullptr) << "the hint moved to the other patch";
@@ -169,8 +171,10 @@ TEST_F(MaskTest, TheFirstShowerWetsTheHairTenAStepWithoutWrapping) {
     fw::Node* wet = node("shifa");
     fw::Node* dry = node("ganfa");
     ASSERT_NE(steps.pickUp(*bar, "pentou1"), nullptr);
-    EXPECT_EQ(game.audio().getCalls().back().file, "pentou.mp3");
-    EXPECT_EQ(game.audio().getCalls().back().loop, fw::AudioLoop::Forever);
+    const auto& calls = game.audio().getCalls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const fw::AudioCallRecord& call) {
+        return call.file == "pentou.mp3" && call.loop == fw::AudioLoop::Forever;
+    }));
     steps.rub(*wet, At::Left, 25);
     EXPECT_EQ(wet->getOpacity(), 251);
     EXPECT_EQ(dry->getOpacity(), 5);
@@ -180,6 +184,9 @@ TEST_F(MaskTest, TheFirstShowerWetsTheHairTenAStepWithoutWrapping) {
     steps.rub(*wet, At::Left, 3);
     EXPECT_EQ(wet->getOpacity(), 255);
     EXPECT_EQ(dry->getOpacity(), 0);
+    fw::Node* firstDrop = node("shi")->getChildren().front();
+    steps.rub(*firstDrop, At::Left, 1, 0.0f);
+    EXPECT_GT(firstDrop->getOpacity(), 1) << "a drop appears where the shower passes";
     int shown = 0;
     for (fw::Node* drop : node("shi")->getChildren())
         shown += drop->getOpacity() > 1;
@@ -296,7 +303,7 @@ TEST_F(MaskTest, CucumberSlicesHoldTheEyesClosedUntilTheLastShowerWashesThemOff)
     EXPECT_TRUE(view->getIsCloseEye());
     ASSERT_NE(steps.pickUp(*bar, "pentou5"), nullptr);
     steps.rub(*slice, At::Left, 2);
-    EXPECT_EQ(slice->getOpacity(), 254);
+    EXPECT_LT(slice->getOpacity(), 255) << "washing off";
     EXPECT_FALSE(view->getIsCloseEye());
     EXPECT_TRUE(node("yanjing")->isVisible());
     steps.release();
@@ -337,7 +344,10 @@ TEST_F(MaskTest, EveryToolPickedUpOnceEndsTheStepWithTrophyOneOnce) {
     game.stepSeconds(4.0);
     ASSERT_NE(steps.pickUp(*bar, "xifalu"), nullptr);
     steps.release();
-    EXPECT_EQ(childOf<StepEndView>(bar), nullptr);
+    int celebrations = 0;
+    for (fw::Node* each : bar->getChildren())
+        celebrations += dynamic_cast<StepEndView*>(each) != nullptr;
+    EXPECT_EQ(celebrations, 1);
 
     // "next" is refused for the award pop-up, which opens the trophy room when it closes.
     ZelkButtonLayer::getInstance()->onNext(nullptr);

@@ -59,6 +59,7 @@ protected:
         game.stepSeconds(1.1);
         view = childOf<SpaView>(ZelkMainLayer::getInstance());
         ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->getUINode(), nullptr) << "the scene layout is in the pack";
         bar = view->getToolView();
         ASSERT_NE(bar, nullptr);
     }
