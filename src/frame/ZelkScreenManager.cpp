@@ -1,6 +1,8 @@
 #include "frame/ZelkScreenManager.h"
 
 #include "bridge/ZelkSDKManager.h"
+#include "care/MaskView.h"
+#include "care/SpaView.h"
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkBaseView.h"
 #include "frame/ZelkBgLayer.h"
@@ -129,9 +131,14 @@ void ZelkScreenManager::loadingCallBack() {
         ZelkSDKManager::showBanner();
         break;
     case SCENE_MASK:
+        ZelkSDKManager::showBanner();
+        ZelkSDKManager::showInterstial();
+        view = MaskView::create();
+        break;
     case SCENE_SPA:
         ZelkSDKManager::showBanner();
         ZelkSDKManager::showInterstial();
+        view = SpaView::create();
         break;
     case SCENE_PRINCE_SELECT:
         ZelkSDKManager::showBanner();

@@ -48,6 +48,10 @@ ZelkDrawManager* ZelkDrawManager::getInstance() {
     return s_instance;
 }
 
+ZelkDrawManager* ZelkDrawManager::findInstance() {
+    return s_instance;
+}
+
 ZelkDrawManager::ZelkDrawManager() = default;
 
 ZelkDrawManager::~ZelkDrawManager() {
@@ -69,7 +73,10 @@ void ZelkDrawManager::update(float) {
         paintPending();
         return;
     }
-    if (!m_releasePending) return;
+    if (m_releasePending) releaseStroke();
+}
+
+void ZelkDrawManager::releaseStroke() {
     m_releasePending = false;
     m_drawImages.clear();
     m_drawImage = nullptr;
@@ -133,6 +140,11 @@ void ZelkDrawManager::onDrawMoved(const fw::Vec2& point) {
 
 void ZelkDrawManager::onDrawEnd() {
     m_releasePending = true;
+}
+
+void ZelkDrawManager::onDrawCancel() {
+    m_pendingRects.clear();
+    releaseStroke();
 }
 
 void ZelkDrawManager::fillLine(const fw::Vec2& q, const fw::Vec2& p) {

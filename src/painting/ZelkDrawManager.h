@@ -11,6 +11,8 @@ class ZelkDrawManager : public ZelkDrawCopyManager {
 public:
     // Created on first use and added to the running scene.
     static ZelkDrawManager* getInstance();
+    // The engine when it was made, else null: for callers that must not create it (a scene being torn down).
+    static ZelkDrawManager* findInstance();
 
     ZelkDrawManager();
     ~ZelkDrawManager() override;
@@ -32,6 +34,9 @@ public:
     void onDrawMoved(const fw::Vec2& point);
     // Ends the stroke; its target picture and sprite are let go at the first tick with nothing to paint.
     void onDrawEnd();
+    // Ends the stroke at once: stamps not yet painted are dropped, the target picture and the sprite are let
+    // go. For a scene that is left mid-stroke.
+    void onDrawCancel();
 
     [[nodiscard]] bool getIsReleasePending() const { return m_releasePending; }
 
@@ -41,6 +46,7 @@ private:
     // Queues the line-filling strips from the previous point to `point`, only those that can reach the
     // picture.
     void fillLine(const fw::Vec2& from, const fw::Vec2& to);
+    void releaseStroke();
 
     fw::Vec2 m_lastPoint;
     bool m_releasePending = false;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "tools/MoveToolView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MaskView;
+
+// The facial step's paged tool bar: 22 tools on 8 pages (hair wash, cleansing, acne care, eye care, cream,
+// steamer, mask, tweezers, primer and foundation). While a tool is carried it changes the layers of its
+// MaskView (its parent) under the copy and paints the face through the painting engine; each page puts the
+// hair and the face back to that page's starting state. The step is done once every tool was picked up.
+class MaskToolView : public MoveToolView {
+public:
+    static constexpr int kToolCount = 22;
+
+    static MaskToolView* create();
+
+    MaskToolView();
+    void onRun() override;
+    // Ends any stroke at once and puts the face picture back, so that nothing of this scene stays painted.
+    void onExit() override;
+
+    // A bottle hands the tap on to its content, which hops.
+    void onToolClick(fw::Touch* touch) override;
+    bool onToolDropBegan(fw::Touch* touch) override;
+    void onToolDropMoved(fw::Touch* touch) override;
+    void onToolDropEnded(fw::Touch* touch) override;
+    void onDecodePage() override;
+
+    // Every hair drop dry, without trickles.
+    void onClearFaShi();
+    // Every foam bubble shrinks away.
+    void onClearPaoPao();
+    // Every face drop dry, without trickles.
+    void onClearLianShi();
+
+    // Tool i (its row of the tool table) was picked up at least once.
+    [[nodiscard]] const std::vector<bool>& getToolUsed() const { return m_toolUsed; }
+    [[nodiscard]] bool getIsStepDone() const { return m_IsStepDone; }
+    [[nodiscard]] int32_t getMoveCount() const { return m_moveCount; }
+    // The row of the tool table for a tool or bottle name; -1 for any other name.
+    [[nodiscard]] static int getToolIndex(const std::string& name);
+
+private:
+    [[nodiscard]] MaskView* getMaskView() const;
+    [[nodiscard]] fw::Node* getSceneNode(const std::string& name) const;
+    // The tool `name` on page `page` of the bar.
+    [[nodiscard]] fw::Node* getPageTool(int page, const std::string& name) const;
+    void onPickUp(int tool, fw::Touch* touch);
+    void onMoveTool(int tool, fw::Touch* touch);
+    void onAddFoam(const fw::Vec2& point);
+    void onRinseFoam(const fw::Vec2& point);
+    void onAcne(int tool, fw::Touch* touch);
+    void onWashSlices(const fw::Vec2& point);
+    void onPluckBrows(const fw::Vec2& point);
+    void onComplete();
+
+    std::vector<bool> m_toolUsed;
+    bool m_IsStepDone = false;
+    int32_t m_moveCount = 0;
+};
