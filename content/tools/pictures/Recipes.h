@@ -29,5 +29,6 @@ void addSelectionPictures(RecipeList& recipes);
 void addTrophyPictures(RecipeList& recipes);
 void addMapPictures(RecipeList& recipes);
 void addRewardPictures(RecipeList& recipes);
+void addMakeUpPictures(RecipeList& recipes);
 
 } // namespace content

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     content::addTrophyPictures(recipes);
     content::addMapPictures(recipes);
     content::addRewardPictures(recipes);
+    content::addMakeUpPictures(recipes);
 
     std::set<std::string> names;
     for (const content::PictureRecipe& recipe : recipes) {

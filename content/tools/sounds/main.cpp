@@ -102,6 +102,12 @@ void playLiZiLingLing(Synth& synth) {
         synth.tone(i * 0.15, 0.35, note(steps[i]), 0.35, 14, 3);
 }
 
+// A brush stroke on the skin: two soft swishes of dull noise.
+void playShua(Synth& synth) {
+    synth.noise(0.0, 0.18, 0.7, 0.35, 12, 61);
+    synth.noise(0.16, 0.16, 0.5, 0.3, 14, 67);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +124,7 @@ int main(int argc, char** argv) {
         {"sound/bg.mp3", 4.8, playMusic},          {"yinsizhengce_res/tanjinkuang.mp3", 0.6, playPopUp},
         {"sound/lizilingling.mp3", 0.95, playLiZiLingLing},
         {"sound/selectgirl.mp3", 1.05, playSelect},
+        {"sound/shua.mp3", 0.35, playShua},
     };
     content::PackWriter writer(out);
     for (const SoundRecipe& recipe : recipes) {
