@@ -26,6 +26,8 @@ const fw::Size kFace(540, 570);
 const fw::Size kPortrait(720, 900);
 const fw::Size kHead(180, 190);
 const fw::Size kIcon(100, 100);
+const fw::Size kGirl(360, 720);
+const fw::Size kPrince(360, 760);
 
 std::vector<std::string> numbered(const std::string& prefix, int first, int last,
                                   const std::string& suffix = ".png") {
@@ -78,6 +80,53 @@ const std::vector<PictureSet>& pictureSets() {
         {"shadow brush tips", numbered("3/1/yangyingshua", 1, 12), fw::Size(36, 40)},
         {"foundation", {"3/1/daoju2.png", "3/1/daoju3.png"}, fw::Size(90, 150)},
         {"foundation sponge", {"3/1/daoju9.png"}, fw::Size(90, 64)},
+        {"dress-up head", numbered("4/1/tou", 1, 3), kHead},
+        {"dress-up body", numbered("4/1/shenti", 1, 3), kGirl},
+        {"hair front", numbered("4/3/toufa_qian", 1, 10), kGirl},
+        {"hair back", numbered("4/3/toufa_hou", 1, 10), kGirl},
+        {"head ornaments", numbered("4/3/toushi", 1, 10), kGirl},
+        {"earrings", numbered("4/3/erhuan", 1, 10), kGirl},
+        {"necklaces", numbered("4/3/xianglian", 1, 10), kGirl},
+        {"handheld items", numbered("4/3/shouchi", 1, 10), kGirl},
+        {"socks", numbered("4/3/wazi", 1, 6), kGirl},
+        {"dresses", numbered("4/3/yifu", 1, 12), kGirl},
+        {"shoes", numbered("4/3/xie", 1, 10), kGirl},
+        {"dress-up icons",
+         [] {
+             std::vector<std::string> names;
+             for (const char* prefix : {"toushi_ui", "xianglian_ui", "erhuan_ui", "xie_ui", "shouchi_ui"})
+                 for (const std::string& name : numbered(std::string("4/2/") + prefix, 1, 10))
+                     names.push_back(name);
+             for (const std::string& name : numbered("4/2/yifu_ui", 1, 12))
+                 names.push_back(name);
+             for (const std::string& name : numbered("4/2/wazi_ui", 1, 6))
+                 names.push_back(name);
+             return names;
+         }(),
+         kIcon},
+        {"prince bodies",
+         {"5/3/shenti1_1.png", "5/3/shenti1_2.png", "5/3/shenti1_3.png", "5/3/shenti1_4.png", "5/3/shenti2_1.png",
+          "5/3/shenti2_2.png", "5/3/shenti2_3.png", "5/3/shenti2_4.png"},
+         kPrince},
+        {"prince layers",
+         [] {
+             std::vector<std::string> names = {"5/2/shangyi5_hou.png"};
+             for (const char* prefix : {"shangyi", "xiku", "changku", "duanxue", "changxue", "shouchi", "toufa", "toushi"})
+                 for (const std::string& name : numbered(std::string("5/2/") + prefix, 1, 6))
+                     names.push_back(name);
+             return names;
+         }(),
+         kPrince},
+        {"prince icons",
+         [] {
+             std::vector<std::string> names;
+             for (const char* prefix : {"toufa_ui", "shangyi_ui", "xiku_", "duanxue_", "changku_", "changxue_",
+                                        "shouchi_ui", "toushi_ui"})
+                 for (const std::string& name : numbered(std::string("5/1/") + prefix, 1, 6))
+                     names.push_back(name);
+             return names;
+         }(),
+         kIcon},
     };
     return sets;
 }
@@ -113,9 +162,10 @@ TEST_F(WardrobeContentTest, EveryNumberedPictureIsThereOnItsCategorysCanvas) {
     EXPECT_EQ(m_log.all(), "");
 }
 
-TEST_F(WardrobeContentTest, TheSoundsAndParticlesOfTheMakeUpToolsAreThere) {
+TEST_F(WardrobeContentTest, TheSoundsParticlesAndBackdropOfTheStepsAreThere) {
     for (const char* name : {"shua.mp3", "lizilingling.mp3", "lingling.mp3", "click_btn.mp3", "fendi.plist",
-                             "gelishuang.plist", "ccshuang.plist", "sanhua.plist"})
+                             "gelishuang.plist", "ccshuang.plist", "sanhua.plist", "daxing.plist", "hecai.mp3",
+                             "xiangji.mp3", "printscreen/printscreen_alpha_bg.png"})
         EXPECT_NE(fw::FileUtils::getInstance().fullPathForFilename(name), "") << name;
 }
 
@@ -139,7 +189,35 @@ TEST_F(WardrobeContentTest, LayoutsCarryTheNodesTheStepsLookUp) {
               "tool3/jiemaohe" + n})
             bar.push_back("tool/" + tool);
     }
+    const std::vector<std::string> girl = {"girl", "girl/shenti", "girl/face", "girl/toufa", "girl/toufa_hou",
+                                           "girl/toushi", "girl/erhuan", "girl/xianglian", "girl/shouchi",
+                                           "girl/wazi", "girl/lianyiqun", "girl/xiezi"};
+    const std::vector<std::string> man = {"man", "man/shenti", "man/shou", "man/yanjing", "man/yanpi",
+                                          "man/shangyi", "man/shangyi_hou", "man/xiayi", "man/jinxiayi",
+                                          "man/changxiezi", "man/xiezi", "man/shouchi", "man/toufa", "man/toushi"};
+    std::vector<std::string> show = girl;
+    show.insert(show.end(), man.begin(), man.end());
+    const auto buttons = [](std::vector<std::string> names) {
+        for (std::string& name : names)
+            name = "tool/tool1/" + name;
+        names.push_back("tool");
+        return names;
+    };
     const std::vector<LayoutContract> contracts = {
+        {"dressup.csb", {768, 1024}, girl},
+        {"dressup_bg.csb", {768, 1024}, {}},
+        {"dressup_ui.csb", {768, 1024},
+         buttons({"toufa", "toushi", "xianglian", "erhuan", "lianyiqun", "wazi", "xiezi", "shouchi"})},
+        {"dressup_ui1.csb", {768, 1024}, {"close", "open"}},
+        {"dressup_list.csb", {768, 1024}, {"quyu", "bg"}},
+        {"prince.csb", {768, 1024}, man},
+        {"prince_ui.csb", {768, 1024},
+         buttons({"toufa", "toushi", "shangyi", "xiayi", "xiezi", "jinxiayi", "changxiezi", "shouchi"})},
+        {"prince_ui1.csb", {768, 1024}, {"close", "open"}},
+        {"prince_list.csb", {768, 1024}, {"quyu", "bg"}},
+        {"show.csb", {768, 1024}, show},
+        {"show_bg.csb", {768, 1024}, {}},
+        {"printscreen/printscreen.csb", {680, 1024}, {"png", "core", "close", "email", "photo"}},
         {"makeup.csb",
          {768, 1024},
          {"face", "shenti", "yifu", "toufa", "toufahou", "toujin", "face/yanjing", "face/meimao", "face/jiemao",
@@ -191,6 +269,31 @@ TEST_F(WardrobeContentTest, TheMakeUpLayersLineUpOnTheFace) {
     }
     // The face sits on the portrait where the portrait pictures leave it: 90 points above its centre.
     EXPECT_EQ(face->getPosition(), body->getPosition() + fw::Vec2(0, 90));
+}
+
+// In every scene that assembles a character, each layer container covers the character's canvas from its
+// origin and each picture layer sits at its centre; the girl's head sits on her head's place.
+TEST_F(WardrobeContentTest, TheCharacterLayersLineUpInEveryScene) {
+    const std::pair<const char*, const char*> characters[] = {
+        {"dressup.csb", "girl"}, {"show.csb", "girl"}, {"prince.csb", "man"}, {"show.csb", "man"}};
+    for (const auto& [file, name] : characters) {
+        fw::Node* root = fw::LayoutReader::load(file);
+        ASSERT_NE(root, nullptr) << file;
+        fw::Node* character = root->getChildByName(name);
+        ASSERT_NE(character, nullptr) << file << ": " << name;
+        const fw::Size canvas = std::string(name) == "girl" ? kGirl : kPrince;
+        EXPECT_EQ(character->getContentSize(), canvas) << file << ": " << name;
+        for (fw::Node* layer : character->getChildren()) {
+            const std::string where = std::string(file) + ": " + name + "/" + layer->getName();
+            if (layer->getName() == "face") {
+                EXPECT_EQ(layer->getContentSize(), kHead) << where;
+                EXPECT_EQ(layer->getPosition(), fw::Vec2(180, canvas.height - 150)) << where;
+            } else {
+                EXPECT_EQ(layer->getContentSize(), canvas) << where;
+                EXPECT_EQ(layer->getPosition() - layer->getAnchorPointInPoints(), fw::Vec2(0, 0)) << where;
+            }
+        }
+    }
 }
 
 // Every blush box has its blush on the same page with its tag, and every lipstick and blush tag names a

@@ -195,6 +195,28 @@ void addCharacterPictures(RecipeList& recipes) {
     prince("yanjing", [](Canvas& canvas) { drawEyes(canvas, 180, 160, 27, 11, 12); });
     prince("yanpi", [](Canvas& canvas) { drawEyelids(canvas, 180, 160, 27, 11, 12); });
     prince("toufa", drawPrinceHair);
+
+    // The wardrobe steps' bodies: the girl's body (every chosen girl alike, her dress is a layer there), and
+    // each prince's body with his face, hand, open eyes and closed eyelids ("5/3/shenti" p "_" layer).
+    for (int g = 1; g <= 3; ++g)
+        recipes.push_back({"common/4/1/shenti" + std::to_string(g) + ".png", kGirlWidth, kGirlHeight, drawGirlBody});
+    const auto princeBody = [](Canvas& canvas) {
+        drawPrinceBody(canvas);
+        drawFace(canvas, 180, 150, 66, 76, 134);
+    };
+    const auto princeHands = [](Canvas& canvas) {
+        canvas.circle(91, 462, 15, {kSkin, kSkinLine, 3});
+        canvas.circle(269, 462, 15, {kSkin, kSkinLine, 3});
+    };
+    const auto princeEyes = [](Canvas& canvas) { drawEyes(canvas, 180, 160, 27, 11, 12); };
+    const auto princeLids = [](Canvas& canvas) { drawEyelids(canvas, 180, 160, 27, 11, 12); };
+    const std::pair<const char*, std::function<void(Canvas&)>> princeLayers[] = {
+        {"5/3/shenti1_4", princeBody}, {"5/3/shenti1_3", princeHands}, {"5/3/shenti1_2", princeEyes},
+        {"5/3/shenti1_1", princeLids}, {"5/3/shenti2_4", princeBody},  {"5/3/shenti2_1", princeHands},
+        {"5/3/shenti2_3", princeEyes}, {"5/3/shenti2_2", princeLids},
+    };
+    for (const auto& [name, draw] : princeLayers)
+        recipes.push_back({std::string("common/") + name + ".png", kPrinceWidth, kPrinceHeight, draw});
 }
 
 } // namespace content

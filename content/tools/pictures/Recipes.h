@@ -30,5 +30,6 @@ void addTrophyPictures(RecipeList& recipes);
 void addMapPictures(RecipeList& recipes);
 void addRewardPictures(RecipeList& recipes);
 void addMakeUpPictures(RecipeList& recipes);
+void addDressUpPictures(RecipeList& recipes);
 
 } // namespace content

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     content::addMapPictures(recipes);
     content::addRewardPictures(recipes);
     content::addMakeUpPictures(recipes);
+    content::addDressUpPictures(recipes);
 
     std::set<std::string> names;
     for (const content::PictureRecipe& recipe : recipes) {
