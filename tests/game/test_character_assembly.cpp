@@ -82,12 +82,11 @@ std::vector<std::string> shown(const fw::Node* layer) {
     return files;
 }
 
-using Add = void (SaveFaceView::*)(bool, ZelkListIconView*, const fw::Vec2&);
-using Set = void (ZelkData::*)(int);
+// Stores item n of the category in ZelkData and rebuilds its layer.
+using Wear = void (*)(SaveFaceView* view, int n);
 
 struct CategoryCase {
-    Add add;
-    Set set;
+    Wear wear;
     const char* root;
     const char* layer;
     const char* picture;
@@ -112,39 +111,43 @@ protected:
     Wardrobe* view = nullptr;
 };
 
+#define CATEGORY(Name)                                                                                   \
+    [](SaveFaceView* view, int n) {                                                                        \
+        ZelkData::getInstance()->set##Name(n);                                                             \
+        view->add##Name(false, nullptr, fw::Vec2());                                                       \
+    }
+
 TEST_F(CharacterAssembly, EachCategoryShowsItsItemFromTheGameStateAndNothingForZero) {
     const CategoryCase cases[] = {
-        {&SaveFaceView::addTouShi, &ZelkData::setTouShi, "girl", "toushi", "4/3/toushi"},
-        {&SaveFaceView::addErHuan, &ZelkData::setErHuan, "girl", "erhuan", "4/3/erhuan"},
-        {&SaveFaceView::addXiangLian, &ZelkData::setXiangLian, "girl", "xianglian", "4/3/xianglian"},
-        {&SaveFaceView::addShouChi, &ZelkData::setShouChi, "girl", "shouchi", "4/3/shouchi"},
-        {&SaveFaceView::addWaZi, &ZelkData::setWaZi, "girl", "wazi", "4/3/wazi"},
-        {&SaveFaceView::addLianYiQun, &ZelkData::setLianYiQun, "girl", "lianyiqun", "4/3/yifu"},
-        {&SaveFaceView::addXieZi, &ZelkData::setXieZi, "girl", "xiezi", "4/3/xie"},
-        {&SaveFaceView::addManShouChi, &ZelkData::setManShouChi, "man", "shouchi", "5/2/shouchi"},
-        {&SaveFaceView::addManTouFa, &ZelkData::setManTouFa, "man", "toufa", "5/2/toufa"},
-        {&SaveFaceView::addManTouShi, &ZelkData::setManTouShi, "man", "toushi", "5/2/toushi"},
-        {&SaveFaceView::addManXiaYi, &ZelkData::setManXiaYi, "man", "xiayi", "5/2/xiku"},
-        {&SaveFaceView::addManJinXiaYi, &ZelkData::setManJinXiaYi, "man", "jinxiayi", "5/2/changku"},
-        {&SaveFaceView::addManChangXieZi, &ZelkData::setManChangXieZi, "man", "changxiezi", "5/2/changxue"},
-        {&SaveFaceView::addManXieZi, &ZelkData::setManXieZi, "man", "xiezi", "5/2/duanxue"},
+        {CATEGORY(TouShi), "girl", "toushi", "4/3/toushi"},
+        {CATEGORY(ErHuan), "girl", "erhuan", "4/3/erhuan"},
+        {CATEGORY(XiangLian), "girl", "xianglian", "4/3/xianglian"},
+        {CATEGORY(ShouChi), "girl", "shouchi", "4/3/shouchi"},
+        {CATEGORY(WaZi), "girl", "wazi", "4/3/wazi"},
+        {CATEGORY(LianYiQun), "girl", "lianyiqun", "4/3/yifu"},
+        {CATEGORY(XieZi), "girl", "xiezi", "4/3/xie"},
+        {CATEGORY(ManShouChi), "man", "shouchi", "5/2/shouchi"},
+        {CATEGORY(ManTouFa), "man", "toufa", "5/2/toufa"},
+        {CATEGORY(ManTouShi), "man", "toushi", "5/2/toushi"},
+        {CATEGORY(ManXiaYi), "man", "xiayi", "5/2/xiku"},
+        {CATEGORY(ManJinXiaYi), "man", "jinxiayi", "5/2/changku"},
+        {CATEGORY(ManChangXieZi), "man", "changxiezi", "5/2/changxue"},
+        {CATEGORY(ManXieZi), "man", "xiezi", "5/2/duanxue"},
     };
-    ZelkData* data = ZelkData::getInstance();
     for (const CategoryCase& c : cases) {
         SCOPED_TRACE(std::string(c.root) + "/" + c.layer);
         fw::Node* node = layer(c.root, c.layer);
-        (data->*c.set)(3);
-        (view->*c.add)(false, nullptr, fw::Vec2());
+        c.wear(view, 3);
         ASSERT_EQ(shown(node), std::vector<std::string>{std::string(c.picture) + "3.png"});
         const fw::Node* picture = node->getChildren().front();
         EXPECT_EQ(picture->getPosition(), fw::Vec2(kLayerSize.width / 2, kLayerSize.height / 2));
-        (view->*c.add)(false, nullptr, fw::Vec2());
+        c.wear(view, 3);
         EXPECT_EQ(node->getChildren().size(), 1u) << "the layer is rebuilt, not added to";
-        (data->*c.set)(0);
-        (view->*c.add)(false, nullptr, fw::Vec2());
+        c.wear(view, 0);
         EXPECT_TRUE(node->getChildren().empty());
     }
 }
+#undef CATEGORY
 
 TEST_F(CharacterAssembly, HairAndTheTopFillTheirBackLayersToo) {
     ZelkData* data = ZelkData::getInstance();
