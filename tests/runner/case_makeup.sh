@@ -136,6 +136,7 @@ for size in 768x1024 1080x1920 1080x2340; do
     # Leaving by the bar captures the face (a window-sized render texture kept in the scene) and shows the
     # step's trophy first: the scene stays.
     check dump "$out/leave.json" scene 7
+    check dump "$out/after.json" lacks RenderTexture
     check dump "$out/leave.json" has RenderTexture
     check dump "$out/leave.json" has TrophyOpenView
     check log "$out/host.jsonl" has method='"showInterstitial"'
