@@ -24,6 +24,7 @@
 #include "scenes/TrophyManager.h"
 #include "scenes/TrophyView.h"
 #include "services/AppManager.h"
+#include "wardrobe/MakeUpView.h"
 
 #include <algorithm>
 
@@ -58,7 +59,12 @@ void ZelkScreenManager::destroyInstance() {
 }
 
 void ZelkScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
-    // Leaving the make-up step saves the made-up face here, with the character assembly.
+    // Leaving the make-up step saves the made-up face, also when the change is then refused. During the
+    // loading into the step the main layer still holds the old view, or none: only a make-up view is saved.
+    if (m_currentScene == SCENE_MAKE_UP) {
+        ZelkMainLayer* main = ZelkMainLayer::getInstance();
+        if (auto* makeUp = dynamic_cast<MakeUpView*>(main ? main->getUINode() : nullptr)) makeUp->onSaveFace();
+    }
     // A waiting trophy refuses any change but to the trophy room, and shows its award pop-up instead.
     if (scene != SCENE_TROPHY && TrophyManager::getInstance()->getIsOpenTrophy()) return;
     m_currentScene = scene;
@@ -126,6 +132,9 @@ void ZelkScreenManager::loadingCallBack() {
         view = MapView::create();
         break;
     case SCENE_MAKE_UP:
+        ZelkSDKManager::showBanner();
+        view = MakeUpView::create();
+        break;
     case SCENE_DRESS_UP:
     case SCENE_PRINCE:
         ZelkSDKManager::showBanner();
@@ -157,7 +166,7 @@ void ZelkScreenManager::loadingCallBack() {
     default:
         return;
     }
-    // The views of the care, wardrobe and show scenes are created here as their steps are built.
+    // The dress-up, prince and show scenes have no view yet: the bar's home and map lead on from there.
     if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
 }
 

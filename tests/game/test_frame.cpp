@@ -17,6 +17,7 @@
 #include "frame/ZelkUiLayer.h"
 #include "scenes/LoadingView.h"
 #include "scenes/LogoView.h"
+#include "scenes/TrophyManager.h"
 #include "services/YinSiView.h"
 
 #include "fw/audio/AudioEngine.h"
@@ -306,7 +307,8 @@ TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
         {SCENE_MAP, banner, false},
         {SCENE_MASK, interstitial, false},
         {SCENE_SPA, interstitial, false},
-        {SCENE_MAKE_UP, banner, false},
+        // The make-up view asks for its first-entry interstitial itself.
+        {SCENE_MAKE_UP, interstitial, false},
         {SCENE_DRESS_UP, banner, false},
         {SCENE_PRINCE_SELECT, {"hideBanner", "showBanner", "showSplash"}, false},
         {SCENE_PRINCE, banner, false},
@@ -316,6 +318,8 @@ TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
         {13, {"hideBanner"}, false},
     };
     GameHarness game(fw::Size(768, 1024), Consent::NotYet);
+    // Every trophy is already won, so that no step's award interrupts the walk through the scenes.
+    TrophyManager::getInstance()->setOpenTrophy(TrophyManager::kTrophyCount);
     for (const SceneCase& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene));
         game.clearHostCalls();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "frame/ZelkBaseView.h"
+#include "fw/math/Vec2.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+class ZelkListIconView;
+
+// Base of the scene views that show the dressed character. Each add operation rebuilds one clothing layer
+// of the girl ("girl/…") or the prince ("man/…") from the item number kept in ZelkData (below 1: the layer
+// stays empty), or, given an icon, first flies the icon's picture from `from` to the layer. The view also
+// captures the made-up face (onSaveFace) and shows the captured face in a later scene (onAddSaveFace).
+class SaveFaceView : public ZelkBaseView {
+public:
+    void addTouFa(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addTouShi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addErHuan(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addXiangLian(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addShouChi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addWaZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addLianYiQun(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addXieZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addManShangYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    // The four trousers and boots operations keep the prince in trousers with short boots or in long
+    // trousers with long boots.
+    void addManXiaYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addManJinXiaYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addManChangXieZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addManXieZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addManShouChi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addManTouFa(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    void addManTouShi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+
+    // Flies the icon's picture (two turns, 0.6 s) from `from` to `target` on the effects layer, then rebuilds
+    // the layer of `category` (a category word: "toufa", "manxiayi", …) with its effect.
+    void addListIcon(fw::Node* target, ZelkListIconView* icon, const fw::Vec2& from, const std::string& category);
+
+    // Renders the UI node's "face" into a new window-sized saved face held by ZelkData; nothing without a
+    // "face".
+    void onSaveFace();
+    // Shows the saved face in "girl/face", scaled to that node; nothing without a saved face or when either
+    // size is empty.
+    void onAddSaveFace();
+
+private:
+    struct Category;
+    [[nodiscard]] static const Category& getCategory(std::size_t index);
+    // Returns whether the layer was rebuilt now with an item on (number at least 1).
+    bool addCategory(std::size_t index, bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    // After a prince piece was put on: takes off the other pair's pieces and puts item 1 of the partner on.
+    void enforcePair(std::initializer_list<std::size_t> clear, std::size_t partner);
+    // Runs the add operation of the category word, with its arrival effect.
+    void onArrive(const std::string& category);
+};
