@@ -1,8 +1,9 @@
 # The care steps played from the map by real drags at three screen shapes: every tool lifted off the bar and
 # carried over the girl, page by page (STEP_play.steps); the skin changed where the tools passed; the balloons
 # and "next" come, the step's trophy is stored, "next" is refused for the award pop-up, which then opens the
-# trophy room.
+# trophy room. A sixth argument plays that step only (mask or spa).
 source "$(dirname "$0")/lib.sh"
+only=${6:-}
 [ -n "$PACK" ] || fail "no content pack given"
 
 # Consent given and every collection card found, so that no card pop-up takes a drag.
@@ -45,10 +46,13 @@ check_spa() {
     check png "$out/spa-balloons.png" "$size"
 }
 
+played=""
 # step, its trophy, its scene number and class.
 for step_entry in "mask 1 5 MaskView" "spa 2 6 SpaView"; do
     set -- $step_entry
     step=$1 trophy=$2 scene=$3 class=$4
+    [ -z "$only" ] || [ "$only" = "$step" ] || continue
+    played=$step
     # size, then the centre of "next" (window points, y up) as the button bar places it at that size.
     for entry in "768x1024 698 864" "1080x1920 981 1620" "1080x2340 981 1974"; do
         set -- $entry
@@ -84,4 +88,5 @@ for step_entry in "mask 1 5 MaskView" "spa 2 6 SpaView"; do
         [ "$stored" = "$trophy" ] || fail "$step at $size: trophy stored as '$stored', expected $trophy"
     done
 done
+[ -n "$played" ] || fail "no step named '$only'"
 exit 0
