@@ -1,4 +1,4 @@
-# Shared by the runner cases: bash case_X.sh HOST CHECKER SOURCE_DIR WORK_DIR CONTENT_PACK
+# Shared by the runner cases: bash case_X.sh HOST CHECKER SOURCE_DIR WORK_DIR CONTENT_PACK [ARG]
 set -u
 HOST=$1
 CHECK=$2

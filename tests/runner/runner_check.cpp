@@ -2,7 +2,8 @@
 //   runner_check dump FILE scene N            the dump's currentScene is N
 //   runner_check dump FILE has CLASS          some node of the dump is of class CLASS
 //   runner_check dump FILE lacks CLASS        no node is
-//   runner_check dump FILE node NAME KEY JSON the first node named NAME (pre-order) has KEY equal to JSON
+//   runner_check dump FILE node NAME KEY JSON the first node named NAME (or NAME#TAG: with that tag), in
+//                                             pre-order, has KEY equal to JSON
 //   runner_check log FILE has KEY=VALUE...    some line has every KEY equal to the JSON VALUE
 //   runner_check log FILE lacks KEY=VALUE...  no line has
 //   runner_check log FILE before METHOD1 METHOD2   the first METHOD1 line comes before any METHOD2 line
@@ -78,6 +79,14 @@ bool hasString(const rapidjson::Value& node, const char* key, const std::string&
     return node.HasMember(key) && node[key].IsString() && text == node[key].GetString();
 }
 
+// Whether the node has the name `selector` or, for NAME#TAG, that name and tag.
+bool isNamed(const rapidjson::Value& node, const std::string& selector) {
+    const std::size_t hash = selector.find('#');
+    if (hash == std::string::npos) return hasString(node, "name", selector);
+    return hasString(node, "name", selector.substr(0, hash)) && node.HasMember("tag") && node["tag"].IsInt() &&
+           std::to_string(node["tag"].GetInt()) == selector.substr(hash + 1);
+}
+
 // Reads a scene dump; the reason it is not one, or empty.
 std::string readDump(const std::string& path, rapidjson::Document& dump) {
     std::string text;
@@ -109,7 +118,7 @@ int checkDump(const std::string& path, const std::vector<std::string>& args) {
     }
     if (args.size() == 4 && args[0] == "node") {
         const rapidjson::Value* node =
-            findNode(root, [&](const rapidjson::Value& n) { return hasString(n, "name", args[1]); });
+            findNode(root, [&](const rapidjson::Value& n) { return isNamed(n, args[1]); });
         if (!node) return fail(path + ": no node named " + args[1]);
         rapidjson::Document expected;
         expected.Parse(args[3].c_str());
@@ -315,10 +324,7 @@ const rapidjson::Value* findSelected(const rapidjson::Value& root, const std::st
         if (!n.HasMember("visible") || !n["visible"].IsBool() || !n["visible"].GetBool()) return false;
         if (selector.compare(0, texturePrefix.size(), texturePrefix) == 0)
             return hasString(n, "texture", selector.substr(texturePrefix.size()));
-        const std::size_t hash = selector.find('#');
-        if (hash == std::string::npos) return hasString(n, "name", selector);
-        return hasString(n, "name", selector.substr(0, hash)) && n.HasMember("tag") && n["tag"].IsInt() &&
-               std::to_string(n["tag"].GetInt()) == selector.substr(hash + 1);
+        return isNamed(n, selector);
     });
 }
 
