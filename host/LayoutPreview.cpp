@@ -3,17 +3,23 @@
 #include "HostOptions.h"
 #include "frame/ZelkReaderManager.h"
 #include "fw/director/Director.h"
+#include "fw/inspect/ClassName.h"
+#include "fw/inspect/WindowCenter.h"
 #include "fw/io/FileUtils.h"
+#include "fw/layout/LayoutReader.h"
 #include "fw/render/GLView.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
 #include "fw/scheduler/FrameRate.h"
+#include "fw/text/Label.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -55,6 +61,104 @@ public:
         return frame && frame->saveToPNG(path);
     }
 };
+
+// While it lives, every Sprite a layout asks for whose picture cannot be loaded is noted, so that the author
+// learns which node of which file wants which picture.
+class MissingPictureWatch {
+public:
+    MissingPictureWatch() {
+        m_previous = fw::LayoutReader::registerNodeFactory("Sprite", [this](const fw::LayoutNodeInfo& info) {
+            return makeSprite(info);
+        });
+    }
+    ~MissingPictureWatch() { fw::LayoutReader::registerNodeFactory("Sprite", m_previous); }
+    MissingPictureWatch(const MissingPictureWatch&) = delete;
+    MissingPictureWatch& operator=(const MissingPictureWatch&) = delete;
+
+    // One line for each sprite noted while loading `file`, whose tree `root` now holds; the notes are then
+    // forgotten, as the tree may go away.
+    void report(const std::string& file, const fw::Node* root) {
+        for (const Wanted& wanted : m_wanted) {
+            std::cout << "missing picture: " << file << ": " << pathBelow(*wanted.sprite, root) << " wants \""
+                      << wanted.texture << "\"" << std::endl;
+        }
+        m_count += int(m_wanted.size());
+        m_wanted.clear();
+    }
+    [[nodiscard]] int getCount() const { return m_count; }
+
+private:
+    struct Wanted {
+        const fw::Node* sprite = nullptr;
+        std::string texture;
+    };
+
+    fw::Node* makeSprite(const fw::LayoutNodeInfo& info) {
+        fw::Node* node = nullptr;
+        if (m_previous) {
+            node = m_previous(info);
+        } else if (fw::Sprite* sprite = fw::Sprite::create()) {
+            if (!info.texture.empty()) sprite->setTexture(info.texture);
+            node = sprite;
+        }
+        const auto* sprite = dynamic_cast<const fw::Sprite*>(node);
+        if (sprite && !info.texture.empty() && !sprite->getTexture()) m_wanted.push_back({sprite, info.texture});
+        return node;
+    }
+
+    // In the form `glimmerova --headless` scripts name nodes by (docs/runner.md).
+    static std::string segment(const fw::Node& node) {
+        std::string text = node.getName();
+        if (node.getTag() != fw::Node::kInvalidTag) text += "#" + std::to_string(node.getTag());
+        return text.empty() ? ":" + fw::inspect::getClassName(node) : text;
+    }
+    static std::string pathBelow(const fw::Node& node, const fw::Node* root) {
+        std::string path = segment(node);
+        for (const fw::Node* up = node.getParent(); up && up != root; up = up->getParent())
+            path = segment(*up) + "/" + path;
+        return path;
+    }
+
+    fw::LayoutReader::NodeFactory m_previous;
+    std::vector<Wanted> m_wanted;
+    int m_count = 0;
+};
+
+bool isShown(const fw::Node& node) {
+    for (const fw::Node* up = &node; up; up = up->getParent())
+        if (!up->isVisible()) return false;
+    return true;
+}
+
+// The name of every shown, named node under `root` at its centre on the window, white on a dark outline so
+// that it reads on any picture.
+void addNodeNames(fw::Node* root) {
+    constexpr float kFontSize = 14.0f;
+    std::vector<const fw::Node*> named;
+    std::vector<const fw::Node*> pending(root->getChildren().begin(), root->getChildren().end());
+    while (!pending.empty()) {
+        const fw::Node* node = pending.back();
+        pending.pop_back();
+        if (!node->getName().empty() && isShown(*node)) named.push_back(node);
+        pending.insert(pending.end(), node->getChildren().begin(), node->getChildren().end());
+    }
+    fw::Node* names = fw::Node::create();
+    for (const fw::Node* node : named) {
+        const fw::Vec2 centre = fw::inspect::getWindowCenter(*node);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                fw::Label* label = fw::Label::create(node->getName(), kFontSize);
+                if (!label) continue;
+                label->setAnchorPoint(fw::Vec2(0.5f, 0.5f));
+                label->setPosition(centre.x + float(dx), centre.y + float(dy));
+                const bool outline = dx != 0 || dy != 0;
+                label->setColor(outline ? fw::Color3B(0, 0, 0) : fw::Color3B(255, 255, 255));
+                names->addChild(label, outline ? 0 : 1);
+            }
+        }
+    }
+    root->addChild(names, std::numeric_limits<int>::max());
+}
 
 struct PreviewLayer {
     std::string file;
@@ -139,7 +243,10 @@ order given, and writes the picture.
   --design WxH           design canvas the scaling is computed for (768x1024)
   --seconds S            time to run before the picture is taken (0: one frame)
   --content DIR          content pack (the one of the build)
+  --names                draw each shown, named node's name at its centre
   --out FILE.png         where to write the picture
+Every node whose picture cannot be found gets a line "missing picture: FILE: PATH wants "PICTURE"" on
+stdout, then "missing pictures: N"; the picture is still written.
 )";
 }
 
@@ -150,12 +257,17 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
     double seconds = 0.0;
     std::string content = defaultContent;
     std::string out;
+    bool names = false;
     for (int i = 0; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
         if (argument == "--help") {
             std::cout << getLayoutPreviewUsage();
             return 0;
+        }
+        if (argument == "--names") {
+            names = true;
+            continue;
         }
         if (argument.rfind("--", 0) == 0) {
             if (!hasValue) return usage(argument + " needs a value");
@@ -192,6 +304,7 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
     }
 
     PreviewStage stage(window, content);
+    MissingPictureWatch missing;
     for (const PreviewLayer& layer : layers) {
         fw::Node* node = layer.play
                              ? ZelkReaderManager::getInstance()->getActionNodeFromStudio(layer.file, layer.align,
@@ -202,9 +315,12 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
             std::cerr << "glimmerova preview: cannot load the layout " << layer.file << std::endl;
             return kExitFailure;
         }
+        missing.report(layer.file, node);
         stage.scene()->addChild(node);
     }
+    std::cout << "missing pictures: " << missing.getCount() << std::endl;
     stage.stepSeconds(seconds);
+    if (names) addNodeNames(stage.scene());
     if (!stage.saveTo(out)) {
         std::cerr << "glimmerova preview: cannot write " << out << std::endl;
         return kExitFailure;
