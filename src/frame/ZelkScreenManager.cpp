@@ -24,6 +24,7 @@
 #include "scenes/TrophyManager.h"
 #include "scenes/TrophyView.h"
 #include "services/AppManager.h"
+#include "wardrobe/DressUpView.h"
 #include "wardrobe/MakeUpView.h"
 
 #include <algorithm>
@@ -136,6 +137,9 @@ void ZelkScreenManager::loadingCallBack() {
         view = MakeUpView::create();
         break;
     case SCENE_DRESS_UP:
+        ZelkSDKManager::showBanner();
+        view = DressUpView::create();
+        break;
     case SCENE_PRINCE:
         ZelkSDKManager::showBanner();
         break;
@@ -166,7 +170,7 @@ void ZelkScreenManager::loadingCallBack() {
     default:
         return;
     }
-    // The dress-up, prince and show scenes have no view yet: the bar's home and map lead on from there.
+    // The prince and show scenes have no view yet: the bar's home and map lead on from there.
     if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
 }
 

@@ -307,9 +307,9 @@ TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
         {SCENE_MAP, banner, false},
         {SCENE_MASK, interstitial, false},
         {SCENE_SPA, interstitial, false},
-        // The make-up view asks for its first-entry interstitial itself.
+        // The make-up and dress-up views ask for their first-entry interstitial themselves.
         {SCENE_MAKE_UP, interstitial, false},
-        {SCENE_DRESS_UP, banner, false},
+        {SCENE_DRESS_UP, interstitial, false},
         {SCENE_PRINCE_SELECT, {"hideBanner", "showBanner", "showSplash"}, false},
         {SCENE_PRINCE, banner, false},
         {SCENE_TROPHY, banner, true},
