@@ -67,21 +67,28 @@ ZelkButtonLayer::~ZelkButtonLayer() {
 
 void ZelkButtonLayer::onRun() {
     const float scale = smallScale();
-    auto makeButton = [scale](const char* file, fw::MenuItem::Callback callback) {
+    // Named so that scripts and tools can find the buttons.
+    auto makeButton = [scale](const char* file, const char* name, fw::MenuItem::Callback callback) {
         fw::MenuItemImage* button = fw::MenuItemImage::create(file, std::move(callback));
-        if (button) button->setScale(scale);
+        if (button) {
+            button->setScale(scale);
+            button->setName(name);
+        }
         return button;
     };
-    m_collectBtn = makeButton("mainbtn_collect.png", [this](fw::Ref* sender) { onCollect(sender); });
-    m_setOnBtn = makeButton("mainbtn_set_on.png", [this](fw::Ref* sender) { onSetOn(sender); });
-    m_setOffBtn = makeButton("mainbtn_set_off.png", [this](fw::Ref* sender) { onSetOff(sender); });
-    m_homeBtn = makeButton("mainbtn_home.png", [this](fw::Ref* sender) { onHome(sender); });
-    m_musicOnBtn = makeButton("mainbtn_music_on.png", [this](fw::Ref* sender) { onMusicOff(sender); });
-    m_musicOffBtn = makeButton("mainbtn_music_off.png", [this](fw::Ref* sender) { onMusicOn(sender); });
-    m_nextBtn = makeButton("mainbtn_next.png", [this](fw::Ref* sender) { onNext(sender); });
-    m_saveBtn = makeButton("mainbtn_save.png", [this](fw::Ref* sender) { onSave(sender); });
-    m_commonBtn = makeButton("mainbtn_common.png", [this](fw::Ref* sender) { onCommon(sender); });
-    m_mapBtn = makeButton("mainbtn_map.png", [this](fw::Ref* sender) { onMap(sender); });
+    m_collectBtn =
+        makeButton("mainbtn_collect.png", "collect", [this](fw::Ref* sender) { onCollect(sender); });
+    m_setOnBtn = makeButton("mainbtn_set_on.png", "set_on", [this](fw::Ref* sender) { onSetOn(sender); });
+    m_setOffBtn = makeButton("mainbtn_set_off.png", "set_off", [this](fw::Ref* sender) { onSetOff(sender); });
+    m_homeBtn = makeButton("mainbtn_home.png", "home", [this](fw::Ref* sender) { onHome(sender); });
+    m_musicOnBtn =
+        makeButton("mainbtn_music_on.png", "music_on", [this](fw::Ref* sender) { onMusicOff(sender); });
+    m_musicOffBtn =
+        makeButton("mainbtn_music_off.png", "music_off", [this](fw::Ref* sender) { onMusicOn(sender); });
+    m_nextBtn = makeButton("mainbtn_next.png", "next", [this](fw::Ref* sender) { onNext(sender); });
+    m_saveBtn = makeButton("mainbtn_save.png", "save", [this](fw::Ref* sender) { onSave(sender); });
+    m_commonBtn = makeButton("mainbtn_common.png", "common", [this](fw::Ref* sender) { onCommon(sender); });
+    m_mapBtn = makeButton("mainbtn_map.png", "map", [this](fw::Ref* sender) { onMap(sender); });
 
     std::vector<fw::MenuItem*> items;
     for (fw::MenuItemImage* button : {m_homeBtn, m_collectBtn, m_musicOnBtn, m_musicOffBtn, m_saveBtn,

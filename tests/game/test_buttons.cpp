@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using fw::testing::Harness;
@@ -106,6 +107,11 @@ TEST_F(ButtonTest, BuiltCollapsedBelowTheNotchWithAPulsingNext) {
     expectAt(bar->getNextBtn(), kW - (50.0f + 10.0f) * kS, kTop, "next");
     for (fw::MenuItemImage* button : {bar->getSetOnBtn(), bar->getCollectBtn(), bar->getMapBtn()})
         EXPECT_FLOAT_EQ(button->getScale(), kS);
+    const std::pair<const char*, fw::MenuItemImage*> named[] = {
+        {"next", bar->getNextBtn()}, {"save", bar->getSaveBtn()}, {"home", bar->getHomeBtn()},
+        {"map", bar->getMapBtn()}, {"set_on", bar->getSetOnBtn()}, {"music_off", bar->getMusicOffBtn()}};
+    for (const auto& [name, button] : named)
+        EXPECT_EQ(h.findNode(std::string(":ZelkButtonLayer/") + name), button) << name;
 
     h.stepSeconds(0.3);
     expectCollapsed();
