@@ -92,6 +92,15 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& command,
     if (verb == "wait") {
         command.kind = ScriptCommandKind::Wait;
         parsed = parseSeconds(words, index, command.seconds, error);
+        if (parsed && index < words.size() && (words[index] == "until" || words[index] == "while")) {
+            command.condition = words[index] == "until" ? WaitCondition::Until : WaitCondition::While;
+            ++index;
+            if (index >= words.size() || words[index][0] != '@') {
+                error = "wait S " + words[index - 1] + " takes a node path (@PATH)";
+                return false;
+            }
+            parsed = parsePoint(words, index, command.from, error);
+        }
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
         command.kind = verb == "tap"    ? ScriptCommandKind::Tap
                        : verb == "down" ? ScriptCommandKind::Down

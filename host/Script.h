@@ -36,6 +36,9 @@ enum class HostEvent {
     BannerClose
 };
 
+// What a wait waits for besides its time: a node that a path finds to come or to go.
+enum class WaitCondition { None, Until, While };
+
 struct ScriptCommand {
     int line = 0;
     ScriptCommandKind kind = ScriptCommandKind::Wait;
@@ -43,6 +46,8 @@ struct ScriptCommand {
     ScriptPoint to;
     double seconds = 0.0;
     HostEvent event = HostEvent::BannerSuccess;
+    // A wait's condition on the node at `from`'s path; the seconds are then its limit.
+    WaitCondition condition = WaitCondition::None;
     // The output name of shot and dump.
     std::string name;
 };

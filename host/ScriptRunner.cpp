@@ -75,13 +75,32 @@ bool ScriptRunner::resolve(const ScriptCommand& command, const ScriptPoint& poin
     return true;
 }
 
+bool ScriptRunner::waitFor(const ScriptCommand& command) {
+    const bool until = command.condition == WaitCondition::Until;
+    const int limit = fw::wholeFramesIn(command.seconds);
+    for (int frame = 0;; ++frame) {
+        fw::Director* director = fw::Director::getInstanceIfExists();
+        fw::Scene* scene = director ? director->getRunningScene() : nullptr;
+        const bool present = scene && command.from.path->find(scene);
+        if (present == until) return true;
+        if (frame >= limit || getStopSignal() != 0) break;
+        stepFrames(1);
+    }
+    if (getStopSignal() != 0) return true;
+    return fail(command, std::string(until ? "no node came at @" : "a node stayed at @") +
+                             command.from.path->getText() + " within " + std::to_string(limit) + " frames");
+}
+
 bool ScriptRunner::runCommand(const ScriptCommand& command) {
     fw::Vec2 from;
     fw::Vec2 to;
     switch (command.kind) {
     case ScriptCommandKind::Wait:
-        stepFrames(fw::wholeFramesIn(command.seconds));
-        return true;
+        if (command.condition == WaitCondition::None) {
+            stepFrames(fw::wholeFramesIn(command.seconds));
+            return true;
+        }
+        return waitFor(command);
     case ScriptCommandKind::Tap:
         if (!resolve(command, command.from, from)) return false;
         GameNatives::touchBegan(0, from.x, from.y);

@@ -24,6 +24,8 @@ private:
     void stepFrames(int frames);
     bool resolve(const ScriptCommand& command, const ScriptPoint& point, fw::Vec2& location);
     bool runCommand(const ScriptCommand& command);
+    // Steps frames until the wait's condition holds, at most its seconds; fails when it never does.
+    bool waitFor(const ScriptCommand& command);
     bool fail(const ScriptCommand& command, const std::string& message);
 
     HostClock& m_clock;

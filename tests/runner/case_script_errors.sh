@@ -11,6 +11,9 @@ cases=(
     "1|shot ../escape"
     "1|tap @di//agree"
     "1|tap @di#x"
+    "1|wait 1 until 10 20"
+    "1|wait 1 while"
+    "1|wait 1 soon @di"
 )
 index=0
 for entry in "${cases[@]}"; do
@@ -37,3 +40,13 @@ check text "$WORK/badtag.err" contains "script line 2: no node at @:YinSiView/di
 printf 'wait 1\ntap @:LogoView\n' >"$WORK/class.script"
 run_host 3 class --headless --out "$WORK/class" --script "$WORK/class.script"
 check text "$WORK/class.err" contains "script line 2: "
+
+# Conditional waits: the consent dialog comes within a second and stays; a wait for it to go fails in time.
+printf 'wait 2 until @:YinSiView\ndump came\nwait 0.5 while @:YinSiView\n' >"$WORK/waits.script"
+run_host 3 waits --headless --out "$WORK/waits" --script "$WORK/waits.script"
+check text "$WORK/waits.err" contains "script line 3: a node stayed at @:YinSiView within 30 frames"
+check dump "$WORK/waits/came.json" has YinSiView
+printf 'wait 1\ntap @:YinSiView/di/agree\nwait 3 while @:YinSiView\ndump gone\n' \
+    >"$WORK/gone.script"
+run_host 0 gone --headless --out "$WORK/gone" --script "$WORK/gone.script"
+check dump "$WORK/gone/gone.json" lacks YinSiView
