@@ -48,4 +48,27 @@ for size in 768x1024 1080x2340; do
     for shot in before dressed closed; do
         check png "$out/$shot.png" "$size"
     done
+    check dump "$out/before.json" scene 10
+    for class in PrinceView PrinceToolView PrinceTool1View PrinceListView; do
+        check dump "$out/before.json" has "$class"
+    done
+    check dump "$out/before.json" lacks PrinceSelectView
+    # The second prince in the outfit he was chosen in.
+    check dump "$out/before.json" node shenti texture '"5/3/shenti2_4.png"'
+    check dump "$out/before.json" node shou texture '"5/3/shenti2_1.png"'
+    check boxes "$out/before.json" on texture:5/2/xiku6.png texture:5/3/shenti2_4.png "$PACK"
+    check boxes "$out/before.json" on texture:5/2/shangyi1.png texture:5/3/shenti2_4.png "$PACK"
+
+    # Top 2 tapped; long boots 2 dropped at the far bottom left went on, with long trousers 1, and the
+    # trousers and short boots went (the game tests look at the layers).
+    check boxes "$out/dressed.json" on texture:5/2/shangyi2.png texture:5/3/shenti2_4.png "$PACK"
+    check boxes "$out/dressed.json" on texture:5/2/changxue2.png texture:5/3/shenti2_4.png "$PACK"
+    check boxes "$out/dressed.json" on texture:5/2/changku1.png texture:5/3/shenti2_4.png "$PACK"
+    check dump "$out/dressed.json" node open visible true
+    check dump "$out/dressed.json" node close visible false
+    # The list, kept by the boots button, lies under the bar's next button.
+    check boxes "$out/dressed.json" below texture:makeup/list_bg.png texture:mainbtn_next.png
+    check log "$out/audio.jsonl" has op='"playEffect"' file='"lingling.mp3"'
+    check dump "$out/closed.json" node open visible true
+    check log "$out/host.jsonl" has method='"showInterstitial"'
 done
