@@ -164,6 +164,13 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
             monkeyLog << "0 monkey " << *options.monkeySeed << ' ' << size.width << 'x' << size.height << '\n';
             MonkeyPlayer monkey(runner, clock, *options.monkeySeed, monkeyLog, monkeyScript);
             result = monkey.run(options.duration.value_or(kMonkeySeconds));
+            monkeyLog.close();
+            monkeyScript.close();
+            if (monkeyLog.fail() || monkeyScript.fail()) {
+                std::cerr << "glimmerova: cannot write " << options.outDirectory << "/monkey.log and monkey.script"
+                          << std::endl;
+                if (result == 0) result = kExitFailure;
+            }
         } else {
             result = runner.run(*script);
         }
