@@ -6,9 +6,9 @@
 #include "frame/ZelkScreenManager.h"
 #include "fw/director/Director.h"
 #include "fw/events/EventDispatcher.h"
+#include "fw/image/Texture.h"
 #include "fw/inspect/ClassName.h"
 #include "fw/inspect/TouchTargets.h"
-#include "fw/image/Texture.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Sprite.h"
 #include "fw/scheduler/FrameRate.h"
@@ -44,7 +44,8 @@ int currentScene() {
     return static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene());
 }
 
-// "(file)" of the node's picture, or of its first child's (a button's image): what tells unnamed buttons apart.
+// "(file)" of the node's picture, or of its first child's (a button's image): what tells unnamed buttons
+// apart.
 std::string pictureOf(const fw::Node& node) {
     const fw::Node* first = node.getChildren().empty() ? nullptr : node.getChildren().front();
     for (const fw::Node* candidate : {&node, first}) {
@@ -55,7 +56,8 @@ std::string pictureOf(const fw::Node& node) {
 }
 
 // The listener's class and the names from it down to the node (the class for an unnamed one): what stays the
-// same when a scene is built again. Unnamed siblings of one class and picture, like a burst of stars, share a key.
+// same when a scene is built again. Unnamed siblings of one class and picture, like a burst of stars, share a
+// key.
 std::string keyOf(const fw::inspect::TouchTarget& target) {
     std::string path;
     for (const fw::Node* node = target.node; node && node != target.listener; node = node->getParent()) {
@@ -96,7 +98,8 @@ int MonkeyPlayer::run(double seconds) {
         }
         // A way out that did not lead out this time (a pop-up opened instead, or the change was someone
         // else's doing) is no longer trusted.
-        if (!m_lastKey.empty() && m_lastScene == m_scene && m_clock.getFrame() - m_lastFrame > kCreditFrames) {
+        if (!m_lastKey.empty() && m_lastScene == m_scene &&
+            m_clock.getFrame() - m_lastFrame > kCreditFrames) {
             m_memory[m_scene].exits.erase(m_lastKey);
             m_lastKey.clear();
         }
@@ -109,7 +112,7 @@ int MonkeyPlayer::run(double seconds) {
         m_claimedByTarget = false;
         if (!perform(action)) return 3;
         // A tap its view reacted to may be leaving: give the change time to show.
-        const int pause = m_claimedByTarget      ? framesBetween(0.5, 0.8)
+        const int pause = m_claimedByTarget        ? framesBetween(0.5, 0.8)
                           : m_mode == Mode::Wander ? framesBetween(0.1, 0.8)
                                                    : framesBetween(0.1, 0.3);
         if (!waitFrames(pause)) return 3;
@@ -132,7 +135,8 @@ void MonkeyPlayer::onFrame(double stepSeconds) {
 void MonkeyPlayer::noteScene() {
     const int scene = currentScene();
     if (scene != m_scene) {
-        if (!m_lastKey.empty() && m_lastScene == m_scene && m_clock.getFrame() - m_lastFrame <= kCreditFrames) {
+        if (!m_lastKey.empty() && m_lastScene == m_scene &&
+            m_clock.getFrame() - m_lastFrame <= kCreditFrames) {
             SceneMemory& memory = m_memory[m_scene];
             memory.exits[m_lastKey] = scene;
             memory.duds.erase(m_lastKey);
@@ -210,8 +214,9 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
         return {"key back", "back"};
     }
     // What stood in the way of the last taps comes first, mostly: it may have nothing that leads on.
-    if (m_blocker && std::none_of(targets.begin(), targets.end(),
-                                  [this](const fw::inspect::TouchTarget& t) { return t.listener == m_blocker; }))
+    if (m_blocker && std::none_of(targets.begin(), targets.end(), [this](const fw::inspect::TouchTarget& t) {
+            return t.listener == m_blocker;
+        }))
         m_blocker = nullptr;
     const fw::Node* blocker = unit() < 0.75 ? m_blocker : nullptr;
     const fw::inspect::TouchTarget* best = nullptr;
@@ -259,13 +264,15 @@ MonkeyPlayer::Action MonkeyPlayer::tapOn(const fw::inspect::TouchTarget& target)
 }
 
 MonkeyPlayer::Action MonkeyPlayer::hostEvent(bool rewardVideoOnly) {
-    const uint32_t count = rewardVideoOnly ? kRewardVideoEvents : static_cast<uint32_t>(std::size(kHostEvents));
+    const uint32_t count =
+        rewardVideoOnly ? kRewardVideoEvents : static_cast<uint32_t>(std::size(kHostEvents));
     return {std::string("host ") + kHostEvents[below(count)]};
 }
 
 // One listener's nodes at a time, so that a view with many pictures (or a burst of stars) does not drown the
 // others, and a modal pop-up on top gets its share.
-const fw::inspect::TouchTarget& MonkeyPlayer::pickTarget(const std::vector<const fw::inspect::TouchTarget*>& from) {
+const fw::inspect::TouchTarget&
+MonkeyPlayer::pickTarget(const std::vector<const fw::inspect::TouchTarget*>& from) {
     std::vector<const fw::Node*> listeners;
     for (const fw::inspect::TouchTarget* target : from)
         if (std::find(listeners.begin(), listeners.end(), target->listener) == listeners.end())
@@ -298,7 +305,8 @@ bool MonkeyPlayer::perform(const Action& action) {
             m_blocker = claiming.front();
             m_lastKey.clear();
         } else {
-            if (!memory.live.count(action.key) && !memory.exits.count(action.key)) memory.duds.insert(action.key);
+            if (!memory.live.count(action.key) && !memory.exits.count(action.key))
+                memory.duds.insert(action.key);
             m_lastKey.clear();
             m_blocker = nullptr;
         }

@@ -27,7 +27,8 @@ struct TouchTarget;
 // a run can be replayed with --script.
 class MonkeyPlayer {
 public:
-    MonkeyPlayer(ScriptRunner& runner, HostClock& clock, unsigned seed, std::ostream& log, std::ostream& script);
+    MonkeyPlayer(ScriptRunner& runner, HostClock& clock, unsigned seed, std::ostream& log,
+                 std::ostream& script);
     MonkeyPlayer(const MonkeyPlayer&) = delete;
     MonkeyPlayer& operator=(const MonkeyPlayer&) = delete;
 
@@ -69,7 +70,8 @@ private:
     [[nodiscard]] Action chooseSeek(const std::vector<fw::inspect::TouchTarget>& targets);
     [[nodiscard]] Action tapOn(const fw::inspect::TouchTarget& target);
     [[nodiscard]] Action hostEvent(bool rewardVideoOnly);
-    [[nodiscard]] const fw::inspect::TouchTarget& pickTarget(const std::vector<const fw::inspect::TouchTarget*>& from);
+    [[nodiscard]] const fw::inspect::TouchTarget&
+    pickTarget(const std::vector<const fw::inspect::TouchTarget*>& from);
     bool perform(const Action& action);
     bool play(const std::string& command);
     bool waitFrames(int frames);

@@ -44,8 +44,9 @@ void ScriptRunner::stepFrames(int frames) {
         if (!m_frameTimes) continue;
         fw::Director* director = fw::Director::getInstanceIfExists();
         const double draw = director ? director->getRenderer().getLastFrameStats().drawSeconds : 0.0;
-        *m_frameTimes << m_clock.getFrame() << ' ' << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene())
-                      << ' ' << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << '\n';
+        *m_frameTimes << m_clock.getFrame() << ' '
+                      << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()) << ' '
+                      << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << '\n';
     }
 }
 

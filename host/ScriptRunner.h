@@ -17,7 +17,9 @@ public:
     // the current scene's number, the time of the whole frame and of drawing it, the resident memory).
     void setFrameTimes(std::ostream* out) { m_frameTimes = out; }
     // Called after each frame stepped with the wall time the step took.
-    void setFrameObserver(std::function<void(double stepSeconds)> observer) { m_frameObserver = std::move(observer); }
+    void setFrameObserver(std::function<void(double stepSeconds)> observer) {
+        m_frameObserver = std::move(observer);
+    }
 
     // 0 when the script ran to its end; 3, with "script line N: …" on stderr, when a path found nothing or a
     // file could not be written. A stop signal (StopSignal.h) ends it after the frame that runs.

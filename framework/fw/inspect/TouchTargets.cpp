@@ -21,8 +21,9 @@ void collect(Node* node, Node* listener, const std::vector<Node*>& listeners, co
     if (node != listener && std::find(listeners.begin(), listeners.end(), node) != listeners.end()) return;
     const Size size = node->getContentSize();
     if (node->getOpacity() != 0 && size.width > 0.0f && size.height > 0.0f) {
-        const Rect box =
-            node->getNodeToWorldTransform().apply(Rect(0.0f, 0.0f, size.width, size.height)).intersected(window);
+        const Rect box = node->getNodeToWorldTransform()
+                             .apply(Rect(0.0f, 0.0f, size.width, size.height))
+                             .intersected(window);
         if (box.size.width > 0.0f && box.size.height > 0.0f) out.push_back({node, listener, box});
     }
     for (Node* child : node->getChildren())

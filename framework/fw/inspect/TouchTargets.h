@@ -7,7 +7,7 @@
 namespace fw {
 class EventDispatcher;
 class Node;
-}
+} // namespace fw
 
 namespace fw::inspect {
 
@@ -25,6 +25,7 @@ struct TouchTarget {
 // reaches them (topmost first); within a group, in drawing order. A node belongs to its nearest listening
 // ancestor only. Views commonly listen on themselves and hit-test their children, so the children are the
 // places worth touching.
-[[nodiscard]] std::vector<TouchTarget> findTouchTargets(const EventDispatcher& dispatcher, const Rect& window);
+[[nodiscard]] std::vector<TouchTarget> findTouchTargets(const EventDispatcher& dispatcher,
+                                                        const Rect& window);
 
 } // namespace fw::inspect
