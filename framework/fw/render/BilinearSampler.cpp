@@ -1,5 +1,7 @@
 #include "fw/render/BilinearSampler.h"
 
+#include "fw/render/WideKernels.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -142,6 +144,7 @@ int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32
     int64_t sx = x, sy = y;
     auto tap = [&](int64_t px, int64_t py) { return m_pixels + std::ptrdiff_t(py >> 16) * stride + std::ptrdiff_t(px >> 16); };
     auto dx = [](int64_t px) { return uint32_t((px >> 9) & 0x7F); };
+    if (m_wideSafe) i += sampleTurnedWide(m_pixels, m_stride, sx, sy, ux, uy, end - i, out + i);
 #if defined(__SSE2__)
     const WeightLanes& w = weightLanes();
     for (; i + 2 <= end; i += 2, sx += 2 * ux, sy += 2 * uy) {
