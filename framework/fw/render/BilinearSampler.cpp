@@ -134,6 +134,7 @@ void BilinearSampler::narrowToContent(int v, int& u1, int& u2) const {
     int i0 = 0, i1 = u2 - u1;
     keepSteps(sx, m_transform.xx, xlo, xhi, i0, i1);
     keepSteps(sy, m_transform.yx, ylo, yhi, i0, i1);
+    if (m_outline && i0 < i1) m_outline->narrow(sx, sy, i0, i1);
     u2 = u1 + i1;
     u1 += i0;
 }

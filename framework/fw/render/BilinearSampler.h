@@ -1,10 +1,12 @@
 #pragma once
 
+#include "fw/render/ContentOutline.h"
 #include "fw/render/DisplayList.h"
 
 #include <pixman.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace fw {
 
@@ -18,11 +20,15 @@ public:
                     const FixedAffine& transform)
         : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4),
           m_transform(transform), m_content{0, 0, width, height}, m_wideSafe(fitsWideKernel()) {}
-    // Only the picture's pixels in `content` (x2, y2 exclusive) are other than 0.
+    // Only the picture's pixels in `content` (x2, y2 exclusive) are other than 0, and within `outline` when
+    // given (kept by the caller while the sampler is used).
     BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,
-                    const FixedAffine& transform, const pixman_box32_t& content)
+                    const FixedAffine& transform, const pixman_box32_t& content,
+                    const ContentOutline* outline = nullptr)
         : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4),
-          m_transform(transform), m_content(content), m_wideSafe(fitsWideKernel()) {}
+          m_transform(transform), m_content(content), m_wideSafe(fitsWideKernel()) {
+        if (outline && outline->isBounded()) m_outline.emplace(*outline, transform.xx, transform.yx);
+    }
 
     // Writes the samples of local pixels (u, v) … (u + count - 1, v).
     void sampleRow(int u, int v, int count, uint32_t* out) const;
@@ -50,6 +56,7 @@ private:
     FixedAffine m_transform;
     pixman_box32_t m_content;
     bool m_wideSafe;
+    std::optional<ContentOutline::Row> m_outline;
 };
 
 } // namespace fw
