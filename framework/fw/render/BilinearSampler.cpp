@@ -139,6 +139,20 @@ void BilinearSampler::narrowToContent(int v, int& u1, int& u2) const {
     u1 += i0;
 }
 
+void BilinearSampler::narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, int& u2) const {
+    if (box.x2 - box.x1 < 2 || box.y2 - box.y1 < 2 || u2 <= u1) {
+        u2 = u1;
+        return;
+    }
+    int64_t sx = 0, sy = 0;
+    start(u1, v, sx, sy);
+    int i0 = 0, i1 = u2 - u1;
+    keepSteps(sx, m_transform.xx, int64_t(box.x1) << 16, int64_t(box.x2 - 1) << 16, i0, i1);
+    keepSteps(sy, m_transform.yx, int64_t(box.y1) << 16, int64_t(box.y2 - 1) << 16, i0, i1);
+    u2 = u1 + i1;
+    u1 += i0;
+}
+
 int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const {
     const int64_t ux = m_transform.xx, uy = m_transform.yx;
     const std::ptrdiff_t stride = m_stride;

@@ -34,6 +34,8 @@ public:
     void sampleRow(int u, int v, int count, uint32_t* out) const;
     // Narrows [u1, u2) of row v to the pixels whose sample may be other than 0 (u2 <= u1 when none).
     void narrowToContent(int v, int& u1, int& u2) const;
+    // Narrows [u1, u2) of row v to the pixels all four of whose taps lie in `box` of the picture.
+    void narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, int& u2) const;
 
 private:
     // The first sample position of row v from column u, in 16.16 texels, less half a texel.
