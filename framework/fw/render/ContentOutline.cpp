@@ -6,7 +6,7 @@
 
 namespace fw {
 
-const int ContentOutline::kAxes[kDirections][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1},
+const int ContentOutline::kAxes[kDirections][2] = {{1, 0}, {0, 1}, {1, 1},  {1, -1},
                                                    {2, 1}, {1, 2}, {2, -1}, {1, -2}};
 
 ContentOutline::ContentOutline(const RowContent* rows, int columnOffset, int width, int height) {
@@ -43,7 +43,8 @@ void ContentOutline::Row::narrow(int64_t x, int64_t y, int& i0, int& i1) const {
     double first = i0, end = i1;
     for (int d = 0; d < kDirections && first < end; ++d) {
         const int64_t at = kAxes[d][0] * x + kAxes[d][1] * y;
-        const double low = double(m_outline.m_low[d] * 65536 - at), high = double(m_outline.m_high[d] * 65536 - at);
+        const double low = double(m_outline.m_low[d] * 65536 - at),
+                     high = double(m_outline.m_high[d] * 65536 - at);
         if (m_step[d] == 0) {
             if (low > 0 || high < 0) end = first;
             continue;

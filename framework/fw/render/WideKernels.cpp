@@ -62,15 +62,17 @@ FW_WIDE inline __m256i loadFour(const uint32_t* base, int32_t a, int32_t b, int3
 
 // Channels b, r (even) or g, a (odd) of four taps, two to a 32-bit lane, weighed down the rows then across:
 // one 16-bit sample channel per half of each lane.
-FW_WIDE inline __m256i weighChannels(__m256i upperLeft, __m256i upperRight, __m256i lowerLeft, __m256i lowerRight,
-                                     __m256i upperWeight, __m256i lowerWeight, __m256i acrossLow,
-                                     __m256i acrossHigh) {
-    const __m256i left =
-        _mm256_add_epi16(_mm256_mullo_epi16(upperLeft, upperWeight), _mm256_mullo_epi16(lowerLeft, lowerWeight));
-    const __m256i right =
-        _mm256_add_epi16(_mm256_mullo_epi16(upperRight, upperWeight), _mm256_mullo_epi16(lowerRight, lowerWeight));
-    const __m256i low = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(left, right), acrossLow), 14);
-    const __m256i high = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(left, right), acrossHigh), 14);
+FW_WIDE inline __m256i weighChannels(__m256i upperLeft, __m256i upperRight, __m256i lowerLeft,
+                                     __m256i lowerRight, __m256i upperWeight, __m256i lowerWeight,
+                                     __m256i acrossLow, __m256i acrossHigh) {
+    const __m256i left = _mm256_add_epi16(_mm256_mullo_epi16(upperLeft, upperWeight),
+                                          _mm256_mullo_epi16(lowerLeft, lowerWeight));
+    const __m256i right = _mm256_add_epi16(_mm256_mullo_epi16(upperRight, upperWeight),
+                                           _mm256_mullo_epi16(lowerRight, lowerWeight));
+    const __m256i low =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(left, right), acrossLow), 14);
+    const __m256i high =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(left, right), acrossHigh), 14);
     return _mm256_packs_epi32(low, high);
 }
 
@@ -98,21 +100,23 @@ FW_WIDE inline __m256i inverseAlpha(__m256i lanes) {
 
 } // namespace
 
-FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux, int64_t uy,
-                             int count, uint32_t* out) {
+FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux,
+                             int64_t uy, int count, uint32_t* out) {
     const int groups = count / 8;
     if (groups == 0 || getVectorWidth() != VectorWidth::Wide) return 0;
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i px = _mm256_add_epi32(_mm256_set1_epi32(int32_t(x)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(ux))));
-    __m256i py = _mm256_add_epi32(_mm256_set1_epi32(int32_t(y)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(uy))));
+    __m256i px = _mm256_add_epi32(_mm256_set1_epi32(int32_t(x)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(ux))));
+    __m256i py = _mm256_add_epi32(_mm256_set1_epi32(int32_t(y)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(uy))));
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
     const __m256i rowStride = _mm256_set1_epi32(stride);
     const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(0x00800080);
     const __m256i whole32 = _mm256_set1_epi32(128), evenBytes = _mm256_set1_epi32(0x00FF00FF);
     const uint32_t* bottom = pixels + stride;
     for (int g = 0; g < groups; ++g) {
-        const __m256i index =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), rowStride), _mm256_srai_epi32(px, 16));
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), rowStride),
+                                               _mm256_srai_epi32(px, 16));
         alignas(32) int32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
         // The (left, right) pairs of four steps a load.
@@ -125,8 +129,10 @@ FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int
         const __m256i tr = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0xDD));
         const __m256i bl = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0x88));
         const __m256i br = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0xDD));
-        const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(px, 0xD8), 9), fraction);
-        const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(py, 0xD8), 9), fraction);
+        const __m256i dx =
+            _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(px, 0xD8), 9), fraction);
+        const __m256i dy =
+            _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(py, 0xD8), 9), fraction);
         // Row weights in both 16-bit halves; column weights (left, right) as one pair.
         const __m256i lowerWeight = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
         const __m256i upperWeight = _mm256_sub_epi16(whole, lowerWeight);
@@ -137,9 +143,9 @@ FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int
                                         _mm256_and_si256(bl, evenBytes), _mm256_and_si256(br, evenBytes)};
         const __m256i evens = weighChannels(evenBytesOf[0], evenBytesOf[1], evenBytesOf[2], evenBytesOf[3],
                                             upperWeight, lowerWeight, acrossLow, acrossHigh);
-        const __m256i odds = weighChannels(_mm256_srli_epi16(tl, 8), _mm256_srli_epi16(tr, 8),
-                                           _mm256_srli_epi16(bl, 8), _mm256_srli_epi16(br, 8), upperWeight,
-                                           lowerWeight, acrossLow, acrossHigh);
+        const __m256i odds =
+            weighChannels(_mm256_srli_epi16(tl, 8), _mm256_srli_epi16(tr, 8), _mm256_srli_epi16(bl, 8),
+                          _mm256_srli_epi16(br, 8), upperWeight, lowerWeight, acrossLow, acrossHigh);
         const __m256i samples = _mm256_or_si256(evens, _mm256_slli_epi32(odds, 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), _mm256_permute4x64_epi64(samples, 0xD8));
         px = _mm256_add_epi32(px, stepX);
@@ -156,8 +162,9 @@ FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const i
     const auto* columns = reinterpret_cast<const uint32_t*>(blend);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i pixels = _mm256_packus_epi16(weighFourColumns(columns, left + i, right + i, weights + i),
-                                                   weighFourColumns(columns, left + i + 4, right + i + 4, weights + i + 4));
+        const __m256i pixels =
+            _mm256_packus_epi16(weighFourColumns(columns, left + i, right + i, weights + i),
+                                weighFourColumns(columns, left + i + 4, right + i + 4, weights + i + 4));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(pixels, 0xD8));
     }
     return i;
@@ -202,9 +209,12 @@ FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uin
         }
         if (_mm256_testz_si256(s, ones)) continue;
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-        const __m256i low = mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(_mm256_unpacklo_epi8(s, zero)));
-        const __m256i high = mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(_mm256_unpackhi_epi8(s, zero)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
+        const __m256i low =
+            mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(_mm256_unpacklo_epi8(s, zero)));
+        const __m256i high =
+            mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(_mm256_unpackhi_epi8(s, zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                            _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
     }
     return x;
 }

@@ -23,8 +23,8 @@ int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y,
 
 // out[i] = (blend[left[i]]·(weight low half) + blend[right[i]]·(weight high half)) >> 14, per 16-bit channel
 // of the blended columns, eight at a time; returns the pixels done (count / 8 · 8).
-int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right, const uint32_t* weights,
-                     int count, uint32_t* out);
+int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right,
+                     const uint32_t* weights, int count, uint32_t* out);
 
 // out = top·(128 - dy) + bottom·dy per channel, eight pixels at a time; returns the pixels done.
 int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out);
