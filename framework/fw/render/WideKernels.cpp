@@ -53,10 +53,9 @@ FW_WIDE inline __m256i modulateLanes(__m256i pixels, __m256i factors) {
 // The 64 bits at base + a | b, c | d (32-bit units): four scattered loads, much faster than a gather on some
 // cores.
 FW_WIDE inline __m256i loadFour(const uint32_t* base, int32_t a, int32_t b, int32_t c, int32_t d) {
-    const __m128i low = _mm_castpd_si128(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(base + a)),
-                                                      reinterpret_cast<const double*>(base + b)));
-    const __m128i high = _mm_castpd_si128(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(base + c)),
-                                                       reinterpret_cast<const double*>(base + d)));
+    auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i low = _mm_unpacklo_epi64(pair(base + a), pair(base + b));
+    const __m128i high = _mm_unpacklo_epi64(pair(base + c), pair(base + d));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
