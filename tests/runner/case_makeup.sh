@@ -11,13 +11,6 @@ for n in 1 2 3 4 5 6 7 8 9 10 11 12; do cards="$cards, ('collection$n', 'bool', 
 seed_store "('yinsi_agree', 'bool', 1)$cards"
 cp "$WORK/data/settings.sqlite" "$WORK/seeded.sqlite"
 
-# spot W H X Y COLOUR: the 5x5 region around the point (X, Y) of the face layout, in the shot's pixels.
-spot() {
-    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v c="$5" 'BEGIN {
-        s = W / 768 < H / 1024 ? W / 768 : H / 1024
-        printf "%d,%d,5,5=%s", (W - 768 * s) / 2 + x * s - 2, H - y * s - 2, c }'
-}
-
 for size in 768x1024 1080x1920 1080x2340; do
     w=${size%x*}
     h=${size#*x}
@@ -37,16 +30,16 @@ for size in 768x1024 1080x1920 1080x2340; do
     check dump "$out/before.json" node toujin visible true
     check dump "$out/before.json" node meimao texture '"3/3/meimao1_1.png"'
     # Bare lips and cheeks, blue eyes (eyes 12) under the towel.
-    lips=$(spot "$w" "$h" 330 455 '#f59ca1~16')
-    blush_left=$(spot "$w" "$h" 205 500 '#ffcfbb~16')
-    blush_right=$(spot "$w" "$h" 475 500 '#ffcfbb~16')
-    iris=$(spot "$w" "$h" 232 563 '#74b6ed~20')
+    lips=$(design_spot "$w" "$h" 330 455 '#f59ca1~16')
+    blush_left=$(design_spot "$w" "$h" 205 500 '#ffcfbb~16')
+    blush_right=$(design_spot "$w" "$h" 475 500 '#ffcfbb~16')
+    iris=$(design_spot "$w" "$h" 232 563 '#74b6ed~20')
     check png "$out/before.png" "$size" "$lips" "$blush_left" "$blush_right" "$iris"
 
     # The eyes list's third cell (eyes 2): green eyes on the face.
     check dump "$out/halfway.json" scene 7
     check boxes "$out/halfway.json" on texture:3/3/tongkong2.png texture:3/3/tou1.png "$PACK"
-    check png "$out/halfway.png" "$size" "$(spot "$w" "$h" 232 563 '#68ad80~20')"
+    check png "$out/halfway.png" "$size" "$(design_spot "$w" "$h" 232 563 '#68ad80~20')"
 
     # Every layer was painted (a painted layer shows a picture of its own, not its file), the hair is on
     # and the towel off; lipstick 3 on the lips, blush 2 on both cheeks, brown hair beside the face.
@@ -55,9 +48,9 @@ for size in 768x1024 1080x1920 1080x2340; do
     done
     check dump "$out/after.json" node toujin visible false
     check boxes "$out/after.json" on texture:3/3/toufa_qiqn2.png texture:3/3/tou1.png "$PACK"
-    check png "$out/after.png" "$size" "$(spot "$w" "$h" 330 455 '#ff7a5a~20')" \
-        "$(spot "$w" "$h" 205 500 '#ffb08e~16')" "$(spot "$w" "$h" 475 500 '#ffb08e~16')" \
-        "$(spot "$w" "$h" 232 563 '#68ad80~20')" "$(spot "$w" "$h" 100 300 '#7a4a2a~20')"
+    check png "$out/after.png" "$size" "$(design_spot "$w" "$h" 330 455 '#ff7a5a~20')" \
+        "$(design_spot "$w" "$h" 205 500 '#ffb08e~16')" "$(design_spot "$w" "$h" 475 500 '#ffb08e~16')" \
+        "$(design_spot "$w" "$h" 232 563 '#68ad80~20')" "$(design_spot "$w" "$h" 100 300 '#7a4a2a~20')"
     check log "$out/audio.jsonl" has op='"playEffect"' file='"shua.mp3"'
     check log "$out/audio.jsonl" has op='"playEffect"' file='"lizilingling.mp3"' loop=true
     check log "$out/audio.jsonl" has op='"stopEffect"' file='"lizilingling.mp3"'
