@@ -3,10 +3,8 @@
 #include "care/MaskView.h"
 #include "care/ToolPoints.h"
 #include "care/WetDrops.h"
-#include "frame/DesignCanvas.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
-#include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
@@ -134,35 +132,12 @@ MaskToolView* MaskToolView::create() {
     return fw::makeAutoreleased<MaskToolView>();
 }
 
-MaskToolView::MaskToolView() {
-    m_DropType = TOOL_DROP_OFF_BAR;
-    m_IsVertical = false;
-}
+MaskToolView::MaskToolView() : CareToolView("mask_ui.csb", kMaxPage, kToolCount, kFace) {}
 
 int MaskToolView::getToolIndex(const std::string& name) {
     for (std::size_t i = 0; i < kTools.size(); ++i)
         if (name == kTools[i].name || (kTools[i].bottle && name == kTools[i].bottle)) return static_cast<int>(i);
     return -1;
-}
-
-void MaskToolView::onRun() {
-    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio("mask_ui.csb", ALIGN_CENTER_BOTTOM,
-                                                                           SCALE_FULL_X, kDesignWidth,
-                                                                           kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
-    setMaxPage(kMaxPage);
-    onInitPage(false);
-    m_toolUsed.assign(kToolCount, false);
-}
-
-void MaskToolView::onExit() {
-    if (ZelkDrawManager* engine = ZelkDrawManager::findInstance()) {
-        engine->onDrawCancel();
-        engine->onClearDrawImage(kFace);
-    }
-    MoveToolView::onExit();
 }
 
 MaskView* MaskToolView::getMaskView() const {
@@ -205,7 +180,7 @@ bool MaskToolView::onToolDropBegan(fw::Touch* touch) {
     setDropNode(dragged);
     onDropBegin(touch, row.picture, row.shown, false);
     onPickUp(tool, touch);
-    m_toolUsed[static_cast<std::size_t>(tool)] = true;
+    setToolUsed(tool);
     return true;
 }
 
@@ -431,10 +406,7 @@ void MaskToolView::onPluckBrows(const fw::Vec2& point) {
 }
 
 void MaskToolView::onComplete() {
-    if (m_IsStepDone) return;
-    for (bool used : m_toolUsed)
-        if (!used) return;
-    m_IsStepDone = true;
+    if (!takeStepDone()) return;
     if (StepEndView* celebration = StepEndView::create()) addChild(celebration);
     if (ZelkButtonLayer* buttons = ZelkButtonLayer::getInstance()) buttons->onNextVisible(true);
     TrophyManager::getInstance()->onAwardTrophy(1);

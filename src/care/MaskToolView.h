@@ -1,10 +1,9 @@
 #pragma once
 
-#include "tools/MoveToolView.h"
+#include "care/CareToolView.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class MaskView;
 
@@ -12,16 +11,13 @@ class MaskView;
 // steamer, mask, tweezers, primer and foundation). While a tool is carried it changes the layers of its
 // MaskView (its parent) under the copy and paints the face through the painting engine; each page puts the
 // hair and the face back to that page's starting state. The step is done once every tool was picked up.
-class MaskToolView : public MoveToolView {
+class MaskToolView : public CareToolView {
 public:
     static constexpr int kToolCount = 22;
 
     static MaskToolView* create();
 
     MaskToolView();
-    void onRun() override;
-    // Ends any stroke at once and puts the face picture back, so that nothing of this scene stays painted.
-    void onExit() override;
 
     // A bottle hands the tap on to its content, which hops.
     void onToolClick(fw::Touch* touch) override;
@@ -37,9 +33,6 @@ public:
     // Every face drop dry, without trickles.
     void onClearLianShi();
 
-    // Tool i (its row of the tool table) was picked up at least once.
-    [[nodiscard]] const std::vector<bool>& getToolUsed() const { return m_toolUsed; }
-    [[nodiscard]] bool getIsStepDone() const { return m_IsStepDone; }
     [[nodiscard]] int32_t getMoveCount() const { return m_moveCount; }
     // The row of the tool table for a tool or bottle name; -1 for any other name.
     [[nodiscard]] static int getToolIndex(const std::string& name);
@@ -58,7 +51,5 @@ private:
     void onPluckBrows(const fw::Vec2& point);
     void onComplete();
 
-    std::vector<bool> m_toolUsed;
-    bool m_IsStepDone = false;
     int32_t m_moveCount = 0;
 };

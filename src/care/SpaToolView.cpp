@@ -3,7 +3,6 @@
 #include "care/SpaView.h"
 #include "care/ToolPoints.h"
 #include "care/WetDrops.h"
-#include "frame/DesignCanvas.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkEffectManager.h"
@@ -83,35 +82,12 @@ SpaToolView* SpaToolView::create() {
     return fw::makeAutoreleased<SpaToolView>();
 }
 
-SpaToolView::SpaToolView() {
-    m_DropType = TOOL_DROP_OFF_BAR;
-    m_IsVertical = false;
-}
+SpaToolView::SpaToolView() : CareToolView("spa_ui.csb", kMaxPage, kToolCount, kBack) {}
 
 int SpaToolView::getToolIndex(const std::string& name) {
     for (std::size_t i = 0; i < kTools.size(); ++i)
         if (name == kTools[i].name) return static_cast<int>(i);
     return -1;
-}
-
-void SpaToolView::onRun() {
-    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio("spa_ui.csb", ALIGN_CENTER_BOTTOM,
-                                                                           SCALE_FULL_X, kDesignWidth,
-                                                                           kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
-    setMaxPage(kMaxPage);
-    onInitPage(false);
-    m_toolUsed.assign(kToolCount, false);
-}
-
-void SpaToolView::onExit() {
-    if (ZelkDrawManager* engine = ZelkDrawManager::findInstance()) {
-        engine->onDrawCancel();
-        engine->onClearDrawImage(kBack);
-    }
-    MoveToolView::onExit();
 }
 
 SpaView* SpaToolView::getSpaView() const {
@@ -169,7 +145,7 @@ bool SpaToolView::onToolDropBegan(fw::Touch* touch) {
                                kBrushRadius, row.rule == DRAW_COPY);
         engine->onDrawBegan(touch->getLocation());
     }
-    m_toolUsed[static_cast<std::size_t>(tool)] = true;
+    setToolUsed(tool);
     return true;
 }
 
@@ -239,10 +215,7 @@ void SpaToolView::onPat(const fw::Vec2& point) {
 }
 
 void SpaToolView::onComplete() {
-    if (m_IsStepDone) return;
-    for (bool used : m_toolUsed)
-        if (!used) return;
-    m_IsStepDone = true;
+    if (!takeStepDone()) return;
     // The trophy is kept at once; only the celebration waits, on this bar, so that leaving first loses nothing.
     TrophyManager::getInstance()->onAwardTrophy(2);
     runAction(fw::Sequence::create(fw::DelayTime::create(kCelebrationDelay), fw::CallFunc::create([this] {

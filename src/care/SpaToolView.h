@@ -1,8 +1,7 @@
 #pragma once
 
-#include "tools/MoveToolView.h"
+#include "care/CareToolView.h"
 
-#include <vector>
 
 class SpaView;
 
@@ -10,16 +9,13 @@ class SpaView;
 // hands, cream, hot stones, petals). While a tool is carried it paints or washes the paint layer on the
 // girl's back through the painting engine and changes the layers of its SpaView (its parent). The step is
 // done once every tool was picked up.
-class SpaToolView : public MoveToolView {
+class SpaToolView : public CareToolView {
 public:
     static constexpr int kToolCount = 13;
 
     static SpaToolView* create();
 
     SpaToolView();
-    void onRun() override;
-    // Ends any stroke at once and puts the back's paint picture back.
-    void onExit() override;
 
     void onToolClick(fw::Touch* touch) override;
     bool onToolDropBegan(fw::Touch* touch) override;
@@ -27,9 +23,6 @@ public:
     void onToolDropEnded(fw::Touch* touch) override;
     void onDecodePage() override;
 
-    // Tool i (its row of the tool table) was picked up at least once.
-    [[nodiscard]] const std::vector<bool>& getToolUsed() const { return m_toolUsed; }
-    [[nodiscard]] bool getIsStepDone() const { return m_IsStepDone; }
     // The row of the tool table for a tool name; -1 for any other name.
     [[nodiscard]] static int getToolIndex(const std::string& name);
 
@@ -42,7 +35,4 @@ private:
     void onComplete();
     // Shows the hints of `hints` whose spot in `spots` is still free.
     void showFreeHints(const std::string& hints, const std::string& spots) const;
-
-    std::vector<bool> m_toolUsed;
-    bool m_IsStepDone = false;
 };
