@@ -53,9 +53,13 @@ play_script() {
     decline_rating
     # The show: the girl dragged to the left, the prince tapped (mirrored); the screenshot saved to the photos,
     # then mailed, and closed.
-    printf '%s\n' 'tap @:MapView/step6' 'wait 3' 'dump show' 'shot show' \
-        "drag @:ShowView/girl $((w * 30 / 100)) $((h * 45 / 100)) 0.6" 'wait 0.3' 'tap @:ShowView/man' 'wait 0.3' \
-        'dump show-posed' 'shot show-posed' 'tap @:ZelkButtonLayer/set_on' 'wait 0.5' 'tap @:ZelkButtonLayer/save' \
+    # The guess-you-like pop-up comes over the show first: the player closes it. The girl is dragged from her
+    # middle by (-100, 50) points of the show's layout.
+    printf '%s\n' 'tap @:MapView/step6' 'wait 3 until @:CaiNiXiHuanView' 'wait 0.5' 'dump show-guess' \
+        'shot show-guess' 'tap @:CaiNiXiHuanView/btn_close' 'wait 0.5' 'dump show' 'shot show'
+    awk -v W="$w" -v H="$h" 'BEGIN { s = W / 768 < H / 1024 ? W / 768 : H / 1024
+        printf "drag %.4f %.4f %.4f %.4f 0.6\n", W / 2 - 154 * s, 442 * s, W / 2 - 254 * s, 492 * s }'
+    printf '%s\n' 'wait 0.3' 'tap @:ShowView/man' 'wait 0.3' 'dump show-posed' 'shot show-posed' 'tap @:ZelkButtonLayer/set_on' 'wait 0.5' 'tap @:ZelkButtonLayer/save' \
         'wait 0.5' 'dump printscreen' 'shot printscreen' 'tap @:PrintScreenView/photo' 'wait 0.6' 'dump photo' \
         'tap @:PrintScreenView/email' 'wait 0.6' 'tap @:PrintScreenView/close' 'wait 0.3' 'dump show-closed' \
         'shot show-closed'
@@ -188,8 +192,32 @@ check_play() {
         fail "$size: no card stored as found"
 }
 
+# The show: girl 2 in dress 2 and necklace 2 with the made-up face, prince 2 in his top; the girl moved by the
+# drag, the prince mirrored by the tap; the screenshot in the photos, mailed without a second path.
 check_show() {
-    :
+    scene show-guess 12 ShowView CaiNiXiHuanView
+    scene show 12 ShowView
+    check dump "$out/show.json" lacks CaiNiXiHuanView
+    check dump "$out/show.json" has RenderTexture
+    check dump "$out/show.json" node shenti texture '"4/1/shenti2.png"'
+    check boxes "$out/show.json" on texture:4/3/yifu2.png texture:4/1/shenti2.png "$PACK"
+    check boxes "$out/show.json" on texture:4/3/xianglian2.png texture:4/1/shenti2.png "$PACK"
+    check boxes "$out/show.json" on texture:5/2/shangyi2.png texture:5/3/shenti2_4.png "$PACK"
+    check dump "$out/show.json" node shou texture '"5/3/shenti2_1.png"'
+    check dump "$out/show.json" node girl position '[230, 100]'
+    check dump "$out/show-posed.json" node girl position '[130, 150]'
+    check dump "$out/show-posed.json" node girl scale '[0.95, 0.95]'
+    check dump "$out/show-posed.json" node man scale '[-0.95, 0.95]'
+    # Photo, then e-mail on the same capture: one path asked, the host told once the PNG at that path is
+    # complete and of the window's size, nothing else left in the folder.
+    scene printscreen 12 PrintScreenView
+    check log "$out/host.jsonl" has method='"getSDPictures"' result="\"$out/photos/shot-1.png\""
+    check log "$out/host.jsonl" before getSDPictures savePrintScreen
+    check log "$out/host.jsonl" before savePrintScreen sendEmailPrintScreen
+    [ "$(grep -c '"getSDPictures"' "$out/host.jsonl")" = 1 ] || fail "$size: the e-mail asked for a second path"
+    check png "$out/photos/shot-1.png" "$size"
+    [ "$(ls "$out/photos")" = shot-1.png ] || fail "$size: the photos folder holds $(ls "$out/photos")"
+    check dump "$out/show-closed.json" lacks PrintScreenView
 }
 
 check_restart() {
@@ -206,6 +234,13 @@ check_restart() {
     grep -q 'head2.png' "$out/restart-trophies.json" && fail "$size: the drag hint shows again after a restart"
     scene restart-album 11 CollectionView
     album restart-album
+    # What was worn lasts for the run only: the restart shows girl 2 in dress 1 without the made-up face, and
+    # prince 1.
+    scene restart-show 12 ShowView
+    check dump "$out/restart-show.json" node shenti texture '"4/1/shenti2.png"'
+    check boxes "$out/restart-show.json" on texture:4/3/yifu1.png texture:4/1/shenti2.png "$PACK"
+    check dump "$out/restart-show.json" lacks RenderTexture
+    check text "$out/restart-show.json" contains 5/3/shenti1_4.png
 }
 
 play_size() {
