@@ -29,6 +29,9 @@ struct HostOptions {
     std::optional<int> shotAfter;
     // Headless: write each frame's times into this file.
     std::string frameTimesFile;
+    // Headless: the seeded random player instead of a script, for this many seconds of game time.
+    std::optional<unsigned> monkeySeed;
+    std::optional<double> duration;
     // Starts the game on a pack that does not match its manifest (the game skips what it cannot load).
     bool ignoreManifest = false;
     bool help = false;

@@ -146,10 +146,11 @@ TEST(PlainPng, LeavesOtherAndDamagedPicturesUntouched) {
         change(recipe);
         return encode(recipe, samplesFor(recipe, 9));
     };
+    ASSERT_GT(good.size(), 40u);
     Bytes badPixels = good;
-    badPixels[good.size() - 20] ^= 0x5A;
+    badPixels.at(badPixels.size() - 20) ^= 0x5A;
     Bytes badHeader = good;
-    badHeader[20] ^= 0x01;
+    badHeader.at(20) ^= 0x01;
     struct Case {
         const char* name;
         Bytes bytes;
