@@ -21,7 +21,11 @@ awk 'BEGIN { last = 0 } $2 != last { print $1, $2; last = $2 }' "$WORK/replay.ti
 awk '$2 == "scene" && $3 != 0 { print $1, $3 }' "$WORK/first/monkey.log" >"$WORK/first.scenes"
 diff "$WORK/replay.scenes" "$WORK/first.scenes" >&2 || fail "the replay changed scenes differently"
 
-"$MONKEY" --check "$WORK/first/monkey.log" --expect 1,2 >"$WORK/good.summary" || fail "a sound run failed its checks"
+# A sanitizer's allocator holds freed memory back, so its resident memory says nothing about leaks.
+memory_check=()
+ldd "$HOST" 2>/dev/null | grep -q libasan && memory_check=(--no-memory-check)
+"$MONKEY" --check "$WORK/first/monkey.log" --expect 1,2 "${memory_check[@]}" >"$WORK/good.summary" ||
+    fail "a sound run failed its checks"
 grep -q "^scenes reached (visits): logo 1, home" "$WORK/good.summary" || fail "the summary does not list the scenes"
 
 # Synthetic logs: each must fail with its own message.
