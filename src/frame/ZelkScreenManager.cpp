@@ -21,6 +21,7 @@
 #include "scenes/MapView.h"
 #include "scenes/PrinceSelectView.h"
 #include "scenes/SelectGirlView.h"
+#include "scenes/ShowView.h"
 #include "scenes/TrophyManager.h"
 #include "scenes/TrophyView.h"
 #include "services/AppManager.h"
@@ -166,11 +167,12 @@ void ZelkScreenManager::loadingCallBack() {
     case SCENE_SHOW:
         if (effects) effects->setIsScreenStar(true);
         ZelkSDKManager::showBanner();
+        view = ShowView::create();
         break;
     default:
         return;
     }
-    // The prince and show scenes have no view yet: the bar's home and map lead on from there.
+    // The prince scene has no view yet: the bar's home and map lead on from there.
     if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
 }
 
