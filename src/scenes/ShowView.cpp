@@ -23,8 +23,8 @@ ShowView* ShowView::create() {
 
 void ShowView::onRun() {
     ZelkReaderManager* reader = ZelkReaderManager::getInstance();
-    if (fw::Node* foreground =
-            reader->getNodeFromStudio("show.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, kDesignWidth, kDesignHeight)) {
+    if (fw::Node* foreground = reader->getNodeFromStudio("show.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL,
+                                                         kDesignWidth, kDesignHeight)) {
         setUINode(foreground);
         addChild(foreground);
     }
@@ -57,8 +57,8 @@ void ShowView::onRun() {
     addTouFa(false, nullptr, none);
     onAddSaveFace();
 
-    runAction(fw::RepeatForever::create(fw::Sequence::create(
-        fw::CallFunc::create([this] { addDaXing(); }), fw::DelayTime::create(kBurstSeconds))));
+    runAction(fw::RepeatForever::create(fw::Sequence::create(fw::CallFunc::create([this] { addDaXing(); }),
+                                                             fw::DelayTime::create(kBurstSeconds))));
     ZelkSoundManager::getInstance()->onPlayEffect("hecai.mp3");
     onEye();
 

@@ -58,9 +58,9 @@ void TrophyView::onRun() {
         if (!hasStoredPosition(n))
             changeTrophy(trophy);
         else
-            trophy->setPosition(
-                WindowSpace::keepCentreInWindow(trophy, fw::Vec2(static_cast<float>(trophies->getTrophyX(n)),
-                                                    static_cast<float>(trophies->getTrophyY(n)))));
+            trophy->setPosition(WindowSpace::keepCentreInWindow(
+                trophy, fw::Vec2(static_cast<float>(trophies->getTrophyX(n)),
+                                 static_cast<float>(trophies->getTrophyY(n)))));
     }
 }
 
@@ -115,7 +115,8 @@ void TrophyView::onTouchMoved(fw::Touch* touch, fw::Event*) {
     fw::Node* node = getClickNode();
     if (!node) return;
     const fw::Vec2 location = touch->getLocation();
-    const fw::Vec2 delta = WindowSpace::toParentSpace(node, location) - WindowSpace::toParentSpace(node, m_touchLast);
+    const fw::Vec2 delta =
+        WindowSpace::toParentSpace(node, location) - WindowSpace::toParentSpace(node, m_touchLast);
     node->setPosition(WindowSpace::keepCentreInWindow(node, node->getPosition() + delta));
     m_touchLast = location;
 }

@@ -330,13 +330,13 @@ void SaveFaceView::onEye() {
     if (!eyes || !lids) return;
     lids->setVisible(false);
     // Both are children of "man", which outlives the action running on one of them.
-    lids->runAction(fw::RepeatForever::create(fw::Sequence::create(
-        {fw::DelayTime::create(kEyesOpenSeconds), fw::CallFunc::create([eyes, lids] {
-             eyes->setVisible(false);
-             lids->setVisible(true);
-         }),
-         fw::DelayTime::create(kEyesClosedSeconds), fw::CallFunc::create([eyes, lids] {
-             eyes->setVisible(true);
-             lids->setVisible(false);
-         })})));
+    lids->runAction(fw::RepeatForever::create(
+        fw::Sequence::create({fw::DelayTime::create(kEyesOpenSeconds), fw::CallFunc::create([eyes, lids] {
+                                  eyes->setVisible(false);
+                                  lids->setVisible(true);
+                              }),
+                              fw::DelayTime::create(kEyesClosedSeconds), fw::CallFunc::create([eyes, lids] {
+                                  eyes->setVisible(true);
+                                  lids->setVisible(false);
+                              })})));
 }

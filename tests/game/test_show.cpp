@@ -28,17 +28,6 @@
 
 namespace {
 
-std::string textureOf(const fw::Node* node) {
-    const auto* sprite = dynamic_cast<const fw::Sprite*>(node);
-    return sprite && sprite->getTexture() ? sprite->getTexture()->getFileName() : std::string();
-}
-
-std::vector<std::string> pictures(const fw::Node* node) {
-    std::vector<std::string> files;
-    for (const fw::Node* child : node->getChildren()) files.push_back(textureOf(child));
-    return files;
-}
-
 CaiNiXiHuanView* popUp() {
     for (fw::Node* child : fw::Director::getInstance().getRunningScene()->getChildren())
         if (auto* view = dynamic_cast<CaiNiXiHuanView*>(child)) return view;
@@ -156,24 +145,32 @@ TEST_F(ShowScene, TheCharactersWearTheChosenLookWithTheirOwnPictures) {
     data->setManShouChi(4);
     enter();
 
-    EXPECT_EQ(textureOf(part("girl", "shenti")), "4/1/shenti3.png");
-    EXPECT_EQ(textureOf(part("girl", "face")), "4/1/tou3.png");
-    EXPECT_EQ(textureOf(part("man", "shenti")), "5/3/shenti2_4.png");
-    EXPECT_EQ(textureOf(part("man", "shou")), "5/3/shenti2_1.png");
-    EXPECT_EQ(textureOf(part("man", "yanjing")), "5/3/shenti2_3.png");
-    EXPECT_EQ(textureOf(part("man", "yanpi")), "5/3/shenti2_2.png");
+    EXPECT_EQ(GameHarness::getTextureName(part("girl", "shenti")), "4/1/shenti3.png");
+    EXPECT_EQ(GameHarness::getTextureName(part("girl", "face")), "4/1/tou3.png");
+    EXPECT_EQ(GameHarness::getTextureName(part("man", "shenti")), "5/3/shenti2_4.png");
+    EXPECT_EQ(GameHarness::getTextureName(part("man", "shou")), "5/3/shenti2_1.png");
+    EXPECT_EQ(GameHarness::getTextureName(part("man", "yanjing")), "5/3/shenti2_3.png");
+    EXPECT_EQ(GameHarness::getTextureName(part("man", "yanpi")), "5/3/shenti2_2.png");
 
     const std::vector<std::string> none;
-    EXPECT_EQ(pictures(part("girl", "xianglian")), std::vector<std::string>{"4/3/xianglian3.png"});
-    EXPECT_EQ(pictures(part("girl", "shouchi")), std::vector<std::string>{"4/3/shouchi2.png"});
-    EXPECT_EQ(pictures(part("girl", "lianyiqun")), std::vector<std::string>{"4/3/yifu7.png"});
-    EXPECT_EQ(pictures(part("girl", "wazi")), none);
-    EXPECT_EQ(pictures(part("man", "shangyi")), std::vector<std::string>{"5/2/shangyi5.png"});
-    EXPECT_EQ(pictures(part("man", "shangyi_hou")), std::vector<std::string>{"5/2/shangyi5_hou.png"});
-    EXPECT_EQ(pictures(part("man", "jinxiayi")), std::vector<std::string>{"5/2/changku2.png"});
-    EXPECT_EQ(pictures(part("man", "changxiezi")), std::vector<std::string>{"5/2/changxue3.png"});
-    EXPECT_EQ(pictures(part("man", "xiayi")), none);
-    EXPECT_EQ(pictures(part("man", "shouchi")), std::vector<std::string>{"5/2/shouchi4.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("girl", "xianglian")),
+              std::vector<std::string>{"4/3/xianglian3.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("girl", "shouchi")),
+              std::vector<std::string>{"4/3/shouchi2.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("girl", "lianyiqun")),
+              std::vector<std::string>{"4/3/yifu7.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("girl", "wazi")), none);
+    EXPECT_EQ(GameHarness::getChildTextures(part("man", "shangyi")),
+              std::vector<std::string>{"5/2/shangyi5.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("man", "shangyi_hou")),
+              std::vector<std::string>{"5/2/shangyi5_hou.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("man", "jinxiayi")),
+              std::vector<std::string>{"5/2/changku2.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("man", "changxiezi")),
+              std::vector<std::string>{"5/2/changxue3.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(part("man", "xiayi")), none);
+    EXPECT_EQ(GameHarness::getChildTextures(part("man", "shouchi")),
+              std::vector<std::string>{"5/2/shouchi4.png"});
 }
 
 TEST_F(ShowScene, ThePrinceBlinks) {
@@ -211,7 +208,7 @@ TEST_F(ShowScene, BurstsThatHaveDiedOutGoAndAWindowWithoutAreaGetsNone) {
         game.stepSeconds(3.5);
         EXPECT_EQ(daXingBursts(), 0);
         for (const fw::Node* child : effects->getChildren())
-            EXPECT_NE(textureOf(child), "xingxing.png") << "no star either";
+            EXPECT_NE(GameHarness::getTextureName(child), "xingxing.png") << "no star either";
         window->setFrameSize(size);
         game.stepSeconds(3.0);
         EXPECT_EQ(daXingBursts(), 1) << "bursts start again with the window";

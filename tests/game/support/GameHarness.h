@@ -151,6 +151,10 @@ public:
     // The centre of the node in window coordinates (fw::inspect::getWindowCenter).
     [[nodiscard]] static fw::Vec2 getWorldCenter(const fw::Node& node);
     [[nodiscard]] std::optional<fw::Vec2> getNodeCenter(const std::string& path) const;
+    // The picture file a sprite shows; empty for any other node and for a sprite without a picture.
+    [[nodiscard]] static std::string getTextureName(const fw::Node* node);
+    // The pictures of the node's children, in drawing order.
+    [[nodiscard]] static std::vector<std::string> getChildTextures(const fw::Node* node);
     // The scene (or `root`) as JSON, one object per node.
     [[nodiscard]] std::string dumpScene(fw::Node* root = nullptr) const;
     // Turns rendering on and draws the current state.
