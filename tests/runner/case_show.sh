@@ -30,14 +30,6 @@ write_script() {
     }'
 }
 
-# spot W H X Y COLOUR [DX DY]: the 5x5 region around the point (X, Y) of the show layout, moved by (DX, DY)
-# window points, in the shot's pixels.
-spot() {
-    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v c="$5" -v dx="${6:-0}" -v dy="${7:-0}" 'BEGIN {
-        s = W / 768 < H / 1024 ? W / 768 : H / 1024
-        printf "%d,%d,5,5=%s", (W - 768 * s) / 2 + x * s + dx - 2, H - y * s - dy - 2, c }'
-}
-
 for size in 768x1024 1080x2340; do
     w=${size%x*}
     h=${size#*x}

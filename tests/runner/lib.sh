@@ -40,3 +40,12 @@ seed_store() {
     sqlite3 "$WORK/data/settings.sqlite" "INSERT OR REPLACE INTO settings VALUES $1;" ||
         fail "cannot seed the settings store"
 }
+
+# spot W H X Y COLOUR [DX DY]: a png check's 5x5 region (runner_check png) around the point (X, Y) of a
+# 768x1024 layout fitted to the W x H window (small scale, centred at the bottom), moved by (DX, DY) window
+# points, in the shot's pixels.
+spot() {
+    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v c="$5" -v dx="${6:-0}" -v dy="${7:-0}" 'BEGIN {
+        s = W / 768 < H / 1024 ? W / 768 : H / 1024
+        printf "%d,%d,5,5=%s", (W - 768 * s) / 2 + x * s + dx - 2, H - y * s - dy - 2, c }'
+}
