@@ -155,6 +155,10 @@ public:
     // Scrolls `table` from its first to its last cells, a frame a step, until `cell`'s centre is in view, and
     // returns that centre; with a test failure when it never is.
     fw::Vec2 scrollIntoView(fw::TableView& table, const fw::Node& cell);
+    // The picture file a sprite shows; empty for any other node and for a sprite without a picture.
+    [[nodiscard]] static std::string getTextureName(const fw::Node* node);
+    // The pictures of the node's children, in drawing order.
+    [[nodiscard]] static std::vector<std::string> getChildTextures(const fw::Node* node);
     // The scene (or `root`) as JSON, one object per node.
     [[nodiscard]] std::string dumpScene(fw::Node* root = nullptr) const;
     // Turns rendering on and draws the current state.
