@@ -66,6 +66,10 @@ void ShowView::onRun() {
         if (CaiNiXiHuanView* popUp = CaiNiXiHuanView::create(this)) scene->addChild(popUp);
 }
 
+void ShowView::onEye() {
+    startManBlink(kEyesOpenSeconds);
+}
+
 void ShowView::onEnter() {
     SaveFaceView::onEnter();
     if (hasOpenPopUp()) CaiNiXiHuanView::game_pause(this);

@@ -8,6 +8,7 @@
 class ShowView : public SaveFaceView {
 public:
     static constexpr float kBurstSeconds = 3.0f;
+    static constexpr float kEyesOpenSeconds = 1.8f;
     // Farthest a finger may move, on each axis, for a release to count as a tap.
     static constexpr int kTapSlop = 10;
 
@@ -23,6 +24,8 @@ public:
     // A tap mirrors the touched character.
     void onTouchEnded(fw::Touch* touch, fw::Event* event) override;
 
+    // The prince blinks.
+    void onEye();
     // One burst of "daxing.plist" at a random place of the window; the burst goes when it has died out.
     void addDaXing();
 

@@ -70,10 +70,9 @@ fw::Vec2 toWorld(const fw::Node* node) {
 constexpr float kTurnSeconds = 0.15f;
 constexpr unsigned kTurns = 2;
 constexpr float kFlightSeconds = 0.6f;
-constexpr float kEyesOpenSeconds = 1.8f;
 constexpr float kEyesClosedSeconds = 0.1f;
 
-// The prince's pictures on "man/…", for prince 1 and prince 2 (whose numbering differs).
+// The prince's pictures on "man/…", for prince 1 and the other prince (whose numbering differs).
 struct ManPicture {
     const char* node;
     const char* prince1;
@@ -360,19 +359,20 @@ void SaveFaceView::setGirlTextures() {
 }
 
 void SaveFaceView::setManTextures() {
-    const bool second = ZelkData::getInstance()->getManNum() == 2;
+    const bool first = ZelkData::getInstance()->getManNum() == 1;
     for (const ManPicture& picture : kManPictures)
-        setSpriteTexture(getUINode(), "man", picture.node, second ? picture.prince2 : picture.prince1);
+        setSpriteTexture(getUINode(), "man", picture.node, first ? picture.prince1 : picture.prince2);
 }
 
-void SaveFaceView::onEye() {
+void SaveFaceView::startManBlink(float openSeconds) {
     fw::Node* eyes = layerNode(getUINode(), "man", "yanjing");
     fw::Node* lids = layerNode(getUINode(), "man", "yanpi");
     if (!eyes || !lids) return;
+    lids->stopAllActions();
     lids->setVisible(false);
     // Both are children of "man", which outlives the action running on one of them.
     lids->runAction(fw::RepeatForever::create(
-        fw::Sequence::create({fw::DelayTime::create(kEyesOpenSeconds), fw::CallFunc::create([eyes, lids] {
+        fw::Sequence::create({fw::DelayTime::create(openSeconds), fw::CallFunc::create([eyes, lids] {
                                   eyes->setVisible(false);
                                   lids->setVisible(true);
                               }),

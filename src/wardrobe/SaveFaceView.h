@@ -65,8 +65,8 @@ public:
     void setGirlTextures();
     // Puts the chosen prince's body, hand, eyes and eyelids pictures on "man/…".
     void setManTextures();
-    // The prince blinks: the eyelids go, then for ever every 1.8 s the eyes close for 0.1 s.
-    void onEye();
+    // The prince blinks: the eyelids go, then for ever, after `openSeconds` with open eyes, they close for 0.1 s.
+    void startManBlink(float openSeconds);
 
 private:
     struct Category;
