@@ -10,6 +10,7 @@
 #include "fw/events/EventListenerTouch.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
+#include "scenes/PrintScreenView.h"
 
 #include <cstdlib>
 
@@ -108,7 +109,8 @@ void ZelkEffectLayer::addParticle(const std::string& file, fw::Node* node) {
 }
 
 void ZelkEffectLayer::addPrintScreen() {
-    // The screenshot view joins here with the screenshots: created and added to this layer.
+    // Made before it is added, so that its capture does not show the view itself.
+    if (PrintScreenView* view = PrintScreenView::create()) addChild(view);
 }
 
 void ZelkEffectLayer::addClickHead(fw::Node* node, HEADPOSITION) {
