@@ -230,9 +230,13 @@ TEST_F(PrintScreenTest, ClosingShowsTheBannerAgainOnlyWhenItWasShown) {
         EXPECT_EQ(view()->getBannerWasVisible(), shown);
         EXPECT_FALSE(ZelkData::getInstance()->getBannerVisible());
         game.clearHostCalls();
-        // Taps beside the buttons are swallowed and do nothing.
+        // Taps beside the frame's buttons are swallowed, also over the bar's settings button.
+        ZelkButtonLayer* bar = ZelkButtonLayer::getInstance();
         game.tap(fw::Vec2(5, 5));
+        game.tap(game.getWorldCenter(*bar->getSetOnBtn()));
+        game.stepSeconds(0.4);
         ASSERT_NE(view(), nullptr);
+        EXPECT_FALSE(bar->getSetOffBtn()->isVisible());
         tapButton("close");
         EXPECT_EQ(view(), nullptr);
         EXPECT_EQ(game.hasHostCall("showBanner"), shown);
