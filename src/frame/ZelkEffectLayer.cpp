@@ -11,6 +11,7 @@
 #include "fw/events/EventListenerTouch.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
+#include "scenes/PrintScreenView.h"
 
 #include <cstdlib>
 
@@ -106,7 +107,8 @@ fw::ParticleSystem* ZelkEffectLayer::addParticle(const std::string& file, fw::No
 }
 
 void ZelkEffectLayer::addPrintScreen() {
-    // The screenshot view joins here with the screenshots: created and added to this layer.
+    // Made before it is added, so that its capture does not show the view itself.
+    if (PrintScreenView* view = PrintScreenView::create()) addChild(view);
 }
 
 void ZelkEffectLayer::addClickHead(fw::Node* node, HEADPOSITION) {

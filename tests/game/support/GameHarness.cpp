@@ -115,8 +115,18 @@ void GameHarness::record(const std::string& name, const std::string& signature,
                          const std::vector<fw::jni::Value>& arguments) {
     fw::Director* director = fw::Director::getInstanceIfExists();
     HostCall call{name, signature, arguments, director ? director->getTotalFrames() : 0};
+    std::function<void(const HostCall&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(call);
+        observer = m_observer;
+    }
+    if (observer) observer(call);
+}
+
+void GameHarness::setHostCallObserver(std::function<void(const HostCall&)> observer) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_calls.push_back(std::move(call));
+    m_observer = std::move(observer);
 }
 
 // ---- time
