@@ -143,8 +143,12 @@ TEST_F(PrintScreenTallTest, PhotoThenEmailWithinTheWaitWritesOnceAndTellsTheHost
     EXPECT_EQ(game.countHostCalls("sendEmailPrintScreen"), 1);
     const std::vector<HostCall> calls = game.getHostCalls();
     for (const HostCall& call : calls) {
-        if (call.name == "savePrintScreen") EXPECT_GE(call.frame, photoAt + kWaitFrames - 1);
-        if (call.name == "sendEmailPrintScreen") EXPECT_GE(call.frame, emailAt + kWaitFrames - 1);
+        if (call.name == "savePrintScreen") {
+            EXPECT_GE(call.frame, photoAt + kWaitFrames - 1);
+        }
+        if (call.name == "sendEmailPrintScreen") {
+            EXPECT_GE(call.frame, emailAt + kWaitFrames - 1);
+        }
     }
     EXPECT_EQ(filesIn(picturesFolder()), std::vector<std::string>{"shot.png"}); // no temporary file left
     EXPECT_TRUE(ZelkPrintScreenManager::getInstance()->getIsSaved());
