@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
-#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <utility>
