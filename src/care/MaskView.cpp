@@ -11,8 +11,10 @@
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/events/Touch.h"
+#include "fw/math/Color.h"
 #include "fw/scene/Sprite.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,6 +25,12 @@ constexpr float kPeelDrop = 100.0f;
 constexpr uint8_t kPresent = 1;
 constexpr uint8_t kApplied = 255;
 constexpr uint8_t kRemoving = 254;
+
+// The facial hair is drawn in the gold of the selection's hair pictures, which the selection layout tints
+// per girl ("toufa" and "toufa_hou" of each "select_girl" in selectgirl.csb); the same tint here keeps each
+// girl's hair colour. The band is a towel, not hair.
+const fw::Color3B kHairTints[] = {{255, 255, 255}, {150, 96, 80}, {255, 140, 110}};
+const char* const kHairLayers[] = {"toufa_hou", "ganfa", "shifa", "luanfa"};
 
 void setTextureOf(fw::Node* node, const std::string& file) {
     if (auto* sprite = dynamic_cast<fw::Sprite*>(node)) sprite->setTexture(file);
@@ -67,10 +75,14 @@ void MaskView::onRun() {
             if (child->getName() == "liunong") child->setScaleY(0.0f);
     onEye();
 
-    const std::string girl = std::to_string(ZelkData::getInstance()->getGirlNum());
+    const int girlNum = ZelkData::getInstance()->getGirlNum();
+    const std::string girl = std::to_string(girlNum);
     setTextureOf(getSceneNode("shenti"), "1/1/shenti" + girl + ".png");
     setTextureOf(getSceneNode("yifu"), "1/shenti" + girl + ".png");
     setTextureOf(getSceneNode("lian"), "1/1/lian" + girl + ".png");
+    if (girlNum >= 1 && girlNum <= static_cast<int>(std::size(kHairTints)))
+        for (const char* name : kHairLayers)
+            if (fw::Node* hair = getSceneNode(name)) hair->setColor(kHairTints[girlNum - 1]);
 }
 
 void MaskView::setEyesClosed(bool closed) const {

@@ -4,6 +4,7 @@
 #include "fw/image/Texture.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/layout/Timeline.h"
+#include "fw/math/Color.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Sprite.h"
 #include "fw/testing/ContentRootScope.h"
@@ -12,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -327,6 +331,65 @@ TEST_F(CareContentTest, GirlLayersExistForEveryGirlAndTheLidsCoverTheEyes) {
         EXPECT_EQ(eyes->getPosition(), lids->getPosition()) << layout;
         EXPECT_GT(shareOnTop(*eyesPicture, *eyes, *lidsPicture, *lids), 0.995) << layout;
     }
+}
+
+// The straight RGB of a picture's pixel (x, y from the top left), with its alpha.
+fw::Color4B pixelAt(const fw::Image& image, int x, int y) {
+    const uint8_t* p = image.getData() + (static_cast<std::size_t>(y) * image.getWidth() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult near(const fw::Color4B& actual, const fw::Color3B& expected, int tolerance = 3) {
+    const bool close = actual.a == 255 && std::abs(actual.r - expected.r) <= tolerance &&
+                       std::abs(actual.g - expected.g) <= tolerance && std::abs(actual.b - expected.b) <= tolerance;
+    if (close) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
+                                         << int(actual.b) << ", " << int(actual.a) << "), expected ("
+                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
+                                         << ")";
+}
+
+// A girl keeps her hair colour from the selection into the care steps: the selection tints one golden hair
+// per girl; the facial hair is drawn in that gold (the facial step tints it the same way) and each spa
+// picture carries her tinted hair.
+TEST_F(CareContentTest, CareHairIsTheSelectionsGoldAndEachSpaGirlWearsHerOwnTint) {
+    fw::Node* selection = fw::LayoutReader::load("selectgirl.csb");
+    ASSERT_NE(selection, nullptr);
+    const fw::RefPtr<fw::Image> selectionHair = loadImage("renwu/girl_toufa_hou.png");
+    ASSERT_TRUE(selectionHair);
+    const fw::Color4B gold = pixelAt(*selectionHair, 180, 300);
+    ASSERT_EQ(gold.a, 255) << "a point inside the selection's back hair";
+    const fw::Color3B base(gold.r, gold.g, gold.b);
+
+    // Points inside the hair of each facial hair picture (pixels from its top left).
+    const struct {
+        const char* picture;
+        int x, y;
+    } facialHair[] = {{"1/1/toufa_hou.png", 230, 100}, {"1/1/ganfa.png", 242, 44}};
+    for (const auto& hair : facialHair) {
+        const fw::RefPtr<fw::Image> image = loadImage(hair.picture);
+        ASSERT_TRUE(image) << hair.picture;
+        EXPECT_TRUE(near(pixelAt(*image, hair.x, hair.y), base)) << hair.picture;
+    }
+
+    std::set<std::tuple<int, int, int>> tints;
+    for (int girl = 1; girl <= 3; ++girl) {
+        fw::Node* model = nullptr;
+        for (fw::Node* child : selection->getChildren())
+            if (child->getName() == "select_girl" && child->getTag() == girl) model = child;
+        ASSERT_NE(model, nullptr) << girl;
+        const fw::Color3B tint = model->getChildByName("toufa_hou")->getColor();
+        EXPECT_EQ(model->getChildByName("toufa")->getColor(), tint) << girl << ": one tint for all her hair";
+        tints.insert({tint.r, tint.g, tint.b});
+
+        const fw::RefPtr<fw::Image> spa = loadImage("2/1/shenti_" + std::to_string(girl) + ".png");
+        ASSERT_TRUE(spa) << girl;
+        // The hair behind her head, beside the face, and the bun.
+        for (const auto& [x, y] : {std::pair{200, 110}, std::pair{300, 60}})
+            EXPECT_TRUE(near(pixelAt(*spa, x, y), base.modulated(tint))) << "spa girl " << girl << " at " << x
+                                                                          << ", " << y;
+    }
+    EXPECT_EQ(tints.size(), 3u) << "every girl her own hair colour";
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "frame/ZelkSoundManager.h"
 #include "fw/director/Director.h"
 #include "fw/image/TextureCache.h"
+#include "fw/layout/LayoutReader.h"
+#include "fw/math/Color.h"
 #include "fw/scene/Sprite.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/ui/MenuItemImage.h"
@@ -308,6 +310,32 @@ TEST_F(MaskTest, CucumberSlicesHoldTheEyesClosedUntilTheLastShowerWashesThemOff)
     EXPECT_TRUE(node("yanjing")->isVisible());
     steps.release();
     EXPECT_EQ(slice->getOpacity(), 1);
+}
+
+TEST_F(MaskTest, EachGirlsHairTakesHerSelectionTintAndTheBandDoesNot) {
+    // The hair tint of each girl as the selection shows her (read before the frames drain the layout).
+    std::vector<fw::Color3B> tints;
+    fw::Node* selection = fw::LayoutReader::load("selectgirl.csb");
+    ASSERT_NE(selection, nullptr);
+    for (int girl = 1; girl <= 3; ++girl) {
+        fw::Node* chosen = selection->getChildByNameAndTag("select_girl", girl);
+        ASSERT_NE(chosen, nullptr) << girl;
+        tints.push_back(chosen->getChildByName("toufa_hou")->getColor());
+    }
+    ASSERT_NE(tints[1], fw::Color3B::white()) << "girl 2 is not the golden girl 1";
+    for (int girl = 1; girl <= 3; ++girl) {
+        ZelkData::getInstance()->setGirlNum(girl);
+        ZelkScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+        game.stepSeconds(1.1);
+        ZelkScreenManager::getInstance()->changeScene(SCENE_MASK, false);
+        game.stepSeconds(1.1);
+        view = childOf<MaskView>(ZelkMainLayer::getInstance());
+        ASSERT_NE(view, nullptr);
+        for (const char* hair : {"toufa_hou", "ganfa", "shifa", "luanfa"})
+            EXPECT_EQ(node(hair)->getDisplayedColor(), tints[girl - 1]) << "girl " << girl << ": " << hair;
+        for (const char* other : {"sidai", "lian", "shenti"})
+            EXPECT_EQ(node(other)->getDisplayedColor(), fw::Color3B::white()) << "girl " << girl << ": " << other;
+    }
 }
 
 TEST_F(MaskTest, TheHairBandDroppedBesideTheHairChangesNothing) {

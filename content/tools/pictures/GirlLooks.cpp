@@ -37,6 +37,8 @@ const Rgba kIrises[] = {hex(0x3a78d8), hex(0x3aa85a), hex(0x8a5a2a), hex(0x8a4ad
 const Rgba kHairs[] = {hex(0xf7c04a), hex(0x7a4a2a), hex(0xff8fc0), hex(0x2e2636), hex(0xb89aff),
                        hex(0xd9482a), hex(0x4a8cff), hex(0xdcdce8), hex(0xff9a3c), hex(0x35c4c0)};
 
+const Rgba kGirlHairTints[] = {hex(0xffffff), hex(0x966050), hex(0xff8c6e)};
+
 Rgba darker(const Rgba& c, double f = 0.75) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
@@ -255,6 +257,11 @@ Rgba hairColour(int style) {
 }
 Rgba eyeColour(int style) {
     return pick(kIrises, style);
+}
+
+Rgba inGirlHair(const Rgba& colour, int girl) {
+    const Rgba& tint = pick(kGirlHairTints, girl);
+    return {colour.r * tint.r, colour.g * tint.g, colour.b * tint.b, colour.a};
 }
 
 void drawBareHead(Canvas& canvas, double ink) {

@@ -78,4 +78,10 @@ Rgba lipstickColour(int colour);
 Rgba hairColour(int style);
 Rgba eyeColour(int style);
 
+// The three girls of the selection wear one golden hair, each tinted by the selection layout
+// (selectgirl.csb, the colour of her "toufa" and "toufa_hou"); a care step's picture of girl `girl` (1 … 3)
+// draws her hair in `colour` tinted as hers.
+constexpr int kGirlCount = 3;
+Rgba inGirlHair(const Rgba& colour, int girl);
+
 } // namespace content::girl

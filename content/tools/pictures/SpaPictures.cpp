@@ -3,6 +3,7 @@
 // hints, the clock, and the tools of its bar. The girl is drawn on one canvas of 600 × 860, laid out in
 // spa.csb from its top-left corner at (84, 960) of the 768 × 1024 design (docs/care-content.md).
 #include "pictures/CarePieces.h"
+#include "pictures/GirlLooks.h"
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
@@ -57,14 +58,15 @@ struct TowelLook {
     Rgba dark;
 };
 
-void drawGirl(Canvas& canvas, int girl) {
+void drawGirl(Canvas& canvas, int n) {
     const TowelLook looks[] = {{kPink, kPinkDark}, {hex(0x9fd4ff), hex(0x5aa6e8)}, {hex(0x8fe3c8), hex(0x3fb38e)}};
-    const TowelLook& look = looks[girl - 1];
+    const TowelLook& look = looks[n - 1];
+    const Paint hair{girl::inGirlHair(kGoldHair, n), girl::inGirlHair(kGoldHairDark, n), 4};
     cairo_t* cr = canvas.getContext();
     // Hair behind the head and the bun on top.
-    canvas.ellipse(kHeadX, 176, 120, 112, {kGoldHair, kGoldHairDark, 4});
-    canvas.circle(kHeadX, 66, 44, {kGoldHair, kGoldHairDark, 4});
-    canvas.line(268, 52, 300, 40, hex(0xffffff, 0.5), 6);
+    canvas.ellipse(kHeadX, 176, 120, 112, hair);
+    canvas.circle(kHeadX, 66, 44, hair);
+    canvas.line(268, 52, 300, 40, girl::inGirlHair(hex(0xffffff, 0.5), n), 6);
     canvas.roundedRect(262, 96, 76, 16, 8, {look.colour, look.dark, 3});
     // The back, shoulders and upper arms.
     backPath(cr, kSkinBottom);
@@ -88,7 +90,7 @@ void drawGirl(Canvas& canvas, int girl) {
     cairo_curve_to(cr, 300, 158, 270, 160, 250, 148);
     cairo_curve_to(cr, 230, 156, 214, 170, 204, 190);
     cairo_close_path(cr);
-    canvas.paintPath({kGoldHair, kGoldHairDark, 4});
+    canvas.paintPath(hair);
     cairo_move_to(cr, 240, 176);
     cairo_curve_to(cr, 252, 168, 270, 168, 282, 174);
     canvas.paintPath({{}, kBrow, 5});
@@ -332,9 +334,9 @@ void drawSpaRoom(Canvas& canvas) {
 void addSpaPictures(RecipeList& recipes) {
     recipes.push_back({"common/2/1/bg.png", 768, 1024, drawSpaRoom});
     addWindowPicture(recipes, "common/2/1/chuang.png", kTableWindow, drawTable);
-    for (int girl = 1; girl <= 3; ++girl) {
-        addWindowPicture(recipes, "common/2/1/shenti_" + std::to_string(girl) + ".png", kGirlWindow,
-                         [girl](Canvas& canvas) { drawGirl(canvas, girl); });
+    for (int n = 1; n <= girl::kGirlCount; ++n) {
+        addWindowPicture(recipes, "common/2/1/shenti_" + std::to_string(n) + ".png", kGirlWindow,
+                         [n](Canvas& canvas) { drawGirl(canvas, n); });
     }
     addWindowPicture(recipes, "common/2/1/yanjing.png", kEyesWindow, drawEyes);
     addWindowPicture(recipes, "common/2/1/yanpi.png", kEyesWindow, drawEyelids);
