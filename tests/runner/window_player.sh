@@ -122,6 +122,17 @@ wait_node() {
     done
 }
 
+FRAME=0.0167
+pending=()
+# Moves go out together, one a frame, as a hand moves the mouse: one round trip per move would slow the play
+# to a crawl. The frame after the last one is waited for.
+flush_moves() {
+    [ ${#pending[@]} -gt 0 ] || return 0
+    xdotool "${pending[@]}" || die "line $line: xdotool failed"
+    pending=()
+    frames 1
+}
+
 line=0
 while IFS= read -r text || [ -n "$text" ]; do
     line=$((line + 1))
@@ -132,6 +143,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     done
     [ ${#words[@]} -gt 0 ] || continue
     set -- "${words[@]}"
+    [ "$1" = move ] || flush_moves
     case $1 in
     wait)
         if [ $# -eq 4 ]; then wait_node "$3" "$4" "$(frames_in "$2")"; else frames "$(frames_in "$2")"; fi ;;
@@ -152,8 +164,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     move)
         shift
         point "$@"
-        mouse
-        frames 1 ;;
+        pending+=(mousemove --window "$window" "$x" "$y" sleep "$FRAME") ;;
     up)
         shift
         point "$@"
@@ -173,10 +184,11 @@ while IFS= read -r text || [ -n "$text" ]; do
         moves=$(frames_in "$1")
         [ "$moves" -ge 1 ] || moves=1
         for i in $(seq 1 "$moves"); do
-            x=$((fx + (tx - fx) * i / moves)) y=$((fy + (ty - fy) * i / moves))
-            mouse
-            frames 1
+            pending+=(mousemove --window "$window" $((fx + (tx - fx) * i / moves)) $((fy + (ty - fy) * i / moves))
+                sleep "$FRAME")
         done
+        flush_moves
+        x=$tx y=$ty
         mouse mouseup 1
         frames 1 ;;
     key)
@@ -194,6 +206,7 @@ while IFS= read -r text || [ -n "$text" ]; do
         die "line $line: \"$1\" has no window counterpart" ;;
     esac
 done <"$SCRIPT"
+flush_moves
 kill -TERM "$host_pid"
 status=0
 wait "$host_pid" || status=$?
