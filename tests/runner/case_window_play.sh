@@ -83,33 +83,38 @@ scene() {
     check png "$out/$name.png" "$size" "${spots[@]}"
 }
 
-scene consent 0 YinSiView
-scene logo 1 LogoView
-scene home 2 HomeView
-scene girls 3 SelectGirlView
-scene map 4 MapView
-scene mask-start 5 MaskView
-scene mask-end 5 MaskView StepEndView
-scene mask-award 5 TrophyOpenView
-scene mask-room 11 TrophyView
+# Spots at (135|270|405, 290|585|880) of the 540x1170 window, 5 pixels square.
+scene consent 0 YinSiView -- 133,288,5,5=#000000 268,583,5,5=#f7f5f8~16
+scene logo 1 LogoView -- 268,583,5,5=#f6ebfa~16 133,878,5,5=#e2cffa~16
+scene home 2 HomeView -- 133,288,5,5=#bfe9ff~16 133,583,5,5=#d5f0ff~16
+scene girls 3 SelectGirlView -- 268,583,5,5=#ffdcc4~16 268,878,5,5=#8a5bc9~16
+scene map 4 MapView -- 133,288,5,5=#aae5a4~16 403,878,5,5=#7ed684~16
+check png "$out/mask-start.png" "$size"
+check png "$out/mask-half.png" "$size"
+scene mask-end 5 MaskView StepEndView -- 268,583,5,5=#e0508f~20 268,878,5,5=#ffdcc4~16
+# The award pop-up's gold trophy over the dimmed step.
+scene mask-award 5 TrophyOpenView -- 268,583,5,5=#ffd23f~20 133,288,5,5=#786d7a~16
+scene mask-room 11 TrophyView -- 133,288,5,5=#fce8fb~16
 scene mask-map 4 MapView
 scene spa-start 6 SpaView
-scene spa-end 6 SpaView StepEndView
+scene spa-end 6 SpaView StepEndView -- 268,583,5,5=#e8b467~24 133,288,5,5=#f9e8d3~16
 scene spa-award 6 TrophyOpenView
 scene spa-room 11 TrophyView
-scene rating 4 PingFenView
-scene makeup 7 MakeUpView
+scene rating 4 PingFenView -- 268,583,5,5=#ffe1ef~16 133,288,5,5=#566b5a~16
+scene makeup 7 MakeUpView -- 268,878,5,5=#ffdcc4~16 133,288,5,5=#dff3ff~16
 scene makeup-brushed 7 MakeUpView
 scene makeup-award 7 TrophyOpenView
 scene makeup-room 11 TrophyView
-scene dressup 8 DressUpView
-scene dressup-dressed 8 DressUpView
+scene dressup 8 DressUpView -- 133,878,5,5=#eecba7~16 268,583,5,5=#f4dff9~16
+scene dressup-dressed 8 DressUpView DressUpListView
 scene dressup-award 8 TrophyOpenView
 scene dressup-room 11 TrophyView
-scene prince-select 9 PrinceSelectView
-scene trophies 11 TrophyView
-scene album 11 CollectionView
-scene exit 11 TuiChuView
+scene prince-select 9 PrinceSelectView -- 133,583,5,5=#ffdcc4~16 268,288,5,5=#ecf7fc~16
+check dump "$out/prince-select.json" node xuanze_2 visible true
+# Trophy 1 in gold on the shelf.
+scene trophies 11 TrophyView -- 133,583,5,5=#efba49~24
+scene album 11 CollectionView -- 268,583,5,5=#e6daff~16 133,288,5,5=#776c7c~16
+scene exit 11 TuiChuView -- 268,583,5,5=#ebe0ff~16 133,288,5,5=#776c7c~16
 check dump "$out/exit-closed.json" lacks TuiChuView
 
 # The splash after consent and the interstitials of the facial step and the spa were met and clicked away.
