@@ -133,6 +133,22 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 return std::nullopt;
             }
             options.seed = static_cast<unsigned>(number);
+        } else if (option == "--monkey") {
+            if (!value(text)) return std::nullopt;
+            if (!parseInt(text, 0, UINT_MAX, number)) {
+                error = "--monkey takes a seed, a whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.monkeySeed = static_cast<unsigned>(number);
+        } else if (option == "--duration") {
+            if (!value(text)) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(seconds > 0.0) || seconds > 1e6) {
+                error = "--duration takes a number of seconds (more than 0), not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.duration = seconds;
         } else if (option == "--banner-height") {
             if (!value(text)) return std::nullopt;
             if (!parseInt(text, 0, 16384, number)) {
@@ -197,6 +213,18 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
         error = "--script needs --headless";
         return std::nullopt;
     }
+    if (options.monkeySeed && options.mode == HostMode::Window) {
+        error = "--monkey needs --headless";
+        return std::nullopt;
+    }
+    if (options.monkeySeed && !options.scriptFile.empty()) {
+        error = "--monkey and --script cannot be given together";
+        return std::nullopt;
+    }
+    if (options.duration && !options.monkeySeed) {
+        error = "--duration belongs to --monkey";
+        return std::nullopt;
+    }
     if (options.mode == HostMode::Window && !options.frameTimesFile.empty()) {
         error = "--frame-times needs --headless";
         return std::nullopt;
@@ -220,6 +248,9 @@ screenshots, scene dumps and logs.
   --out DIR              output directory (headless: ./out; window: logs only when given)
   --script FILE          headless script (the built-in demo when not given)
   --frame-times FILE     headless: write each frame's scene, step and draw times (ms) to FILE
+  --monkey SEED          headless: a seeded random player instead of a script; writes OUT/monkey.log and
+                         OUT/monkey.script (also seeds rand() unless --seed is given)
+  --duration S           how long the random player plays, in seconds of game time (60)
   --catalogue URL        base URL of the cross-promotion catalogue server (the build's setting)
   --seed N               seeds rand()
   --banner-height N      what getBannerHeight answers (50)

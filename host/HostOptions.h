@@ -31,6 +31,9 @@ struct HostOptions {
     std::string controlFile;
     // Headless: write each frame's times into this file.
     std::string frameTimesFile;
+    // Headless: the seeded random player instead of a script, for this many seconds of game time.
+    std::optional<unsigned> monkeySeed;
+    std::optional<double> duration;
     // Starts the game on a pack that does not match its manifest (the game skips what it cannot load).
     bool ignoreManifest = false;
     bool help = false;

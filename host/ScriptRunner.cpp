@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "ResidentMemory.h"
 #include "RunnerDump.h"
 #include "StopSignal.h"
 #include "bridge/GameNatives.h"
@@ -11,8 +12,6 @@
 #include "fw/scene/Scene.h"
 #include "fw/scheduler/FrameRate.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -21,14 +20,6 @@
 namespace {
 
 constexpr int kBackKey = 6;
-
-// The process's resident memory in MiB, from /proc (0 where there is none).
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0.0;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
-}
 
 } // namespace
 
@@ -49,11 +40,13 @@ void ScriptRunner::stepFrames(int frames) {
         GameNatives::step(HostClock::kFrame);
         const double step = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m_clock.advance();
+        if (m_frameObserver) m_frameObserver(step);
         if (!m_frameTimes) continue;
         fw::Director* director = fw::Director::getInstanceIfExists();
         const double draw = director ? director->getRenderer().getLastFrameStats().drawSeconds : 0.0;
-        *m_frameTimes << m_clock.getFrame() << ' ' << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene())
-                      << ' ' << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << '\n';
+        *m_frameTimes << m_clock.getFrame() << ' '
+                      << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()) << ' '
+                      << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << '\n';
     }
 }
 

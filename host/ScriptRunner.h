@@ -3,6 +3,7 @@
 #include "HostClock.h"
 #include "Script.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -12,18 +13,24 @@ class ScriptRunner {
 public:
     ScriptRunner(HostClock& clock, std::string outDirectory);
 
-    // From now on each frame stepped writes a line "FRAME SCENE STEP_MS DRAW_MS" to `out` (its number, the
-    // current scene's number, the time of the whole frame and of drawing it).
+    // From now on each frame stepped writes a line "FRAME SCENE STEP_MS DRAW_MS RSS_MB" to `out` (its number,
+    // the current scene's number, the time of the whole frame and of drawing it, the resident memory).
     void setFrameTimes(std::ostream* out) { m_frameTimes = out; }
+    // Called after each frame stepped with the wall time the step took.
+    void setFrameObserver(std::function<void(double stepSeconds)> observer) {
+        m_frameObserver = std::move(observer);
+    }
 
     // 0 when the script ran to its end; 3, with "script line N: …" on stderr, when a path found nothing or a
     // file could not be written. A stop signal (StopSignal.h) ends it after the frame that runs.
     [[nodiscard]] int run(const Script& script);
 
+    // One command; false, with "script line N: …" on stderr, when it could not run.
+    [[nodiscard]] bool runCommand(const ScriptCommand& command);
+
 private:
     void stepFrames(int frames);
     bool resolve(const ScriptCommand& command, const ScriptPoint& point, fw::Vec2& location);
-    bool runCommand(const ScriptCommand& command);
     // Steps frames until the wait's condition holds, at most its seconds; fails when it never does.
     bool waitFor(const ScriptCommand& command);
     bool fail(const ScriptCommand& command, const std::string& message);
@@ -31,4 +38,5 @@ private:
     HostClock& m_clock;
     std::string m_outDirectory;
     std::ostream* m_frameTimes = nullptr;
+    std::function<void(double)> m_frameObserver;
 };

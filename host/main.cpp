@@ -4,6 +4,7 @@
 #include "HostClock.h"
 #include "HostOptions.h"
 #include "LayoutPreview.h"
+#include "MonkeyPlayer.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "StopSignal.h"
@@ -96,8 +97,11 @@ bool isContentAccepted(const HostOptions& options) {
     return false;
 }
 
+constexpr double kMonkeySeconds = 60.0;
+
 int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
     std::string scriptText = getDemoScript();
+    if (options.monkeySeed) scriptText.clear();
     if (!options.scriptFile.empty()) {
         std::error_code ignored;
         if (std::filesystem::is_directory(options.scriptFile, ignored))
@@ -127,6 +131,18 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
         return kExitFailure;
     }
     fw::AudioEngine::getInstance().setBackend(std::move(audio));
+    std::ofstream monkeyLog;
+    std::ofstream monkeyScript;
+    if (options.monkeySeed) {
+        monkeyLog.open(options.outDirectory + "/monkey.log");
+        monkeyScript.open(options.outDirectory + "/monkey.script");
+        if (!monkeyLog || !monkeyScript) {
+            std::cerr << "glimmerova: cannot write " << options.outDirectory << "/monkey.log and monkey.script"
+                      << std::endl;
+            fw::AudioEngine::getInstance().setBackend(nullptr);
+            return kExitFailure;
+        }
+    }
 
     int result = kExitFailure;
     if (GameNatives::init(options.getSize(), options.getSafeArea(), options.dataDirectory,
@@ -143,7 +159,21 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
             }
             runner.setFrameTimes(&frameTimes);
         }
-        result = runner.run(*script);
+        if (options.monkeySeed) {
+            const fw::Size size = options.getSize();
+            monkeyLog << "0 monkey " << *options.monkeySeed << ' ' << size.width << 'x' << size.height << '\n';
+            MonkeyPlayer monkey(runner, clock, *options.monkeySeed, monkeyLog, monkeyScript);
+            result = monkey.run(options.duration.value_or(kMonkeySeconds));
+            monkeyLog.close();
+            monkeyScript.close();
+            if (monkeyLog.fail() || monkeyScript.fail()) {
+                std::cerr << "glimmerova: cannot write " << options.outDirectory << "/monkey.log and monkey.script"
+                          << std::endl;
+                if (result == 0) result = kExitFailure;
+            }
+        } else {
+            result = runner.run(*script);
+        }
         if (frameTimes.is_open()) {
             frameTimes.close();
             if (frameTimes.fail()) {
@@ -205,7 +235,10 @@ int main(int argc, char** argv) {
         std::cerr << "glimmerova: cannot make the output directory " << options.outDirectory << std::endl;
         return kExitFailure;
     }
-    if (options.seed) std::srand(*options.seed);
+    if (options.seed)
+        std::srand(*options.seed);
+    else if (options.monkeySeed)
+        std::srand(*options.monkeySeed);
     if (!options.catalogueUrl.empty()) AppManager::setCatalogueUrl(options.catalogueUrl);
 
     HostClock clock;

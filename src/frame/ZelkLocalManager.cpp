@@ -31,6 +31,8 @@ void ZelkLocalManager::onReadLocal() {
 
 void ZelkLocalManager::onWriteLocal() {
     fw::SettingsStore& store = fw::SettingsStore::getInstance();
+    // One transaction for the whole state: one sync to disk instead of one a key.
+    fw::SettingsStore::Batch batch(store);
     ZelkData* data = ZelkData::getInstance();
     store.setIntegerForKey("coin", data->getCoinNum());
     store.setIntegerForKey("rewardVideoStepNum", data->getRewardVideoStepNum());

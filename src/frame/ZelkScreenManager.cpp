@@ -26,6 +26,7 @@
 #include "services/AppManager.h"
 #include "wardrobe/DressUpView.h"
 #include "wardrobe/MakeUpView.h"
+#include "wardrobe/PrinceView.h"
 
 #include <algorithm>
 
@@ -142,6 +143,7 @@ void ZelkScreenManager::loadingCallBack() {
         break;
     case SCENE_PRINCE:
         ZelkSDKManager::showBanner();
+        view = PrinceView::create();
         break;
     case SCENE_MASK:
         ZelkSDKManager::showBanner();
@@ -170,7 +172,7 @@ void ZelkScreenManager::loadingCallBack() {
     default:
         return;
     }
-    // The prince and show scenes have no view yet: the bar's home and map lead on from there.
+    // The show scene has no view yet: the bar's home and map lead on from there.
     if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
 }
 

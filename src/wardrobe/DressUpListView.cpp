@@ -2,21 +2,12 @@
 
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkReaderManager.h"
-#include "fw/scene/Sprite.h"
 #include "wardrobe/DressUpListIconView.h"
-
-#include <string>
 
 namespace {
 
-struct ListItems {
-    int count;
-    const char* picture;
-    const char* iconName;
-};
-
 // The items of a category; none for a value that is no category.
-ListItems getListItems(int category) {
+ZelkListView::ItemRange getListItems(int category) {
     switch (category) {
     case DRESS_UP_TOUFA:
         return {10, "4/2/toufa_ui", "icon_toufa"};
@@ -54,33 +45,15 @@ void DressUpListView::onRun() {
 }
 
 void DressUpListView::onAddList(DRESS_UP_LIST category) {
-    const ListItems items = getListItems(category);
+    const ItemRange items = getListItems(category);
     if (items.count == 0) return;
-    Icons icons;
-    auto addIcon = [&](int number, const std::string& iconName, const std::string& picture) {
-        DressUpListIconView* icon = DressUpListIconView::create();
-        if (!icon) return;
-        icon->setIconName(iconName);
-        icon->setIconNum(number);
-        icon->setIconStyle(category);
-        icon->setListView(this);
-        icon->addFile(picture);
-        icons.emplace_back(icon);
-    };
-    addIcon(0, "", "clear.png");
-    for (int n = 1; n <= items.count; ++n)
-        addIcon(n, items.iconName, std::string(items.picture) + std::to_string(n) + ".png");
+    Icons icons = makeIcons<DressUpListIconView>(category, items);
     setIsDroped(true);
-    addIconView(std::move(icons), LIST_VERTICAL);
-    onListVisible(true);
-    onRunEndSlideStart();
+    onShowIcons(std::move(icons));
 }
 
 void DressUpListView::onDropListBegan(fw::Touch* touch) {
-    ZelkListIconView* icon = getTouchedIcon();
-    if (!icon) return;
-    setDropNode(icon);
-    onDropBegin(touch, icon->getFileName(), false, false);
+    onDropTouchedIconBegan(touch);
 }
 
 void DressUpListView::onDropListMoved(fw::Touch* touch) {
@@ -88,13 +61,5 @@ void DressUpListView::onDropListMoved(fw::Touch* touch) {
 }
 
 void DressUpListView::onDropListEnded(fw::Touch* touch) {
-    ZelkListIconView* touched = getTouchedIcon();
-    if (!touched) return;
-    for (const auto& icon : getIcons())
-        icon->onClickEffect(icon.get() == touched);
-    if (fw::Sprite* copy = getDropingView()) copy->setVisible(false);
-    // The icon set may be rebuilt by what the item does; the touched icon stays alive for the end.
-    fw::RefPtr<ZelkListIconView> keep(touched);
-    touched->onClick();
-    onDropEnd(touch);
+    onDropTouchedIconEnded(touch);
 }

@@ -1,18 +1,14 @@
 #include "wardrobe/DressUpToolView.h"
 
-#include "frame/DesignCanvas.h"
-#include "frame/ZelkReaderManager.h"
 #include "wardrobe/DRESS_UP_LIST.h"
 #include "wardrobe/DressUpTool1View.h"
 #include "wardrobe/DressUpView.h"
+#include "wardrobe/WardrobeBars.h"
 
 #include <optional>
 #include <string>
 
 namespace {
-
-constexpr float kSelectedScale = 1.15f;
-constexpr fw::Color3B kSelectedTint{166, 166, 166};
 
 std::optional<DRESS_UP_LIST> getButtonList(const std::string& name) {
     if (name == "toufa") return DRESS_UP_TOUFA;
@@ -33,11 +29,7 @@ DressUpToolView* DressUpToolView::create() {
 }
 
 void DressUpToolView::onRun() {
-    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio(
-            "dressup_ui.csb", ALIGN_CENTER_BOTTOM, SCALE_FULL_X, kDesignWidth, kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
+    WardrobeBars::onLoadBar(*this, "dressup_ui.csb");
 }
 
 // The bar already played the click sound for this tap.
@@ -45,14 +37,7 @@ void DressUpToolView::onToolClick(fw::Touch*) {
     fw::Node* click = getClickNode();
     if (!click) return;
     onInitTool();
-    for (fw::Node* group : getToolGroups()) {
-        for (fw::Node* button : group->getChildren()) {
-            button->setScale(1.0f);
-            button->setColor(fw::Color3B::white());
-        }
-    }
-    click->setScale(kSelectedScale);
-    click->setColor(kSelectedTint);
+    WardrobeBars::onMarkButton(getToolGroups(), click);
 
     auto* view = dynamic_cast<DressUpView*>(getParent());
     const std::optional<DRESS_UP_LIST> list = getButtonList(click->getName());

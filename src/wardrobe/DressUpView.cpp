@@ -11,6 +11,7 @@
 #include "wardrobe/DressUpListView.h"
 #include "wardrobe/DressUpTool1View.h"
 #include "wardrobe/DressUpToolView.h"
+#include "wardrobe/WardrobeBars.h"
 
 #include <string>
 
@@ -50,7 +51,7 @@ void DressUpView::onRun() {
         addChild(m_listView);
         m_listView->setVisible(false);
     }
-    const float y = -150.0f * (getUINode() ? getUINode()->getScaleY() : 1.0f);
+    const float y = WardrobeBars::getClosedY(getUINode());
     if (m_toolView) m_toolView->setPosition(0.0f, y);
     if (m_tool1View) {
         m_tool1View->setPosition(0.0f, y);

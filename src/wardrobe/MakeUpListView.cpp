@@ -8,14 +8,8 @@
 
 namespace {
 
-struct ListItems {
-    int count;
-    const char* picture;
-    const char* iconName;
-};
-
 // The items of a list category (2 … 13); none for any other value.
-ListItems getListItems(int category) {
+ZelkListView::ItemRange getListItems(int category) {
     static const std::string kMeiMao[] = {"icon_meimao1", "icon_meimao2", "icon_meimao3", "icon_meimao4"};
     static const std::string kJieMao[] = {"icon_jiemao1", "icon_jiemao2", "icon_jiemao3", "icon_jiemao4"};
     switch (category) {
@@ -59,27 +53,11 @@ void MakeUpListView::onRun() {
 void MakeUpListView::onAddList(MAKE_UP_LIST category) {
     if (category == m_currentList) return;
     m_currentList = category;
-    const ListItems items = getListItems(category);
+    const ItemRange items = getListItems(category);
     // No list, no icons: a clear icon made for nothing would never be handed over.
     if (items.count == 0) {
         onListVisible(false);
         return;
     }
-    Icons icons;
-    auto addIcon = [&](int number, const std::string& iconName, const std::string& picture) {
-        MakeUpListIconView* icon = MakeUpListIconView::create();
-        if (!icon) return;
-        icon->setIconName(iconName);
-        icon->setIconNum(number);
-        icon->setIconStyle(category);
-        icon->setListView(this);
-        icon->addFile(picture);
-        icons.emplace_back(icon);
-    };
-    addIcon(0, "", "clear.png");
-    for (int n = 1; n <= items.count; ++n)
-        addIcon(n, items.iconName, std::string(items.picture) + std::to_string(n) + ".png");
-    addIconView(std::move(icons), LIST_VERTICAL);
-    onListVisible(true);
-    onRunEndSlideStart();
+    onShowIcons(makeIcons<MakeUpListIconView>(category, items));
 }

@@ -12,11 +12,10 @@
 #include "fw/scene/RenderTexture.h"
 #include "fw/scene/Sprite.h"
 #include "wardrobe/ZelkListIconView.h"
+#include "wardrobe/ZelkListView.h"
 
 #include <array>
 #include <cmath>
-
-using AddOperation = void (SaveFaceView::*)(bool, ZelkListIconView*, const fw::Vec2&);
 
 // One clothing category: where its layers are, how its pictures are named, and its state in ZelkData.
 struct SaveFaceView::Category {
@@ -42,6 +41,31 @@ enum CategoryIndex : std::size_t {
     kManShangYi, kManXiaYi, kManJinXiaYi, kManChangXieZi, kManXieZi, kManShouChi, kManTouFa, kManTouShi,
     kCategoryCount
 };
+
+// The prince's outfit pairs: once `piece` is on, `clear` come off and `partner` is at least item 1.
+struct ManPair {
+    std::size_t piece;
+    std::array<std::size_t, 2> clear;
+    std::size_t partner;
+};
+
+constexpr std::array<ManPair, 4> kManPairs{{
+    {kManXiaYi, {kManJinXiaYi, kManChangXieZi}, kManXieZi},
+    {kManXieZi, {kManJinXiaYi, kManChangXieZi}, kManXiaYi},
+    {kManJinXiaYi, {kManXiaYi, kManXieZi}, kManChangXieZi},
+    {kManChangXieZi, {kManXiaYi, kManXieZi}, kManJinXiaYi},
+}};
+
+const ManPair& getManPair(std::size_t piece) {
+    for (const ManPair& pair : kManPairs)
+        if (pair.piece == piece) return pair;
+    return kManPairs.front();
+}
+
+fw::Vec2 toWorld(const fw::Node* node) {
+    const fw::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
 
 constexpr float kTurnSeconds = 0.15f;
 constexpr unsigned kTurns = 2;
@@ -128,20 +152,21 @@ bool SaveFaceView::addCategory(std::size_t index, bool withEffect, ZelkListIconV
     return true;
 }
 
-void SaveFaceView::enforcePair(std::initializer_list<std::size_t> clear, std::size_t partner) {
+void SaveFaceView::addManPairPiece(std::size_t index, bool withEffect, ZelkListIconView* icon,
+                                   const fw::Vec2& from) {
+    const ManPair& pair = getManPair(index);
     ZelkData* data = ZelkData::getInstance();
-    for (std::size_t index : clear) {
-        const Category& category = getCategory(index);
-        if ((data->*category.get)() > 0) {
-            (data->*category.set)(0);
-            (this->*category.add)(false, nullptr, fw::Vec2());
-        }
+    auto get = [&](std::size_t category) { return (data->*getCategory(category).get)(); };
+    auto set = [&](std::size_t category, int value) { (data->*getCategory(category).set)(value); };
+    const bool worn = get(index) >= 1;
+    if (worn) {
+        for (std::size_t other : pair.clear)
+            if (get(other) > 0) set(other, 0);
+        if (get(pair.partner) < 1) set(pair.partner, 1);
     }
-    const Category& category = getCategory(partner);
-    if ((data->*category.get)() < 1) {
-        (data->*category.set)(1);
-        (this->*category.add)(false, nullptr, fw::Vec2());
-    }
+    if (!addCategory(index, withEffect, icon, from)) return;
+    for (std::size_t other : {pair.clear[0], pair.clear[1], pair.partner})
+        addCategory(other, false, nullptr, fw::Vec2());
 }
 
 void SaveFaceView::addTouFa(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from) {
@@ -181,19 +206,19 @@ void SaveFaceView::addManShangYi(bool withEffect, ZelkListIconView* icon, const 
 }
 
 void SaveFaceView::addManXiaYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from) {
-    if (addCategory(kManXiaYi, withEffect, icon, from)) enforcePair({kManJinXiaYi, kManChangXieZi}, kManXieZi);
+    addManPairPiece(kManXiaYi, withEffect, icon, from);
 }
 
 void SaveFaceView::addManJinXiaYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from) {
-    if (addCategory(kManJinXiaYi, withEffect, icon, from)) enforcePair({kManXiaYi, kManXieZi}, kManChangXieZi);
+    addManPairPiece(kManJinXiaYi, withEffect, icon, from);
 }
 
 void SaveFaceView::addManChangXieZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from) {
-    if (addCategory(kManChangXieZi, withEffect, icon, from)) enforcePair({kManXiaYi, kManXieZi}, kManJinXiaYi);
+    addManPairPiece(kManChangXieZi, withEffect, icon, from);
 }
 
 void SaveFaceView::addManXieZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from) {
-    if (addCategory(kManXieZi, withEffect, icon, from)) enforcePair({kManJinXiaYi, kManChangXieZi}, kManXiaYi);
+    addManPairPiece(kManXieZi, withEffect, icon, from);
 }
 
 void SaveFaceView::addManShouChi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from) {
@@ -242,6 +267,22 @@ void SaveFaceView::addListIcon(fw::Node* target, ZelkListIconView* icon, const f
              if (view->isRunning()) view->onArrive(category);
              flying->removeFromParent();
          })}));
+}
+
+void SaveFaceView::onPutOn(ZelkListIconView* icon, const ListCategory& category) {
+    if (!icon) return;
+    ZelkData* data = ZelkData::getInstance();
+    const int n = icon->getIconNum();
+    if (n == 0) {
+        (data->*category.setter)(category.clearValue);
+        (this->*category.operation)(false, nullptr, fw::Vec2());
+        return;
+    }
+    const auto* list = dynamic_cast<const ZelkListView*>(icon->getListView());
+    const fw::Sprite* copy = list ? list->getDropingView() : nullptr;
+    const fw::Vec2 from = copy ? toWorld(copy) : toWorld(icon);
+    (data->*category.setter)(n);
+    (this->*category.operation)(true, icon, from);
 }
 
 void SaveFaceView::onSaveFace() {

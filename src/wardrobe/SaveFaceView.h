@@ -4,9 +4,9 @@
 #include "fw/math/Vec2.h"
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 
+class ZelkData;
 class ZelkListIconView;
 
 // Base of the scene views that show the dressed character. Each add operation rebuilds one clothing layer
@@ -15,6 +15,16 @@ class ZelkListIconView;
 // captures the made-up face (onSaveFace) and shows the captured face in a later scene (onAddSaveFace).
 class SaveFaceView : public ZelkBaseView {
 public:
+    using AddOperation = void (SaveFaceView::*)(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+
+    // What an item of a dress-up or prince list does: the ZelkData setter of its number, the number its clear
+    // icon stores, and the add operation that shows it.
+    struct ListCategory {
+        void (ZelkData::*setter)(int);
+        int clearValue;
+        AddOperation operation;
+    };
+
     void addTouFa(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
     void addTouShi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
     void addErHuan(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
@@ -25,7 +35,8 @@ public:
     void addXieZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
     void addManShangYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
     // The four trousers and boots operations keep the prince in trousers with short boots or in long
-    // trousers with long boots.
+    // trousers with long boots. Given an icon, they apply that pair to ZelkData before the flight, so that
+    // a flight cut short (a scene change) leaves no forbidden pair behind; the layers follow on arrival.
     void addManXiaYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
     void addManJinXiaYi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
     void addManChangXieZi(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
@@ -37,6 +48,10 @@ public:
     // Flies the icon's picture (two turns, 0.6 s) from `from` to `target` on the effects layer, then rebuilds
     // the layer of `category` (a category word: "toufa", "manxiayi", …) with its effect.
     void addListIcon(fw::Node* target, ZelkListIconView* icon, const fw::Vec2& from, const std::string& category);
+
+    // The tap or drop of `icon` in a list of `category`: stores its number and flies its picture from the
+    // drop point (or the icon) onto the character; the clear icon stores the clear value and shows it at once.
+    void onPutOn(ZelkListIconView* icon, const ListCategory& category);
 
     // Renders the UI node's "face" into a new window-sized saved face held by ZelkData; nothing without a
     // "face".
@@ -50,8 +65,8 @@ private:
     [[nodiscard]] static const Category& getCategory(std::size_t index);
     // Returns whether the layer was rebuilt now with an item on (number at least 1).
     bool addCategory(std::size_t index, bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
-    // After a prince piece was put on: takes off the other pair's pieces and puts item 1 of the partner on.
-    void enforcePair(std::initializer_list<std::size_t> clear, std::size_t partner);
+    // A prince piece of the outfit pairs: `index` is one of trousers, short boots, long trousers, long boots.
+    void addManPairPiece(std::size_t index, bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
     // Runs the add operation of the category word, with its arrival effect.
     void onArrive(const std::string& category);
 };

@@ -4,6 +4,7 @@
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/events/Touch.h"
+#include "fw/scene/Sprite.h"
 #include "locks/ZelkLockManager.h"
 #include "scenes/CollectionManager.h"
 
@@ -53,6 +54,49 @@ bool ZelkListView::getIsDroped() const {
 
 void ZelkListView::setIsDroped(bool droped) {
     m_isDroped = droped;
+}
+
+ZelkListView::Icons ZelkListView::makeIcons(int style, const ItemRange& items, ZelkListIconView* (*create)()) {
+    Icons icons;
+    auto addIcon = [&](int number, const std::string& iconName, const std::string& picture) {
+        ZelkListIconView* icon = create();
+        if (!icon) return;
+        icon->setIconName(iconName);
+        icon->setIconNum(number);
+        icon->setIconStyle(style);
+        icon->setListView(this);
+        icon->addFile(picture);
+        icons.emplace_back(icon);
+    };
+    addIcon(0, "", "clear.png");
+    for (int n = 1; n <= items.count; ++n)
+        addIcon(n, items.iconName, std::string(items.picture) + std::to_string(n) + ".png");
+    return icons;
+}
+
+void ZelkListView::onShowIcons(Icons icons) {
+    addIconView(std::move(icons), LIST_VERTICAL);
+    onListVisible(true);
+    onRunEndSlideStart();
+}
+
+void ZelkListView::onDropTouchedIconBegan(fw::Touch* touch) {
+    ZelkListIconView* icon = getTouchedIcon();
+    if (!icon) return;
+    setDropNode(icon);
+    onDropBegin(touch, icon->getFileName(), false, false);
+}
+
+void ZelkListView::onDropTouchedIconEnded(fw::Touch* touch) {
+    ZelkListIconView* touched = getTouchedIcon();
+    if (!touched) return;
+    for (const auto& icon : getIcons())
+        icon->onClickEffect(icon.get() == touched);
+    if (fw::Sprite* copy = getDropingView()) copy->setVisible(false);
+    // The icon set may be rebuilt by what the item does; the touched icon stays alive for the end.
+    fw::RefPtr<ZelkListIconView> keep(touched);
+    touched->onClick();
+    onDropEnd(touch);
 }
 
 fw::Node* ZelkListView::getRegion() const {

@@ -6,6 +6,7 @@
 #include "wardrobe/LIST_DIRECTION.h"
 #include "wardrobe/ZelkListIconView.h"
 
+#include <string>
 #include <vector>
 
 // The scrolling list of item icons at the edge of a wardrobe step: owns the icons, gives the table view one
@@ -15,6 +16,13 @@
 class ZelkListView : public ZelkDropView, public fw::TableViewDataSource, public fw::TableViewDelegate {
 public:
     using Icons = std::vector<fw::RefPtr<ZelkListIconView>>;
+
+    // The items of one category: numbers 1 … count, pictures `picture` n ".png", all under one lock name.
+    struct ItemRange {
+        int count;
+        const char* picture;
+        const char* iconName;
+    };
 
     // The move, in window points, past which a gesture drags the touched icon out.
     static constexpr float kDropDistance = 60.0f;
@@ -50,6 +58,14 @@ public:
     void onListVisible(bool visible);
     // Reloads the cells and runs the list from its end back to its start in 0.5 s.
     void onRunEndSlideStart();
+    // The icon set of a category: the clear icon ("clear.png", number 0, no lock name), then the range's
+    // items, all of style `style` and of this list; each made by `create`.
+    template <class Icon>
+    [[nodiscard]] Icons makeIcons(int style, const ItemRange& items) {
+        return makeIcons(style, items, [] () -> ZelkListIconView* { return Icon::create(); });
+    }
+    // Shows `icons` as a vertical list sliding in and running back from its end to its start.
+    void onShowIcons(Icons icons);
     // The size of cell `index`: at least 100 points along the list, the width (or height) of "quyu" across.
     [[nodiscard]] fw::Size getIconSize(std::size_t index) const;
 
@@ -60,7 +76,15 @@ public:
     [[nodiscard]] LIST_DIRECTION getDirection() const { return m_direction; }
     [[nodiscard]] const fw::Vec2& getShownPosition() const { return m_shownPosition; }
 
+protected:
+    // The drag-out of the lists whose items go onto the character: a copy of the touched icon's picture
+    // follows the finger; on release the touched icon alone is marked, its copy hides, its onClick runs (a
+    // drop anywhere counts) and the copy returns to the list.
+    void onDropTouchedIconBegan(fw::Touch* touch);
+    void onDropTouchedIconEnded(fw::Touch* touch);
+
 private:
+    [[nodiscard]] Icons makeIcons(int style, const ItemRange& items, ZelkListIconView* (*create)());
     [[nodiscard]] fw::Node* getRegion() const;
     [[nodiscard]] bool isDropGesture(const fw::Vec2& location) const;
     void endGesture(fw::Touch* touch, fw::Event* event, bool cancelled);

@@ -2,6 +2,7 @@
 #include "fw/image/Texture.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
+#include "fw/render/WideKernels.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/SceneRendering.h"
@@ -887,6 +888,41 @@ TEST(RendererFrames, IncrementalFramesEqualFullRedraws) {
                 worstAgainstStraightforward, uncertainPixels);
 }
 
+// The wide kernels draw exactly what the narrow path draws: sprites turned at many angles, scaled up and
+// down, flipped, tinted, faded, opaque ones hiding others, and hanging over the window's edges.
+TEST(RendererFrames, WideKernelsDrawWhatTheNarrowPathDraws) {
+    if (getVectorWidth() != VectorWidth::Wide) GTEST_SKIP() << "this core has no wide vectors";
+    constexpr int kW = 300, kH = 220;
+    Harness harness{Size(kW, kH)};
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 40; ++i) {
+        Sprite* sprite =
+            Sprite::createWithImage(*randomPicture(rng, 20 + int(rng() % 60), 16 + int(rng() % 50), i % 3));
+        sprite->setPosition(Vec2(kW * (1.2f * unit(rng) - 0.1f), kH * (1.2f * unit(rng) - 0.1f)));
+        sprite->setScale((0.3f + 2.5f * unit(rng)) * (i % 5 == 0 ? -1.0f : 1.0f), 0.3f + 2.5f * unit(rng));
+        if (i % 4 != 3) sprite->setRotation(360 * unit(rng));
+        if (i % 3 == 0) sprite->setOpacity(uint8_t(rng() % 256));
+        if (i % 4 == 1) sprite->setColor(Color3B(uint8_t(rng()), uint8_t(rng()), uint8_t(rng())));
+        harness.scene()->addChild(sprite);
+    }
+    Renderer renderer;
+    renderer.setMode(Renderer::Mode::Reference);
+    Surface wide(kW, kH), narrow(kW, kH);
+    fw::renderFrame(renderer, *harness.scene(), wide);
+    setVectorWidth(VectorWidth::Narrow);
+    fw::renderFrame(renderer, *harness.scene(), narrow);
+    setVectorWidth(VectorWidth::Wide);
+    EXPECT_EQ(maxDifference(wide, narrow), 0);
+    int drawn = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            drawn +=
+                (wide.getPixels()[std::size_t(y) * std::size_t(wide.getStrideBytes() / 4) + std::size_t(x)] &
+                 0xFFFFFF) != 0;
+    EXPECT_GT(drawn, kW * kH / 2);
+}
+
 class RendererDamage : public ::testing::Test {
 protected:
     static constexpr int kW = 200, kH = 150;
@@ -1020,7 +1056,8 @@ TEST_F(RendererDamage, CacheHoldsItsBudgetThroughALongPlay) {
             switch (rng() % 8) {
             case 0:
             case 1:
-                sprite->setPosition(sprite->getPosition() + Vec2(float(int(rng() % 5) - 2), float(int(rng() % 3) - 1)));
+                sprite->setPosition(sprite->getPosition() +
+                                    Vec2(float(int(rng() % 5) - 2), float(int(rng() % 3) - 1)));
                 break;
             case 2:
                 sprite->setPosition(sprite->getPosition() + Vec2(0.3f * unit(rng), 0.2f * unit(rng)));

@@ -176,6 +176,40 @@ TEST_F(SettingsStoreTest, UnchangedSetWritesNothing) {
     EXPECT_GT(fs::file_size(wal), walSize);
 }
 
+// A batch's sets reach another connection together when the outermost batch ends; a batch whose connection
+// closes first keeps nothing, and leaves the next connection's sets saved one by one.
+TEST_F(SettingsStoreTest, BatchSavesItsSetsTogether) {
+    ASSERT_TRUE(store().open(m_dir.path().string()));
+    const char* const kStored = "SELECT key FROM settings ORDER BY key";
+    {
+        SettingsStore::Batch outer(store());
+        EXPECT_TRUE(store().setIntegerForKey("coin", 3));
+        {
+            SettingsStore::Batch inner(store());
+            EXPECT_TRUE(store().setStringForKey("name", "rose"));
+        }
+        EXPECT_TRUE(store().setBoolForKey("done", true));
+        EXPECT_EQ(store().getStringForKey("name"), "rose") << "the batch reads its own sets";
+        EXPECT_TRUE(queryColumn(storeFile(), kStored).empty()) << "nothing shows before the batch ends";
+    }
+    EXPECT_EQ(queryColumn(storeFile(), kStored), (std::vector<std::string>{"coin", "done", "name"}));
+
+    {
+        SettingsStore::Batch cut(store());
+        EXPECT_TRUE(store().setIntegerForKey("lost", 1));
+        reopen();
+        EXPECT_FALSE(store().hasKey("lost"));
+        EXPECT_TRUE(store().setIntegerForKey("kept", 2));
+        EXPECT_EQ(queryColumn(storeFile(), "SELECT value FROM settings WHERE key = 'kept'"),
+                  (std::vector<std::string>{"2"}))
+            << "after the close, sets are saved at once";
+    }
+    reopen();
+    EXPECT_FALSE(store().hasKey("lost"));
+    EXPECT_EQ(store().getIntegerForKey("kept"), 2);
+    EXPECT_EQ(store().getIntegerForKey("coin"), 3);
+}
+
 // A child process opens the store, sets values and dies right after the last set returned; the parent must
 // find everything.
 TEST_F(SettingsStoreTest, SetIsDurableWhenTheProcessDiesRightAfter) {

@@ -9,6 +9,7 @@
 #include "fw/testing/Harness.h"
 #include "fw/ui/Menu.h"
 #include "fw/ui/MenuItemImage.h"
+#include "scenes/TrophyManager.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,8 @@ TEST_F(ButtonTest, NextGoesToThePrinceFromItsSelectionElseToTheMap) {
         CURRENTSCENE from;
         CURRENTSCENE to;
     };
+    // The prince step's trophy is taken as won, so that its award does not hold the next change back.
+    TrophyManager::getInstance()->setOpenTrophy(TrophyManager::kTrophyCount);
     for (const Case& c : {Case{SCENE_PRINCE_SELECT, SCENE_PRINCE}, Case{SCENE_MASK, SCENE_MAP},
                           Case{SCENE_PRINCE, SCENE_MAP}, Case{SCENE_DRESS_UP, SCENE_MAP}}) {
         screens->setCurrentScene(c.from);

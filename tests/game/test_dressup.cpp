@@ -2,7 +2,6 @@
 // its locks, taps, clear icons and drops putting items on the girl, and the category bar with its handle.
 #include "support/GameHarness.h"
 
-#include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkMainLayer.h"
@@ -56,8 +55,6 @@ protected:
         ASSERT_NE(view->getToolView(), nullptr);
         ASSERT_NE(view->getTool1View(), nullptr);
         ASSERT_NE(view->getListView(), nullptr);
-        // At this window shape the pulsing next button grows over the top cell of the list.
-        ZelkButtonLayer::getInstance()->onNextVisible(false);
     }
 
     void leave() {
@@ -87,15 +84,7 @@ protected:
         game.stepSeconds(0.6);
     }
     fw::Vec2 iconCentre(std::size_t index) {
-        const ZelkListIconView& icon = *list()->getIcons().at(index);
-        fw::TableView* table = list()->getTableView();
-        for (const fw::Vec2& offset : {table->maxContainerOffset(), table->minContainerOffset()}) {
-            if (table->containsWindowPoint(GameHarness::getWorldCenter(icon))) break;
-            table->setContentOffset(offset);
-            game.stepFrames(1);
-        }
-        EXPECT_TRUE(table->containsWindowPoint(GameHarness::getWorldCenter(icon)));
-        return GameHarness::getWorldCenter(icon);
+        return game.scrollIntoView(*list()->getTableView(), *list()->getIcons().at(index));
     }
     void tapIcon(std::size_t index) { game.tap(iconCentre(index)); }
     void drag(const fw::Vec2& from, const fw::Vec2& to) {

@@ -307,11 +307,11 @@ TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
         {SCENE_MAP, banner, false},
         {SCENE_MASK, interstitial, false},
         {SCENE_SPA, interstitial, false},
-        // The make-up and dress-up views ask for their first-entry interstitial themselves.
+        // The make-up, dress-up and prince views ask for their first-entry interstitial themselves.
         {SCENE_MAKE_UP, interstitial, false},
         {SCENE_DRESS_UP, interstitial, false},
         {SCENE_PRINCE_SELECT, {"hideBanner", "showBanner", "showSplash"}, false},
-        {SCENE_PRINCE, banner, false},
+        {SCENE_PRINCE, interstitial, false},
         {SCENE_TROPHY, banner, true},
         {SCENE_SHOW, banner, true},
         {0, {"hideBanner"}, false},

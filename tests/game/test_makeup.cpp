@@ -108,17 +108,8 @@ protected:
         view->onAddList(category);
         game.stepSeconds(0.6);
     }
-    // Scrolls the list to its last or its first cells first when the icon is out of view.
     void tapIcon(std::size_t index) {
-        const ZelkListIconView& icon = *list()->getIcons().at(index);
-        fw::TableView* table = list()->getTableView();
-        for (const fw::Vec2& offset : {table->maxContainerOffset(), table->minContainerOffset()}) {
-            if (table->containsWindowPoint(GameHarness::getWorldCenter(icon))) break;
-            table->setContentOffset(offset);
-            game.stepFrames(1);
-        }
-        ASSERT_TRUE(table->containsWindowPoint(GameHarness::getWorldCenter(icon)));
-        game.tap(GameHarness::getWorldCenter(icon));
+        game.tap(game.scrollIntoView(*list()->getTableView(), *list()->getIcons().at(index)));
     }
 
     // Presses `node`, leaves the bar upwards and strokes across the face, then lets go.

@@ -12,11 +12,9 @@ for n in $(seq 1 12); do cards="$cards, ('collection$n', 'bool', 1)"; done
 seed_store "('yinsi_agree', 'bool', 1)$cards"
 cp "$WORK/data/settings.sqlite" "$WORK/seeded.sqlite"
 
-# spot X Y COLOUR SHOT: the pixel check of design point (X, Y) of the scene, in picture pixels from the top left.
+# spot X Y COLOUR SHOT: the pixel check of design point (X, Y) of the scene.
 spot() {
-    read -r px py < <(awk -v W="$w" -v H="$h" -v X="$1" -v Y="$2" 'BEGIN { s = W / 768; if (H / 1024 < s) s = H / 1024;
-        printf "%d %d\n", W / 2 + (X - 384) * s - 2, H - Y * s - 2 }')
-    check png "$out/$4.png" "$size" "$px,$py,4,4=$3"
+    check png "$out/$4.png" "$size" "$(design_spot "$w" "$h" "$1" "$2" "$3")"
 }
 
 check_mask() {

@@ -1,7 +1,7 @@
 # The dress-up step played as a player would, at 3:4 and 9:19.5: from the map into the step, a dress tapped
 # in its list, a necklace dragged out of its list and dropped far from the girl, the shoes button sliding the
 # bars down with the list kept, the handle opening and closing the bars. Shots before, dressed, shoes and
-# closed; the items must lie on the girl at both shapes.
+# closed; the items must lie on the girl at both shapes (dressup_play.awk).
 source "$(dirname "$0")/lib.sh"
 [ -n "$PACK" ] || fail "no content pack given"
 # Consent given, every card found and the step's trophy already won, so that no award comes over the list.
@@ -10,35 +10,11 @@ for n in 1 2 3 4 5 6 7 8 9 10 11 12; do cards="$cards, ('collection$n', 'bool', 
 seed_store "('yinsi_agree', 'bool', 1), ('trophy', 'int', 4)$cards"
 cp "$WORK/data/settings.sqlite" "$WORK/seeded.sqlite"
 
-# The list's table centre is its third cell (item 2) once the list has run back to its start.
-write_script() {
-    awk -v W="$1" -v H="$2" 'BEGIN {
-        bar = "@:DressUpToolView/tool/tool1/"
-        print "wait 2.5"
-        print "tap @:HomeView/start"; print "wait 2"
-        print "tap @:SelectGirlView/select_girl#1"; print "wait 2"
-        print "tap @:MapView/step4"; print "wait 2.5"
-        print "dump before"; print "shot before"
-        print "tap " bar "lianyiqun"; print "wait 0.8"
-        print "tap @:DressUpListView/quyu/:TableView"; print "wait 1.2"
-        print "tap " bar "xianglian"; print "wait 0.8"
-        printf "drag @:DressUpListView/quyu/:TableView %d %d 0.5\n", W * 0.05, H * 0.9
-        print "wait 1.2"
-        print "dump dressed"; print "shot dressed"
-        print "tap " bar "xiezi"; print "wait 0.8"
-        print "dump shoes"; print "shot shoes"
-        print "tap @:DressUpTool1View/open"; print "wait 0.8"
-        print "dump opened"
-        print "tap @:DressUpTool1View/close"; print "wait 0.8"
-        print "dump closed"; print "shot closed"
-    }'
-}
-
 for size in 768x1024 1080x2340; do
     out=$WORK/$size
     mkdir -p "$out/data"
     cp "$WORK/seeded.sqlite" "$out/data/settings.sqlite"
-    write_script "${size%x*}" "${size#*x}" >"$WORK/dressup-$size.script"
+    awk -v W="${size%x*}" -v H="${size#*x}" -f "$SCRIPTS/dressup_play.awk" >"$WORK/dressup-$size.script"
     run_host 0 "dressup-$size" --headless --size "$size" --seed 5 --data "$out/data" --out "$out" \
         --script "$WORK/dressup-$size.script"
     for shot in before dressed shoes closed; do
@@ -64,5 +40,7 @@ for size in 768x1024 1080x2340; do
     check dump "$out/opened.json" node close visible true
     check dump "$out/opened.json" node open visible false
     check dump "$out/closed.json" node open visible true
+    # Shoes 2 tapped while the bars were down.
+    check boxes "$out/closed.json" on texture:4/3/xie2.png texture:4/1/shenti1.png "$PACK"
     check log "$out/host.jsonl" has method='"showInterstitial"'
 done

@@ -40,3 +40,11 @@ seed_store() {
     sqlite3 "$WORK/data/settings.sqlite" "INSERT OR REPLACE INTO settings VALUES $1;" ||
         fail "cannot seed the settings store"
 }
+
+# design_spot W H X Y COLOUR: the 5x5 region of a W x H shot around the point (X, Y) of a 768x1024 layout that
+# the game places bottom-centre at the small scale, as a runner_check png spot (pixels from the top left).
+design_spot() {
+    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v c="$5" 'BEGIN {
+        s = W / 768 < H / 1024 ? W / 768 : H / 1024
+        printf "%d,%d,5,5=%s", W / 2 + (x - 384) * s - 2, H - y * s - 2, c }'
+}

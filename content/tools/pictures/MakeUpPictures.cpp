@@ -460,7 +460,8 @@ void addMakeUpPictures(RecipeList& recipes) {
 
     recipes.push_back({"common/makeup/bg.png", 768, 1024, drawVanityRoom});
     recipes.push_back({"common/makeup/ui_bg.png", 768, 200, drawBarBack});
-    recipes.push_back({"common/makeup/list_bg.png", 160, 660, drawListBack});
+    // Short enough that the lists' tops stay under the bar's pulsing "next" button.
+    recipes.push_back({"common/makeup/list_bg.png", 160, 560, drawListBack});
 }
 
 } // namespace content

@@ -28,6 +28,7 @@ void rankNodes(const Node* node, std::unordered_map<const Node*, std::size_t>& r
 // A listener leaves with no touch claimed, so that registering it again serves it afresh.
 void EventDispatcher::unregister(EventListener& listener) {
     listener.m_node = nullptr;
+    listener.m_owner = nullptr;
     listener.m_dispatcher = nullptr;
     if (listener.getType() == EventListener::Type::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne&>(listener).m_claimed.clear();
@@ -83,8 +84,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForNode(const Node* node) {
-    for (auto& listener : m_listeners)
+    for (auto& listener : m_listeners) {
+        if (listener->m_owner == node) listener->m_owner = nullptr;
         if (listener->m_dispatcher == this && listener->m_node == node) unregister(*listener);
+    }
     m_pausedNodes.erase(node);
     if (!m_dispatching) compact();
 }
@@ -117,7 +120,7 @@ void EventDispatcher::compact() {
         m_listeners.end());
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
+std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) const {
     std::vector<EventListener*> negative, sceneGraph, positive;
     for (auto& listener : m_listeners) {
         if (listener->m_dispatcher != this || listener->m_type != type) continue;
@@ -165,6 +168,29 @@ bool isServed(const EventListener* listener, const EventDispatcher* dispatcher,
 }
 
 } // namespace
+
+std::vector<Node*> EventDispatcher::getTouchListenerNodes() const {
+    std::vector<Node*> nodes;
+    for (EventListener* listener : orderedListeners(EventListener::Type::TouchOneByOne)) {
+        Node* node = listener->getSceneGraphNode();
+        if (!node) node = listener->getOwner();
+        if (node && node->isRunning() && isServed(listener, this, m_pausedNodes) &&
+            std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+            nodes.push_back(node);
+    }
+    return nodes;
+}
+
+std::vector<Node*> EventDispatcher::getNodesClaimingTouch(int touchId) const {
+    std::vector<Node*> nodes;
+    for (EventListener* listener : orderedListeners(EventListener::Type::TouchOneByOne)) {
+        Node* node = listener->getSceneGraphNode();
+        if (!node) node = listener->getOwner();
+        if (node && static_cast<EventListenerTouchOneByOne*>(listener)->hasClaimed(touchId))
+            nodes.push_back(node);
+    }
+    return nodes;
+}
 
 void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch& touch) {
     std::vector<RefPtr<EventListener>> listeners;

@@ -33,6 +33,11 @@ public:
     void resumeEventListenersForNode(const Node* node);
     void removeAllEventListeners();
     [[nodiscard]] std::size_t getListenerCount() const;
+    // The nodes whose touch listeners a touch would be served to now, in the order it reaches them, each once:
+    // a scene-graph listener's node, a fixed-priority listener's running owner (EventListener::getOwner).
+    [[nodiscard]] std::vector<Node*> getTouchListenerNodes() const;
+    // The nodes (as above) whose listeners hold the touch `touchId`: those that claimed it when it began.
+    [[nodiscard]] std::vector<Node*> getNodesClaimingTouch(int touchId) const;
 
     // The scene whose drawing order ranks the scene-graph listeners.
     void setSceneRoot(Node* root) { m_sceneRoot = root; }
@@ -43,7 +48,7 @@ public:
 private:
     static void unregister(EventListener& listener);
     void append(EventListener* listener);
-    std::vector<EventListener*> orderedListeners(EventListener::Type type);
+    std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
     void compact();
 
     std::vector<RefPtr<EventListener>> m_listeners;

@@ -23,9 +23,14 @@ public:
     [[nodiscard]] Node* getSceneGraphNode() const { return m_node; }
     // The dispatcher it is registered with; null while unregistered.
     [[nodiscard]] EventDispatcher* getDispatcher() const { return m_dispatcher; }
+    // The node whose handlers the listener calls, when it was created bound to one, also for a fixed priority;
+    // null once that node has gone or the listener was unregistered. Inspection uses it to tell what a
+    // fixed-priority listener belongs to.
+    [[nodiscard]] Node* getOwner() const { return m_owner; }
 
 protected:
     explicit EventListener(Type type) : m_type(type) {}
+    void setOwner(Node* owner) { m_owner = owner; }
 
 private:
     friend class EventDispatcher;
@@ -33,6 +38,7 @@ private:
     bool m_enabled = true;
     int m_fixedPriority = 0;
     Node* m_node = nullptr;
+    Node* m_owner = nullptr;
     EventDispatcher* m_dispatcher = nullptr;
 };
 

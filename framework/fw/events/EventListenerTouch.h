@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace fw {
@@ -16,10 +17,12 @@ class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
     bool init() { return true; }
-    // A listener whose callbacks call the handler's onTouchBegan/Moved/Ended/Cancelled(Touch*, Event*).
+    // A listener whose callbacks call the handler's onTouchBegan/Moved/Ended/Cancelled(Touch*, Event*). A
+    // handler that is a node becomes the listener's owner.
     template <class Handler>
     static EventListenerTouchOneByOne* createBoundTo(Handler* handler) {
         EventListenerTouchOneByOne* listener = create();
+        if constexpr (std::is_convertible_v<Handler*, Node*>) listener->setOwner(handler);
         listener->onTouchBegan = [handler](Touch* t, Event* e) { return handler->onTouchBegan(t, e); };
         listener->onTouchMoved = [handler](Touch* t, Event* e) { handler->onTouchMoved(t, e); };
         listener->onTouchEnded = [handler](Touch* t, Event* e) { handler->onTouchEnded(t, e); };

@@ -1,6 +1,7 @@
 #include "fw/image/Image.h"
 
 #include "fw/base/Log.h"
+#include "fw/image/PlainPng.h"
 #include "fw/io/FileUtils.h"
 #include "fw/math/MulByte.h"
 
@@ -24,9 +25,7 @@ namespace fw {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
-// Deflate spends at least two bits on a run of 258 bytes: no stream expands further than this.
-constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr int kMaxSide = int(kMaxPictureSide);
 
 // Pictures are refused above kMaxSide per side, or when the byte count would not fit in size_t.
 bool isAcceptableSize(unsigned long width, unsigned long height) {
@@ -343,6 +342,9 @@ bool decode(const uint8_t* data, std::size_t length, const std::string& name, co
     std::string error;
     switch (Image::detectFormat(data, length)) {
     case ImageFormat::Png:
+        if (decodePlainPng(data, length, limits.maxPixels, picture.layout, picture.pixels, picture.width,
+                           picture.height))
+            return true;
         if (decodePng(data, length, limits, picture, error)) return true;
         log("image", "cannot decode PNG %s: %s", what, error.c_str());
         return false;

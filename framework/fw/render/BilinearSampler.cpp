@@ -1,5 +1,7 @@
 #include "fw/render/BilinearSampler.h"
 
+#include "fw/render/WideKernels.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -132,6 +134,21 @@ void BilinearSampler::narrowToContent(int v, int& u1, int& u2) const {
     int i0 = 0, i1 = u2 - u1;
     keepSteps(sx, m_transform.xx, xlo, xhi, i0, i1);
     keepSteps(sy, m_transform.yx, ylo, yhi, i0, i1);
+    if (m_outline && i0 < i1) m_outline->narrow(sx, sy, i0, i1);
+    u2 = u1 + i1;
+    u1 += i0;
+}
+
+void BilinearSampler::narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, int& u2) const {
+    if (box.x2 - box.x1 < 2 || box.y2 - box.y1 < 2 || u2 <= u1) {
+        u2 = u1;
+        return;
+    }
+    int64_t sx = 0, sy = 0;
+    start(u1, v, sx, sy);
+    int i0 = 0, i1 = u2 - u1;
+    keepSteps(sx, m_transform.xx, int64_t(box.x1) << 16, int64_t(box.x2 - 1) << 16, i0, i1);
+    keepSteps(sy, m_transform.yx, int64_t(box.y1) << 16, int64_t(box.y2 - 1) << 16, i0, i1);
     u2 = u1 + i1;
     u1 += i0;
 }
@@ -142,6 +159,7 @@ int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32
     int64_t sx = x, sy = y;
     auto tap = [&](int64_t px, int64_t py) { return m_pixels + std::ptrdiff_t(py >> 16) * stride + std::ptrdiff_t(px >> 16); };
     auto dx = [](int64_t px) { return uint32_t((px >> 9) & 0x7F); };
+    if (m_wideSafe) i += sampleTurnedWide(m_pixels, m_stride, sx, sy, ux, uy, end - i, out + i);
 #if defined(__SSE2__)
     const WeightLanes& w = weightLanes();
     for (; i + 2 <= end; i += 2, sx += 2 * ux, sy += 2 * uy) {

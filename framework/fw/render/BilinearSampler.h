@@ -1,10 +1,12 @@
 #pragma once
 
+#include "fw/render/ContentOutline.h"
 #include "fw/render/DisplayList.h"
 
 #include <pixman.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace fw {
 
@@ -17,17 +19,23 @@ public:
     BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,
                     const FixedAffine& transform)
         : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4),
-          m_transform(transform), m_content{0, 0, width, height} {}
-    // Only the picture's pixels in `content` (x2, y2 exclusive) are other than 0.
+          m_transform(transform), m_content{0, 0, width, height}, m_wideSafe(fitsWideKernel()) {}
+    // Only the picture's pixels in `content` (x2, y2 exclusive) are other than 0, and within `outline` when
+    // given (kept by the caller while the sampler is used).
     BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,
-                    const FixedAffine& transform, const pixman_box32_t& content)
+                    const FixedAffine& transform, const pixman_box32_t& content,
+                    const ContentOutline* outline = nullptr)
         : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4),
-          m_transform(transform), m_content(content) {}
+          m_transform(transform), m_content(content), m_wideSafe(fitsWideKernel()) {
+        if (outline && outline->isBounded()) m_outline.emplace(*outline, transform.xx, transform.yx);
+    }
 
     // Writes the samples of local pixels (u, v) … (u + count - 1, v).
     void sampleRow(int u, int v, int count, uint32_t* out) const;
     // Narrows [u1, u2) of row v to the pixels whose sample may be other than 0 (u2 <= u1 when none).
     void narrowToContent(int v, int& u1, int& u2) const;
+    // Narrows [u1, u2) of row v to the pixels all four of whose taps lie in `box` of the picture.
+    void narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, int& u2) const;
 
 private:
     // The first sample position of row v from column u, in 16.16 texels, less half a texel.
@@ -35,6 +43,13 @@ private:
     // Samples the steps [i, end) from the position (x, y), all of whose taps lie inside the picture; leaves
     // (x, y) at step `end` and returns it.
     int sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const;
+    // Whether the wide kernel's 32-bit offsets and steps hold this picture and transform.
+    [[nodiscard]] bool fitsWideKernel() const {
+        constexpr int64_t kStepLimit = int64_t(1) << 27;
+        return int64_t(m_height) * m_stride < (int64_t(1) << 30) && m_width < (1 << 14) &&
+               m_transform.xx < kStepLimit && m_transform.xx > -kStepLimit && m_transform.yx < kStepLimit &&
+               m_transform.yx > -kStepLimit;
+    }
 
     const uint32_t* m_pixels;
     int m_width;
@@ -42,6 +57,8 @@ private:
     int m_stride;
     FixedAffine m_transform;
     pixman_box32_t m_content;
+    bool m_wideSafe;
+    std::optional<ContentOutline::Row> m_outline;
 };
 
 } // namespace fw

@@ -5,6 +5,7 @@
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/DisplayList.h"
 #include "fw/render/ScaledSampler.h"
+#include "fw/render/WideKernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,9 @@
 namespace fw {
 
 namespace {
+
+// Columns of a turned sprite drawn down a part's rows at a time.
+constexpr int kTurnedColumns = 64;
 
 uint16_t expand(unsigned value) {
     return uint16_t(value * 257u);
@@ -104,7 +108,7 @@ void modulate(pixman_image_t* image, const Modulation& m) {
 
 // dst = src (modulated by m when given) OVER dst, for `count` pixels, rounded as pixman rounds.
 void overRow(const uint32_t* src, uint32_t* dst, int count, const Modulation* m) {
-    int x = 0;
+    int x = overRowWide(src, dst, count, m ? m->factor : nullptr);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
     const __m128i factors = m ? factorLanes(*m) : zero;
@@ -153,6 +157,8 @@ pixman_color_t premultipliedColor(const Color4B& c) {
 void CommandPainter::beginFrame(std::size_t commands) {
     m_scaled.clear();
     m_scaled.resize(commands);
+    m_outlines.clear();
+    m_outlines.resize(commands);
 }
 
 void CommandPainter::paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
@@ -163,7 +169,7 @@ void CommandPainter::paint(const DrawCommand& command, std::size_t slot, pixman_
         return;
     }
     if (command.rotated) {
-        paintRotated(command, target, region, area);
+        paintRotated(command, slot, target, region, area);
         return;
     }
     paintScaled(command, slot, target, region, area);
@@ -225,31 +231,55 @@ ScaledSampler CommandPainter::scaledSampler(const DrawCommand& command, int u1, 
                          command.texture->getRowContents().data() + command.source.y1, command.source.x1);
 }
 
-BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command) {
+ContentOutline CommandPainter::outlineOf(const DrawCommand& command) {
+    const std::vector<RowContent>& rows = command.texture->getRowContents();
+    if (rows.size() < std::size_t(command.source.y2)) return ContentOutline();
+    return ContentOutline(rows.data() + command.source.y1, command.source.x1, command.source.x2 - command.source.x1,
+                          command.source.y2 - command.source.y1);
+}
+
+BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command, const ContentOutline* outline) {
     int stride = 0;
     const uint32_t* corner = sourceCorner(command, stride);
     const PixelBox content = intersectBoxes(command.texture->getContentBox(), command.source);
     const PixelBox local{content.x1 - command.source.x1, content.y1 - command.source.y1,
                          content.x2 - command.source.x1, content.y2 - command.source.y1};
     return BilinearSampler(corner, command.source.x2 - command.source.x1, command.source.y2 - command.source.y1,
-                           stride, command.sampling, isBoxEmpty(content) ? PixelBox{0, 0, 0, 0} : local);
+                           stride, command.sampling, isBoxEmpty(content) ? PixelBox{0, 0, 0, 0} : local, outline);
 }
 
-void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* target,
+void CommandPainter::paintRotated(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
                                   const PixelRegion& region, const PixelBox& area) {
-    const BilinearSampler sampler = rotatedSampler(command);
+    // The outline is worked out once a frame, for all the parts of the command drawn.
+    if (slot >= m_outlines.size()) m_outlines.resize(slot + 1);
+    std::optional<ContentOutline>& outline = m_outlines[slot];
+    if (!outline) outline.emplace(outlineOf(command));
+    const BilinearSampler sampler = rotatedSampler(command, &*outline);
     const QuadCoverage coverage = command.getCoverage();
     const Modulation modulation = modulationOf(command);
     const Modulation* m = isModulated(command) ? &modulation : nullptr;
+    m_scratch.resize(kTurnedColumns);
     region.forEachBoxIn(area, [&](const PixelBox& part) {
+        m_spans.clear();
+        int left = part.x2, right = part.x1;
         for (int y = part.y1; y < part.y2; ++y) {
             int x1 = 0, x2 = 0;
             command.getRowSpan(coverage, y, part, x1, x2);
             narrow(sampler, command, y, x1, x2);
-            if (x1 >= x2) continue;
-            m_scratch.resize(std::size_t(x2 - x1));
-            sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
-            overRow(m_scratch.data(), rowOf(target, y) + x1, x2 - x1, m);
+            m_spans.emplace_back(x1, x2);
+            if (x1 < x2) left = std::min(left, x1), right = std::max(right, x2);
+        }
+        // A turned row crosses many picture rows; a few columns of the part at a time keep the picture lines
+        // they read in the core's nearest cache for the rows below.
+        for (int from = left; from < right; from += kTurnedColumns) {
+            const int to = std::min(right, from + kTurnedColumns);
+            for (int y = part.y1; y < part.y2; ++y) {
+                const int x1 = std::max(from, m_spans[std::size_t(y - part.y1)].first);
+                const int x2 = std::min(to, m_spans[std::size_t(y - part.y1)].second);
+                if (x1 >= x2) continue;
+                sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
+                overRow(m_scratch.data(), rowOf(target, y) + x1, x2 - x1, m);
+            }
         }
     });
 }
@@ -260,7 +290,8 @@ PixmanImage CommandPainter::resample(const DrawCommand& command, const PixelBox&
         pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x2 - rect.x1, rect.y2 - rect.y1, nullptr, 0));
     if (!image) return image;
     if (command.rotated) {
-        const BilinearSampler sampler = rotatedSampler(command);
+        const ContentOutline outline = outlineOf(command);
+        const BilinearSampler sampler = rotatedSampler(command, &outline);
         const QuadCoverage coverage = command.getCoverage();
         const PixelBox area{command.originX + rect.x1, command.originY + rect.y1, command.originX + rect.x2,
                             command.originY + rect.y2};

@@ -2,6 +2,7 @@
 
 #include "fw/math/Color.h"
 #include "fw/render/BilinearSampler.h"
+#include "fw/render/ContentOutline.h"
 #include "fw/render/PixelRegion.h"
 #include "fw/render/PixmanImage.h"
 #include "fw/render/ScaledSampler.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -36,14 +38,17 @@ private:
                     const PixelBox& area);
     void paintScaled(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
                      const PixelRegion& region, const PixelBox& area);
-    void paintRotated(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
-                      const PixelBox& area);
-    static BilinearSampler rotatedSampler(const DrawCommand& command);
+    void paintRotated(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+                      const PixelRegion& region, const PixelBox& area);
+    static BilinearSampler rotatedSampler(const DrawCommand& command, const ContentOutline* outline);
+    static ContentOutline outlineOf(const DrawCommand& command);
     // For the local columns [u1, u2).
     static ScaledSampler scaledSampler(const DrawCommand& command, int u1, int u2);
 
     std::vector<std::optional<ScaledSampler>> m_scaled;
+    std::vector<std::optional<ContentOutline>> m_outlines;
     std::vector<uint32_t> m_scratch;
+    std::vector<std::pair<int, int>> m_spans;
     std::vector<PixelBox> m_boxes;
 };
 

@@ -1,6 +1,7 @@
 #include "fw/render/OpacityMap.h"
 
 #include "fw/image/Texture.h"
+#include "fw/render/BilinearSampler.h"
 #include "fw/render/DisplayList.h"
 
 #include <algorithm>
@@ -59,6 +60,28 @@ std::pair<int, int> longestOpaqueRun(const uint32_t* row, int w) {
     return {bestStart, bestStart + best};
 }
 
+// The box of largest area whose every row's run holds its columns.
+PixelBox largestOpaqueBox(const std::vector<std::pair<int, int>>& runs) {
+    PixelBox best{0, 0, 0, 0};
+    int64_t bestArea = 0;
+    const int h = int(runs.size());
+    for (int y1 = 0; y1 < h; ++y1) {
+        int left = runs[std::size_t(y1)].first, right = runs[std::size_t(y1)].second;
+        for (int y2 = y1 + 1; y2 <= h && left < right; ++y2) {
+            left = std::max(left, runs[std::size_t(y2 - 1)].first);
+            right = std::min(right, runs[std::size_t(y2 - 1)].second);
+            const int64_t area = int64_t(std::max(0, right - left)) * (y2 - y1);
+            if (area > bestArea) {
+                bestArea = area;
+                best = PixelBox{left, y1, right, y2};
+            }
+            // Taller boxes can only be narrower; none can beat the best once even the full height would not.
+            if (int64_t(right - left) * (h - y1) <= bestArea) break;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t frame) {
@@ -72,6 +95,7 @@ const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t fram
         rows.runs.assign(std::size_t(h), {0, 0});
         for (int y = 0; y < h; ++y)
             rows.runs[std::size_t(y)] = longestOpaqueRun(pixels + std::ptrdiff_t(y) * stride, w);
+        rows.box = largestOpaqueBox(rows.runs);
     }
     rows.lastUsed = frame;
     return rows;
@@ -79,13 +103,17 @@ const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t fram
 
 void OpacityMap::appendOpaqueBoxes(const DrawCommand& command, const PixelBox& area, uint64_t frame,
                                    std::vector<PixelBox>& out) {
-    if (command.rotated || isBoxEmpty(area)) return;
+    if (isBoxEmpty(area)) return;
     if (command.kind == CommandKind::Solid) {
-        if (command.solidColor.a == 255) out.push_back(area);
+        if (command.solidColor.a == 255 && !command.rotated) out.push_back(area);
         return;
     }
     if (command.opacity != 255 || !command.texture) return;
     const Rows& rows = rowsOf(*command.texture, frame);
+    if (command.rotated) {
+        appendTurnedOpaqueBoxes(command, rows, area, out);
+        return;
+    }
     const FixedAffine& s = command.sampling;
     const double xx = s.xx / 65536.0, x0 = s.x0 / 65536.0, yy = s.yy / 65536.0, y0 = s.y0 / 65536.0;
     const int sw = command.source.x2 - command.source.x1, sh = command.source.y2 - command.source.y1;
@@ -117,6 +145,35 @@ void OpacityMap::appendOpaqueBoxes(const DrawCommand& command, const PixelBox& a
         const int u2 = int(std::clamp(std::floor(last) - 1, -kFar, kFar));
         PixelBox box =
             intersectBoxes(PixelBox{command.originX + u1, top, command.originX + u2, bottom}, area);
+        if (!isBoxEmpty(box)) out.push_back(box);
+    }
+}
+
+void OpacityMap::appendTurnedOpaqueBoxes(const DrawCommand& command, const Rows& rows, const PixelBox& area,
+                                         std::vector<PixelBox>& out) const {
+    const PixelBox opaque = intersectBoxes(rows.box, command.source);
+    if (opaque.x2 - opaque.x1 < 2 || opaque.y2 - opaque.y1 < 2) return;
+    const PixelBox local{opaque.x1 - command.source.x1, opaque.y1 - command.source.y1,
+                         opaque.x2 - command.source.x1, opaque.y2 - command.source.y1};
+    const BilinearSampler sampler(nullptr, command.source.x2 - command.source.x1,
+                                  command.source.y2 - command.source.y1, 0, command.sampling);
+    const QuadCoverage coverage = command.getCoverage();
+    // The pixels a row draws whose taps all lie in the opaque box; both are convex, so the span common to a
+    // band's rows is the one common to its first and last rows.
+    auto span = [&](int y, int& x1, int& x2) {
+        command.getRowSpan(coverage, y, area, x1, x2);
+        int u1 = x1 - command.originX, u2 = x2 - command.originX;
+        sampler.narrowToTapsIn(local, y - command.originY, u1, u2);
+        x1 = u1 + command.originX;
+        x2 = u2 + command.originX;
+    };
+    for (int top = area.y1; top < area.y2; top += kBand) {
+        const int bottom = std::min(area.y2, top + kBand);
+        int a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+        span(top, a1, a2);
+        if (a1 >= a2) continue;
+        span(bottom - 1, b1, b2);
+        const PixelBox box{std::max(a1, b1), top, std::min(a2, b2), bottom};
         if (!isBoxEmpty(box)) out.push_back(box);
     }
 }

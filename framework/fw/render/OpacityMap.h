@@ -17,7 +17,7 @@ class Texture;
 class OpacityMap {
 public:
     // Appends device boxes (rows top first, bands of a few rows) that the command covers with fully opaque
-    // pixels, within `area`. Only unrotated, fully opaque texture commands and opaque fills cover anything.
+    // pixels, within `area`. Only fully opaque texture commands and opaque fills cover anything.
     void appendOpaqueBoxes(const DrawCommand& command, const PixelBox& area, uint64_t frame,
                            std::vector<PixelBox>& out);
     void dropUnusedBefore(uint64_t frame);
@@ -27,10 +27,14 @@ private:
     struct Rows {
         // Per picture row, the longest run [first, second) of alpha-255 pixels (empty when none).
         std::vector<std::pair<int, int>> runs;
+        // A large box of alpha-255 pixels, for turned pictures (empty when none).
+        PixelBox box{0, 0, 0, 0};
         uint32_t version = 0;
         uint64_t lastUsed = 0;
     };
     const Rows& rowsOf(const Texture& texture, uint64_t frame);
+    void appendTurnedOpaqueBoxes(const DrawCommand& command, const Rows& rows, const PixelBox& area,
+                                 std::vector<PixelBox>& out) const;
 
     // By texture id.
     std::unordered_map<uint64_t, Rows> m_maps;

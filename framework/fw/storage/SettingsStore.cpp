@@ -336,6 +336,10 @@ void SettingsStore::close() {
 }
 
 void SettingsStore::closeLocked() {
+    // Closing with a batch open rolls its transaction back: nothing of it was promised to be on disk.
+    ++m_connection;
+    m_batchDepth = 0;
+    m_batchBegun = false;
     m_selectStatement.finalize();
     m_upsertStatement.finalize();
     m_deleteStatement.finalize();
@@ -565,6 +569,38 @@ bool SettingsStore::removeKey(const std::string& key) {
         return false;
     }
     return true;
+}
+
+
+SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
+    m_store.beginBatch(m_connection);
+}
+
+SettingsStore::Batch::~Batch() {
+    m_store.endBatch(m_connection);
+}
+
+void SettingsStore::beginBatch(uint64_t& connection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    connection = m_connection;
+    if (m_batchDepth++ > 0 || !m_database.isOpen() || m_readOnly) return;
+    if (m_database.execute("BEGIN IMMEDIATE") == SQLITE_OK) {
+        m_batchBegun = true;
+    } else {
+        log(kTag, "cannot begin a batch of settings (%s); each set is saved on its own",
+            m_database.getLastErrorMessage().c_str());
+    }
+}
+
+void SettingsStore::endBatch(uint64_t connection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (connection != m_connection || m_batchDepth == 0 || --m_batchDepth > 0) return;
+    if (!m_batchBegun) return;
+    m_batchBegun = false;
+    if (m_database.execute("COMMIT") == SQLITE_OK) return;
+    log(kTag, "the batch of settings could not be saved (%s); it is rolled back",
+        m_database.getLastErrorMessage().c_str());
+    m_database.execute("ROLLBACK");
 }
 
 } // namespace fw

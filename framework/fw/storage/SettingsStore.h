@@ -11,8 +11,8 @@
 namespace fw {
 
 // Typed values under string keys, kept in one SQLite file ("settings.sqlite") in the data directory that the
-// host gives at start-up. Every set is its own transaction and is on disk (WAL journal, synchronous FULL)
-// when it returns. Keys and string values are arbitrary bytes, always bound as parameters.
+// host gives at start-up. Outside a Batch every set is its own transaction and is on disk (WAL journal,
+// synchronous FULL) when it returns. Keys and string values are arbitrary bytes, always bound as parameters.
 //
 // Reading a key stored under another type converts only without loss of meaning:
 //   stored bool   -> read as int: 0 or 1;        as float: 0 or 1;   as string: the default
@@ -32,9 +32,27 @@ namespace fw {
 // A store that the process cannot write (the file or its directory is read-only) is opened read-only: reads
 // work, every set and remove logs and fails, and nothing is moved aside or created beside it.
 //
+// Several sets can share one transaction, and so one sync, through a Batch.
+//
 // The connection must not cross fork(): close the store before forking and open it again in the child.
 class SettingsStore {
 public:
+    // While a Batch lives, the store's sets join one transaction that is committed when the last Batch ends;
+    // each set then returns true once its value is written into that transaction, and another connection sees
+    // all of them or none. A commit that fails is logged and rolls the batch back. Batches nest.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& m_store;
+        // The store's connection this batch began on; a batch outlived by its connection ends with it.
+        uint64_t m_connection = 0;
+    };
+
     static constexpr const char* kFileName = "settings.sqlite";
     // How long a statement waits for another connection's lock before it fails.
     static constexpr int kBusyTimeoutMilliseconds = 1000;
@@ -106,6 +124,9 @@ private:
     bool writeValue(const std::string& key, const StoredValue& value);
     void logMismatch(const std::string& key, ValueType stored, const char* readAs) const;
 
+    void beginBatch(uint64_t& connection);
+    void endBatch(uint64_t connection);
+
     mutable std::mutex m_mutex;
     SqliteDatabase m_database;
     // Declared after the database so that they are finalized before it closes.
@@ -115,6 +136,10 @@ private:
     std::string m_filePath;
     mutable bool m_loggedClosedRead = false;
     bool m_readOnly = false;
+    // Counts the connections opened, so that a batch can tell its own from a later one.
+    uint64_t m_connection = 0;
+    int m_batchDepth = 0;
+    bool m_batchBegun = false;
 };
 
 } // namespace fw

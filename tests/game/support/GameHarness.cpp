@@ -14,6 +14,7 @@
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 #include "fw/storage/SettingsStore.h"
+#include "fw/ui/TableView.h"
 #include "services/AppManager.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,33 @@ std::optional<fw::Vec2> GameHarness::getNodeCenter(const std::string& path) cons
     fw::Node* node = findNode(path);
     if (!node) return std::nullopt;
     return getWorldCenter(*node);
+}
+
+fw::Vec2 GameHarness::scrollIntoView(fw::TableView& table, const fw::Node& cell) {
+    constexpr int kSteps = 20;
+    const fw::Vec2 first = table.maxContainerOffset();
+    const fw::Vec2 last = table.minContainerOffset();
+    auto inView = [&] { return cell.getParent() && table.containsWindowPoint(getWorldCenter(cell)); };
+    // The table's region is its parent; the cell is best tapped nearest its middle.
+    const fw::Vec2 middle = table.getParent() ? getWorldCenter(*table.getParent()) : getWorldCenter(table);
+    std::optional<fw::Vec2> best;
+    float bestDistance = 0.0f;
+    for (int step = 0; step <= kSteps; ++step) {
+        const fw::Vec2 offset = first + (last - first) * (float(step) / kSteps);
+        table.setContentOffset(offset);
+        stepFrames(1);
+        const float distance = inView() ? getWorldCenter(cell).distance(middle) : -1.0f;
+        if (distance >= 0.0f && (!best || distance < bestDistance)) {
+            best = offset;
+            bestDistance = distance;
+        }
+    }
+    if (best) {
+        table.setContentOffset(*best);
+        stepFrames(1);
+    }
+    EXPECT_TRUE(inView()) << "the cell never scrolled into view";
+    return getWorldCenter(cell);
 }
 
 std::string GameHarness::dumpScene(fw::Node* root) const {

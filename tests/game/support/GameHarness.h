@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace fw {
+class TableView;
 class Node;
 class Scene;
 class SettingsStore;
@@ -151,6 +152,9 @@ public:
     // The centre of the node in window coordinates (fw::inspect::getWindowCenter).
     [[nodiscard]] static fw::Vec2 getWorldCenter(const fw::Node& node);
     [[nodiscard]] std::optional<fw::Vec2> getNodeCenter(const std::string& path) const;
+    // Scrolls `table` from its first to its last cells, a frame a step, until `cell`'s centre is in view, and
+    // returns that centre; with a test failure when it never is.
+    fw::Vec2 scrollIntoView(fw::TableView& table, const fw::Node& cell);
     // The scene (or `root`) as JSON, one object per node.
     [[nodiscard]] std::string dumpScene(fw::Node* root = nullptr) const;
     // Turns rendering on and draws the current state.

@@ -1,0 +1,238 @@
+#include "fw/render/WideKernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define FW_WIDE_KERNELS 1
+#include <immintrin.h>
+#endif
+
+namespace fw {
+
+namespace {
+
+#if defined(FW_WIDE_KERNELS)
+bool coreHasWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+bool coreHasWideVectors() {
+    return false;
+}
+#endif
+
+VectorWidth g_requested = VectorWidth::Wide;
+
+} // namespace
+
+VectorWidth getVectorWidth() {
+    return g_requested == VectorWidth::Wide && coreHasWideVectors() ? VectorWidth::Wide : VectorWidth::Narrow;
+}
+
+void setVectorWidth(VectorWidth width) {
+    g_requested = width;
+}
+
+#if defined(FW_WIDE_KERNELS)
+
+#define FW_WIDE __attribute__((target("avx2")))
+
+namespace {
+
+// a · b / 255 per 16-bit lane, rounded to the nearest as pixman rounds it.
+FW_WIDE inline __m256i mulLanes(__m256i a, __m256i b) {
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(0x80)),
+                              _mm256_set1_epi16(0x0101));
+}
+
+FW_WIDE inline __m256i modulateLanes(__m256i pixels, __m256i factors) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(mulLanes(_mm256_unpacklo_epi8(pixels, zero), factors),
+                               mulLanes(_mm256_unpackhi_epi8(pixels, zero), factors));
+}
+
+// The 64 bits at base + a | b, c | d (32-bit units): four scattered loads, much faster than a gather on some
+// cores.
+FW_WIDE inline __m256i loadFour(const uint32_t* base, int32_t a, int32_t b, int32_t c, int32_t d) {
+    auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i low = _mm_unpacklo_epi64(pair(base + a), pair(base + b));
+    const __m128i high = _mm_unpacklo_epi64(pair(base + c), pair(base + d));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// Channels b, r (even) or g, a (odd) of four taps, two to a 32-bit lane, weighed down the rows then across:
+// one 16-bit sample channel per half of each lane.
+FW_WIDE inline __m256i weighChannels(__m256i upperLeft, __m256i upperRight, __m256i lowerLeft,
+                                     __m256i lowerRight, __m256i upperWeight, __m256i lowerWeight,
+                                     __m256i acrossLow, __m256i acrossHigh) {
+    const __m256i left = _mm256_add_epi16(_mm256_mullo_epi16(upperLeft, upperWeight),
+                                          _mm256_mullo_epi16(lowerLeft, lowerWeight));
+    const __m256i right = _mm256_add_epi16(_mm256_mullo_epi16(upperRight, upperWeight),
+                                           _mm256_mullo_epi16(lowerRight, lowerWeight));
+    const __m256i low =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(left, right), acrossLow), 14);
+    const __m256i high =
+        _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(left, right), acrossHigh), 14);
+    return _mm256_packs_epi32(low, high);
+}
+
+// Four pixels of weighed column pairs: the channels of pixels 0, 1 | 2, 3 as 16-bit lanes.
+FW_WIDE inline __m256i weighFourColumns(const uint32_t* columns, const int32_t* left, const int32_t* right,
+                                        const uint32_t* weights) {
+    const __m256i l = loadFour(columns, 2 * left[0], 2 * left[1], 2 * left[2], 2 * left[3]);
+    const __m256i r = loadFour(columns, 2 * right[0], 2 * right[1], 2 * right[2], 2 * right[3]);
+    const __m256i w = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+    const __m256i low = _mm256_srli_epi32(
+        _mm256_madd_epi16(_mm256_unpacklo_epi16(l, r),
+                          _mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2))),
+        14);
+    const __m256i high = _mm256_srli_epi32(
+        _mm256_madd_epi16(_mm256_unpackhi_epi16(l, r),
+                          _mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3))),
+        14);
+    return _mm256_packs_epi32(low, high);
+}
+
+FW_WIDE inline __m256i inverseAlpha(__m256i lanes) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, 0xFF), 0xFF);
+    return _mm256_xor_si256(a, _mm256_set1_epi16(0xFF));
+}
+
+} // namespace
+
+FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux,
+                             int64_t uy, int count, uint32_t* out) {
+    const int groups = count / 8;
+    if (groups == 0 || getVectorWidth() != VectorWidth::Wide) return 0;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i px = _mm256_add_epi32(_mm256_set1_epi32(int32_t(x)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(ux))));
+    __m256i py = _mm256_add_epi32(_mm256_set1_epi32(int32_t(y)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(uy))));
+    const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
+    const __m256i rowStride = _mm256_set1_epi32(stride);
+    const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(0x00800080);
+    const __m256i whole32 = _mm256_set1_epi32(128), evenBytes = _mm256_set1_epi32(0x00FF00FF);
+    const uint32_t* bottom = pixels + stride;
+    for (int g = 0; g < groups; ++g) {
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), rowStride),
+                                               _mm256_srai_epi32(px, 16));
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        // The (left, right) pairs of four steps a load.
+        const __m256 t0 = _mm256_castsi256_ps(loadFour(pixels, at[0], at[1], at[2], at[3]));
+        const __m256 t1 = _mm256_castsi256_ps(loadFour(pixels, at[4], at[5], at[6], at[7]));
+        const __m256 b0 = _mm256_castsi256_ps(loadFour(bottom, at[0], at[1], at[2], at[3]));
+        const __m256 b1 = _mm256_castsi256_ps(loadFour(bottom, at[4], at[5], at[6], at[7]));
+        // The taps of steps 0, 1, 4, 5 | 2, 3, 6, 7; the weights are put in the same order.
+        const __m256i tl = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0x88));
+        const __m256i tr = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0xDD));
+        const __m256i bl = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0x88));
+        const __m256i br = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0xDD));
+        const __m256i dx =
+            _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(px, 0xD8), 9), fraction);
+        const __m256i dy =
+            _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(py, 0xD8), 9), fraction);
+        // Row weights in both 16-bit halves; column weights (left, right) as one pair.
+        const __m256i lowerWeight = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
+        const __m256i upperWeight = _mm256_sub_epi16(whole, lowerWeight);
+        const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole32, dx), _mm256_slli_epi32(dx, 16));
+        const __m256i acrossLow = _mm256_unpacklo_epi32(across, across);
+        const __m256i acrossHigh = _mm256_unpackhi_epi32(across, across);
+        const __m256i evenBytesOf[4] = {_mm256_and_si256(tl, evenBytes), _mm256_and_si256(tr, evenBytes),
+                                        _mm256_and_si256(bl, evenBytes), _mm256_and_si256(br, evenBytes)};
+        const __m256i evens = weighChannels(evenBytesOf[0], evenBytesOf[1], evenBytesOf[2], evenBytesOf[3],
+                                            upperWeight, lowerWeight, acrossLow, acrossHigh);
+        const __m256i odds =
+            weighChannels(_mm256_srli_epi16(tl, 8), _mm256_srli_epi16(tr, 8), _mm256_srli_epi16(bl, 8),
+                          _mm256_srli_epi16(br, 8), upperWeight, lowerWeight, acrossLow, acrossHigh);
+        const __m256i samples = _mm256_or_si256(evens, _mm256_slli_epi32(odds, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), _mm256_permute4x64_epi64(samples, 0xD8));
+        px = _mm256_add_epi32(px, stepX);
+        py = _mm256_add_epi32(py, stepY);
+    }
+    x += int64_t(groups) * 8 * ux;
+    y += int64_t(groups) * 8 * uy;
+    return groups * 8;
+}
+
+FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right,
+                             const uint32_t* weights, int count, uint32_t* out) {
+    if (getVectorWidth() != VectorWidth::Wide) return 0;
+    const auto* columns = reinterpret_cast<const uint32_t*>(blend);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i pixels =
+            _mm256_packus_epi16(weighFourColumns(columns, left + i, right + i, weights + i),
+                                weighFourColumns(columns, left + i + 4, right + i + 4, weights + i + 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(pixels, 0xD8));
+    }
+    return i;
+}
+
+FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
+    if (getVectorWidth() != VectorWidth::Wide) return 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wt = _mm256_set1_epi16(short(128 - dy)), wb = _mm256_set1_epi16(short(dy));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        // Lanes hold pixels 0-3 and 4-7; unpacking keeps each lane's pixels in order.
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k));
+        const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), wt),
+                                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb));
+        const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), wt),
+                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wb));
+        // low = pixels 0, 1 | 4, 5; high = 2, 3 | 6, 7.
+        auto* o = reinterpret_cast<__m256i*>(out + std::ptrdiff_t(k) * 4);
+        _mm256_storeu_si256(o, _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    return k;
+}
+
+FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
+    if (getVectorWidth() != VectorWidth::Wide) return 0;
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1);
+    const __m256i factorLanes =
+        factors ? _mm256_set1_epi64x(int64_t(uint64_t(factors[0]) | uint64_t(factors[1]) << 16 |
+                                             uint64_t(factors[2]) << 32 | uint64_t(factors[3]) << 48))
+                : zero;
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (factors) s = modulateLanes(s, factorLanes);
+        if (_mm256_testc_si256(s, alphaBytes)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
+            continue;
+        }
+        if (_mm256_testz_si256(s, ones)) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+        const __m256i low =
+            mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(_mm256_unpacklo_epi8(s, zero)));
+        const __m256i high =
+            mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(_mm256_unpackhi_epi8(s, zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                            _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
+    }
+    return x;
+}
+
+#else
+
+int sampleTurnedWide(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
+    return 0;
+}
+int weighColumnsWide(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
+    return 0;
+}
+int blendRowsWide(const uint32_t*, const uint32_t*, int, int, uint16_t*) {
+    return 0;
+}
+int overRowWide(const uint32_t*, uint32_t*, int, const uint8_t*) {
+    return 0;
+}
+
+#endif
+
+} // namespace fw

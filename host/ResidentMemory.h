@@ -1,0 +1,4 @@
+#pragma once
+
+// The process's resident memory in MiB, from /proc (0 where there is none).
+[[nodiscard]] double residentMegabytes();

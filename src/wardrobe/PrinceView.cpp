@@ -1,0 +1,132 @@
+#include "wardrobe/PrinceView.h"
+
+#include "bridge/ZelkSDKManager.h"
+#include "frame/DesignCanvas.h"
+#include "frame/ZelkBgLayer.h"
+#include "frame/ZelkData.h"
+#include "frame/ZelkLocalManager.h"
+#include "frame/ZelkReaderManager.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/scene/Sprite.h"
+#include "scenes/TrophyManager.h"
+#include "wardrobe/PrinceListView.h"
+#include "wardrobe/PrinceTool1View.h"
+#include "wardrobe/PrinceToolView.h"
+#include "wardrobe/WardrobeBars.h"
+
+namespace {
+
+// The trophy the prince step awards.
+constexpr int kPrinceTrophy = 5;
+constexpr float kEyesOpenSeconds = 1.5f;
+constexpr float kEyesClosedSeconds = 0.1f;
+
+struct PrincePictures {
+    const char* shenti;
+    const char* shou;
+    const char* yanjing;
+    const char* yanpi;
+};
+
+constexpr PrincePictures kPrince1{"5/3/shenti1_4.png", "5/3/shenti1_3.png", "5/3/shenti1_2.png",
+                                  "5/3/shenti1_1.png"};
+constexpr PrincePictures kOtherPrince{"5/3/shenti2_4.png", "5/3/shenti2_1.png", "5/3/shenti2_3.png",
+                                      "5/3/shenti2_2.png"};
+
+fw::Node* manNode(fw::Node* ui, const char* name) {
+    fw::Node* man = ui ? ui->getChildByName("man") : nullptr;
+    return man ? man->getChildByName(name) : nullptr;
+}
+
+void setManTexture(fw::Node* ui, const char* name, const char* file) {
+    if (auto* sprite = dynamic_cast<fw::Sprite*>(manNode(ui, name))) sprite->setTexture(file);
+}
+
+} // namespace
+
+PrinceView* PrinceView::create() {
+    return fw::makeAutoreleased<PrinceView>();
+}
+
+void PrinceView::onRun() {
+    ZelkReaderManager* reader = ZelkReaderManager::getInstance();
+    if (fw::Node* foreground =
+            reader->getNodeFromStudio("prince.csb", ALIGN_CENTER, SCALE_SMALL, kDesignWidth, kDesignHeight)) {
+        setUINode(foreground);
+        addChild(foreground);
+    }
+    if (fw::Node* background =
+            reader->getNodeFromStudio("prince_bg.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight)) {
+        setUIBgNode(background);
+        if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(background);
+    }
+
+    if ((m_toolView = PrinceToolView::create())) addChild(m_toolView);
+    if ((m_tool1View = PrinceTool1View::create())) addChild(m_tool1View);
+    if ((m_listView = PrinceListView::create())) {
+        addChild(m_listView);
+        m_listView->setVisible(false);
+    }
+    const float y = WardrobeBars::getClosedY(getUINode());
+    if (m_toolView) m_toolView->setPosition(0.0f, y);
+    if (m_tool1View) {
+        m_tool1View->setPosition(0.0f, y);
+        m_tool1View->onOpen();
+    }
+
+    // He is never without hair, a top and trousers, whatever the state holds; the pair rule adds the boots.
+    ZelkData* data = ZelkData::getInstance();
+    if (data->getManTouFa() < 1) data->setManTouFa(1);
+    if (data->getManShangYi() < 1) data->setManShangYi(1);
+    if (data->getManXiaYi() < 1 && data->getManJinXiaYi() < 1) data->setManXiaYi(1);
+    const fw::Vec2 none;
+    addManShangYi(false, nullptr, none);
+    addManXiaYi(false, nullptr, none);
+    addManXieZi(false, nullptr, none);
+    addManShouChi(false, nullptr, none);
+    addManTouShi(false, nullptr, none);
+    addManTouFa(false, nullptr, none);
+    addManJinXiaYi(false, nullptr, none);
+    addManChangXieZi(false, nullptr, none);
+
+    TrophyManager* trophies = TrophyManager::getInstance();
+    if (trophies->getOpenTrophy() < kPrinceTrophy) {
+        trophies->setIsNewTrophy(true);
+        trophies->setOpenTrophy(kPrinceTrophy);
+        ZelkLocalManager::getInstance()->onWriteLocal();
+    }
+    onEye();
+
+    const PrincePictures& pictures = data->getManNum() == 1 ? kPrince1 : kOtherPrince;
+    setManTexture(getUINode(), "shenti", pictures.shenti);
+    setManTexture(getUINode(), "shou", pictures.shou);
+    setManTexture(getUINode(), "yanjing", pictures.yanjing);
+    setManTexture(getUINode(), "yanpi", pictures.yanpi);
+
+    if (!data->getIsPrinceAdShown()) {
+        data->setIsPrinceAdShown(true);
+        ZelkSDKManager::showInterstial();
+    }
+}
+
+void PrinceView::onAddList(PRINCE_LIST category) {
+    if (m_listView) m_listView->onAddList(category);
+}
+
+void PrinceView::onEye() {
+    fw::Node* lids = manNode(getUINode(), "yanpi");
+    if (!lids) return;
+    lids->stopAllActions();
+    lids->setVisible(false);
+    const fw::RefPtr<fw::Node> eyes(manNode(getUINode(), "yanjing"));
+    fw::Node* closedLids = lids;
+    auto blink = [eyes, closedLids](bool closed) {
+        if (eyes) eyes->setVisible(!closed);
+        closedLids->setVisible(closed);
+    };
+    lids->runAction(fw::RepeatForever::create(fw::Sequence::create(
+        {fw::DelayTime::create(kEyesOpenSeconds), fw::CallFunc::create([blink] { blink(true); }),
+         fw::DelayTime::create(kEyesClosedSeconds), fw::CallFunc::create([blink] { blink(false); })})));
+}

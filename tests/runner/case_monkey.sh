@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The random player: the same seed plays the same actions on the same build, and a replay of its script plays
+# the same scenes; bench/monkey's checks fire on logs that crash, grow, get stuck or miss a scene.
+source "$(dirname "$0")/lib.sh"
+MONKEY=$SCRIPTS/../../bench/monkey
+
+run_host 0 first --headless --size 384x512 --monkey 5 --duration 25 --out "$WORK/first"
+run_host 0 second --headless --size 384x512 --monkey 5 --duration 25 --out "$WORK/second"
+grep -v " rss " "$WORK/first/monkey.log" >"$WORK/first.plays"
+grep -v " rss " "$WORK/second/monkey.log" >"$WORK/second.plays"
+diff -q "$WORK/first.plays" "$WORK/second.plays" >/dev/null || fail "seed 5 played differently twice"
+grep -q " act down " "$WORK/first.plays" || fail "the player aimed no tap"
+grep -q " scene 2$" "$WORK/first.plays" || fail "25 s did not reach the home scene"
+run_host 0 other --headless --size 384x512 --monkey 6 --duration 25 --out "$WORK/other"
+grep -v " rss " "$WORK/other/monkey.log" | diff -q - "$WORK/first.plays" >/dev/null && fail "seeds 5 and 6 played the same"
+
+# The script it wrote replays the same scene changes.
+run_host 0 replay --headless --size 384x512 --seed 5 --script "$WORK/first/monkey.script" --out "$WORK/replay" \
+  --frame-times "$WORK/replay.times"
+awk 'BEGIN { last = 0 } $2 != last { print $1, $2; last = $2 }' "$WORK/replay.times" >"$WORK/replay.scenes"
+awk '$2 == "scene" && $3 != 0 { print $1, $3 }' "$WORK/first/monkey.log" >"$WORK/first.scenes"
+diff "$WORK/replay.scenes" "$WORK/first.scenes" >&2 || fail "the replay changed scenes differently"
+
+# A sanitizer's allocator holds freed memory back, so its resident memory says nothing about leaks.
+memory_check=()
+ldd "$HOST" 2>/dev/null | grep -q libasan && memory_check=(--no-memory-check)
+"$MONKEY" --check "$WORK/first/monkey.log" --expect 1,2 "${memory_check[@]}" >"$WORK/good.summary" ||
+    fail "a sound run failed its checks"
+grep -q "^scenes reached (visits): logo 1, home" "$WORK/good.summary" || fail "the summary does not list the scenes"
+
+# Synthetic logs: each must fail with its own message.
+expect_fail() {
+  local name=$1 message=$2; shift 2
+  local status=0
+  "$MONKEY" --check "$WORK/$name.log" "$@" >"$WORK/$name.summary" 2>&1 || status=$?
+  [ "$status" -eq 1 ] || fail "$name: exit $status, expected 1"
+  grep -q "^FAIL: $message" "$WORK/$name.summary" || { cat "$WORK/$name.summary" >&2; fail "$name: no 'FAIL: $message'"; }
+}
+{
+  echo "0 monkey 1 100x100"; echo "0 rss 50.00 1.00 0"; echo "0 scene 1"; echo "60 scene 2"
+  echo "600 rss 60.00 2.00 300"; echo "1200 rss 61.00 2.00 900"; echo "1800 rss 66.00 3.00 1500"; echo "1800 end"
+} >"$WORK/growing.log"
+expect_fail growing "resident memory grew: 66.0 MiB at frame 1800" --expect 1,2
+{
+  echo "0 monkey 1 100x100"; echo "0 scene 1"; echo "60 scene 2"; echo "100 seek 1"; echo "600 rss 50.00 1.00 0"
+  echo "701 scene 3"; echo "800 seek 0"; echo "1200 scene 4"; echo "1300 seek 2"; echo "1800 rss 50.00 1.00 0"; echo "2000 end"
+} >"$WORK/stuck.log"
+expect_fail stuck "stuck in home (2) from frame 100 for 10.0 s (1 known way(s) out)" --expect 1,2,3,4
+grep -q "stuck in girl-selection" "$WORK/stuck.summary" && fail "an exploring seek of 400 frames counted as stuck"
+grep -q "stuck in map (4) from frame 1300" "$WORK/stuck.summary" || fail "a seek open at the end was not counted"
+expect_fail stuck "never reached prince-step (10)" --expect 2,10
+head -n 3 "$WORK/stuck.log" >"$WORK/crashed.log"
+expect_fail crashed "the log has no end line" --expect 1 --status 134
+grep -q "^FAIL: the host ended with status 134 (signal 6)" "$WORK/crashed.summary" || fail "the signal is not named"
+echo "ok"
