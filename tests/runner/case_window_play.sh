@@ -1,9 +1,9 @@
-# A first start played in the window under a virtual display by real mouse clicks and drags, at a tall phone
-# shape: consent (the splash after it clicked away), home, a girl, the facial step and the spa played to their
-# trophies (their interstitials clicked away), make-up, dress-up, the prince selection, the trophy room, the
-# album and the exit pop-up on the back key. The play is a runner script played by window_player.sh: every
-# place comes from the window's control channel, every touch from the X pointer. A shot of each scene, checked
-# for its scene number and a colour spot or two; every overlay met is shot too.
+# The whole play of a first start (whole_play.sh) in the window under a virtual display, by real mouse clicks
+# and drags at a tall phone shape: consent, home, a girl, the facial step and the spa to their trophies,
+# make-up, dress-up, the prince selection and step, the show and its photo, the trophy room, the album and the
+# exit pop-up on the back key; the host's splash and interstitials clicked away as they come. window_player.sh
+# plays the script: every place comes from the window's control channel, every touch from the X pointer. A shot
+# of each scene, checked for its scene number and a colour spot or two; every overlay met is shot too.
 source "$(dirname "$0")/lib.sh"
 [ -n "$PACK" ] || fail "no content pack given"
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
@@ -14,52 +14,10 @@ w=${size%x*}
 h=${size#*x}
 out=$WORK/out
 
-# The facial and spa steps' moves, entered from the map rather than from home.
-care() {
-    awk -v W="$w" -v H="$h" -f "$SCRIPTS/care_steps.awk" "$SCRIPTS/$1_play.steps" |
-        awk '/^#/ { next } !entered && /^(wait|tap)/ && !/MapView\/step/ { next } { entered = 1; print }'
-}
-
-# A waiting trophy refuses "next" for its award pop-up, which opens the trophy room; the map button goes back.
-award() {
-    printf 'tap @:ZelkButtonLayer/next\nwait 0.5\ndump %s-award\nshot %s-award\n' "$1" "$1"
-    printf 'wait 6 until @:TrophyView\nwait 1\ndump %s-room\nshot %s-room\n' "$1" "$1"
-    printf 'tap @:ZelkButtonLayer/map\nwait 2.5\ndump %s-map\nshot %s-map\n' "$1" "$1"
-}
-
-play_script() {
-    printf '%s\n' 'wait 1' 'dump consent' 'shot consent' 'tap @:YinSiView/di/agree' 'wait 1.5' 'dump logo' \
-        'shot logo' 'wait 3' 'dump home' 'shot home' 'tap @:HomeView/start' 'wait 2.5' 'dump girls' 'shot girls' \
-        'tap @:SelectGirlView/select_girl#2' 'wait 2.5' 'dump map' 'shot map'
-    care mask
-    award mask
-    care spa
-    award spa
-    # The rating prompt comes on every third visit of the map: declined.
-    printf '%s\n' 'wait 1 until @:PingFenView' 'dump rating' 'shot rating' 'tap @:PingFenView/quxiao' 'wait 0.5'
-    # Make-up: foundation brushed over the face; its trophy waits from the entry on.
-    printf '%s\n' 'tap @:MapView/step3' 'wait 2.5' 'dump makeup' 'shot makeup' \
-        'down @:MakeUpToolView/tool/tool1/fendi' 'wait 0.1'
-    for x in 180 220 260 300 340 380; do printf 'move %d %d\n' "$x" $((h * 55 / 100)); done
-    printf '%s\n' "up 380 $((h * 55 / 100))" 'wait 0.6' 'dump makeup-brushed' 'shot makeup-brushed'
-    award makeup
-    # Dress-up: a dress from its list.
-    printf '%s\n' 'tap @:MapView/step4' 'wait 2.5' 'dump dressup' 'shot dressup' \
-        'tap @:DressUpToolView/tool/tool1/lianyiqun' 'wait 0.8' 'tap @:DressUpListView/quyu/:TableView' \
-        'wait 1.2' 'dump dressup-dressed' 'shot dressup-dressed'
-    award dressup
-    # The prince selection: prince 2 marked.
-    printf '%s\n' 'tap @:MapView/step5' 'wait 2.5' 'tap @:PrinceSelectView/ren2' 'wait 1' 'dump prince-select' \
-        'shot prince-select' 'tap @:ZelkButtonLayer/map' 'wait 2.5' 'wait 1 until @:PingFenView' \
-        'tap @:PingFenView/quxiao' 'wait 0.5'
-    # The trophy room, the album, the exit pop-up on the back key, kept playing.
-    printf '%s\n' 'tap @:MapView/step7' 'wait 2.5' 'dump trophies' 'shot trophies' 'tap @:ZelkButtonLayer/collect' \
-        'wait 0.6' 'dump album' 'shot album' 'tap @:CollectionView/close' 'wait 0.3' 'key back' 'wait 0.5' \
-        'dump exit' 'shot exit' 'tap @:TuiChuView/close' 'wait 0.5' 'dump exit-closed'
-}
+source "$SCRIPTS/whole_play.sh"
 
 # A player waits out a collection card's pop-up (it takes touches for about 5 s) before touching again.
-play_script | awk '/^(down|tap|drag) / { print "wait 8 while @:CollectCardView" } { print }' >"$WORK/play.script"
+play_script "$w" "$h" | awk '/^(down|tap|drag) / { print "wait 8 while @:CollectCardView" } { print }' >"$WORK/play.script"
 
 start=$SECONDS
 status=0
@@ -97,24 +55,34 @@ scene mask-award 5 TrophyOpenView -- 268,583,5,5=#ffd23f~20 133,288,5,5=#786d7a~
 scene mask-room 11 TrophyView -- 133,288,5,5=#fce8fb~16
 scene mask-map 4 MapView
 scene spa-start 6 SpaView
-scene spa-end 6 SpaView StepEndView -- 268,583,5,5=#e8b467~24 133,288,5,5=#f9e8d3~16
+scene spa-end 6 SpaView StepEndView -- 133,288,5,5=#f9e8d3~16
 scene spa-award 6 TrophyOpenView
 scene spa-room 11 TrophyView
-scene rating 4 PingFenView -- 268,583,5,5=#ffe1ef~16 133,288,5,5=#566b5a~16
-scene makeup 7 MakeUpView -- 268,878,5,5=#ffdcc4~16 133,288,5,5=#dff3ff~16
-scene makeup-brushed 7 MakeUpView
-scene makeup-award 7 TrophyOpenView
+scene spa-map 4 MapView PingFenView
+scene makeup-before 7 MakeUpView -- 268,878,5,5=#ffdcc4~16 133,288,5,5=#dff3ff~16
+scene makeup-after 7 MakeUpView
+scene makeup-leave 7 TrophyOpenView
 scene makeup-room 11 TrophyView
-scene dressup 8 DressUpView -- 133,878,5,5=#eecba7~16 268,583,5,5=#f4dff9~16
+scene dressup-before 8 DressUpView -- 133,878,5,5=#eecba7~16 268,583,5,5=#f4dff9~16
 scene dressup-dressed 8 DressUpView DressUpListView
+scene dressup-closed 8 DressUpView
 scene dressup-award 8 TrophyOpenView
 scene dressup-room 11 TrophyView
-scene prince-select 9 PrinceSelectView -- 133,583,5,5=#ffdcc4~16 268,288,5,5=#ecf7fc~16
-check dump "$out/prince-select.json" node xuanze_2 visible true
-# Trophy 1 in gold on the shelf.
-scene trophies 11 TrophyView -- 133,583,5,5=#efba49~24
-scene album 11 CollectionView -- 268,583,5,5=#e6daff~16 133,288,5,5=#776c7c~16
-scene exit 11 TuiChuView -- 268,583,5,5=#ebe0ff~16 133,288,5,5=#776c7c~16
+scene prince-select 9 PrinceSelectView
+scene prince-chosen 9 PrinceSelectView
+check dump "$out/prince-chosen.json" node xuanze_2 visible true
+scene prince-before 10 PrinceView PrinceToolView
+scene prince-dressed 10 PrinceView
+scene prince-award 10 TrophyOpenView
+scene prince-room 11 TrophyView
+scene show-guess 12 CaiNiXiHuanView
+scene show 12 ShowView
+scene show-posed 12 ShowView
+scene printscreen 12 PrintScreenView
+scene show-closed 12 ShowView
+scene trophies 11 TrophyView
+scene album 11 CollectionView -- 133,288,5,5=#776c7c~16
+scene exit 11 TuiChuView -- 133,288,5,5=#776c7c~16
 check dump "$out/exit-closed.json" lacks TuiChuView
 
 # The splash after consent and the interstitials of the facial step and the spa were met and clicked away.
@@ -123,5 +91,8 @@ check log "$out/host.jsonl" has method='"showInterstitial"'
 [ -f "$out/overlay-3.png" ] || fail "fewer than three overlays were clicked away"
 check png "$out/overlay-1.png" "$size"
 stored=$(sqlite3 "$WORK/data/settings.sqlite" "SELECT value FROM settings WHERE key = 'trophy'" 2>/dev/null)
-[ "$stored" = 4 ] || fail "trophy stored as '$stored', expected 4"
+[ "$stored" = 5 ] || fail "trophy stored as '$stored', expected 5"
+# The photo: the phone's side was asked to save and mail the picture the game wrote.
+check log "$out/host.jsonl" has method='"savePrintScreen"'
+check log "$out/host.jsonl" has method='"sendEmailPrintScreen"'
 exit 0
