@@ -15,6 +15,7 @@
 #include "locks/ZelkLockManager.h"
 #include "scenes/CollectionManager.h"
 #include "scenes/TrophyManager.h"
+#include "scenes/ZelkPrintScreenManager.h"
 #include "services/AppManager.h"
 #include "services/PingFenManager.h"
 
@@ -43,6 +44,7 @@ void resetGameSingletons() {
     TrophyManager::destroyInstance();
     AppManager::destroyInstance();
     PingFenManager::destroyInstance();
+    ZelkPrintScreenManager::destroyInstance();
 }
 
 // One line per missing or damaged file and a summary; the game goes on and skips what it cannot load.

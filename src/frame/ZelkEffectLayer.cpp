@@ -1,6 +1,7 @@
 #include "frame/ZelkEffectLayer.h"
 
 #include "frame/DesignCanvas.h"
+#include "frame/WindowSpace.h"
 #include "frame/ZelkScreenManager.h"
 #include "fw/actions/Animate.h"
 #include "fw/actions/CompositeActions.h"
@@ -10,6 +11,7 @@
 #include "fw/events/EventListenerTouch.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
+#include "scenes/PrintScreenView.h"
 
 #include <cstdlib>
 
@@ -74,19 +76,15 @@ void ZelkEffectLayer::update(float) {
 }
 
 void ZelkEffectLayer::addScreenStar() {
-    const fw::Size win = fw::Director::getInstance().getWinSize();
-    const int width = static_cast<int>(win.width);
-    const int height = static_cast<int>(win.height);
-    if (width <= 0 || height <= 0) return;
     const float bigScale = ZelkScreenManager::getInstance()->getScreenBigScale(kDesignWidth, kDesignHeight);
     for (int i = 0; i < kStarsPerTick; ++i) {
+        fw::Vec2 place;
+        if (!WindowSpace::randomPoint(place)) return;
         fw::Sprite* star = fw::Sprite::create("xingxing.png");
         if (!star) return;
         addChild(star);
         star->setScale(0.0f);
-        const int x = std::rand() % width;
-        const int y = std::rand() % height;
-        star->setPosition(static_cast<float>(x), static_cast<float>(y));
+        star->setPosition(place);
         const float factor = static_cast<float>(std::rand() % 10) / 10.0f;
         star->runAction(fw::Sequence::create(fw::ScaleTo::create(0.3f, factor * bigScale),
                                              fw::RotateTo::create(0.5f, 20.0f), fw::FadeTo::create(0.3f, 0),
@@ -94,21 +92,23 @@ void ZelkEffectLayer::addScreenStar() {
     }
 }
 
-void ZelkEffectLayer::addParticle(const std::string& file, const fw::Vec2& position) {
+fw::ParticleSystem* ZelkEffectLayer::addParticle(const std::string& file, const fw::Vec2& position) {
     fw::ParticleSystem* particle = fw::ParticleSystem::create(file);
-    if (!particle) return;
+    if (!particle) return nullptr;
     particle->setPosition(position);
     particle->setScale(smallScale());
     addChild(particle);
+    return particle;
 }
 
-void ZelkEffectLayer::addParticle(const std::string& file, fw::Node* node) {
-    if (!node) return;
-    addParticle(file, worldPositionOf(node));
+fw::ParticleSystem* ZelkEffectLayer::addParticle(const std::string& file, fw::Node* node) {
+    if (!node) return nullptr;
+    return addParticle(file, worldPositionOf(node));
 }
 
 void ZelkEffectLayer::addPrintScreen() {
-    // The screenshot view joins here with the screenshots: created and added to this layer.
+    // Made before it is added, so that its capture does not show the view itself.
+    if (PrintScreenView* view = PrintScreenView::create()) addChild(view);
 }
 
 void ZelkEffectLayer::addClickHead(fw::Node* node, HEADPOSITION) {

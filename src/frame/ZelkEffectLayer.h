@@ -10,6 +10,7 @@
 
 namespace fw {
 class Event;
+class ParticleSystem;
 class Sprite;
 class Touch;
 } // namespace fw
@@ -41,10 +42,11 @@ public:
 
     // Five twinkling stars at random places; each removes itself after 1.1 s.
     void addScreenStar();
-    // A particle system from `file` at `position` (window coordinates).
-    void addParticle(const std::string& file, const fw::Vec2& position);
+    // A particle system from `file` at `position` (window coordinates); null when the file makes none. The
+    // system stays in the layer unless set to remove itself when finished.
+    fw::ParticleSystem* addParticle(const std::string& file, const fw::Vec2& position);
     // The same at the node's position in window coordinates.
-    void addParticle(const std::string& file, fw::Node* node);
+    fw::ParticleSystem* addParticle(const std::string& file, fw::Node* node);
     // Opens the screenshot view.
     void addPrintScreen();
     // The one tap-hint hand, on `node`; replaces a hand already shown.

@@ -21,6 +21,7 @@
 #include "scenes/MapView.h"
 #include "scenes/PrinceSelectView.h"
 #include "scenes/SelectGirlView.h"
+#include "scenes/ShowView.h"
 #include "scenes/TrophyManager.h"
 #include "scenes/TrophyView.h"
 #include "services/AppManager.h"
@@ -168,11 +169,11 @@ void ZelkScreenManager::loadingCallBack() {
     case SCENE_SHOW:
         if (effects) effects->setIsScreenStar(true);
         ZelkSDKManager::showBanner();
+        view = ShowView::create();
         break;
     default:
         return;
     }
-    // The show scene has no view yet: the bar's home and map lead on from there.
     if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/TrophyView.h"
 
 #include "frame/DesignCanvas.h"
+#include "frame/WindowSpace.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkLocalManager.h"
@@ -10,7 +11,6 @@
 #include "fw/events/Touch.h"
 #include "scenes/TrophyManager.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -23,29 +23,6 @@ std::string trophyName(int number) {
 bool hasStoredPosition(int number) {
     const TrophyManager* trophies = TrophyManager::getInstance();
     return trophies->getTrophyX(number) != 0 || trophies->getTrophyY(number) != 0;
-}
-
-fw::Vec2 toParentSpace(const fw::Node* node, const fw::Vec2& windowPoint) {
-    const fw::Node* parent = node->getParent();
-    return parent ? parent->convertToNodeSpace(windowPoint) : windowPoint;
-}
-
-fw::Vec2 toWindowSpace(const fw::Node* node, const fw::Vec2& parentPoint) {
-    const fw::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(parentPoint) : parentPoint;
-}
-
-// The position nearest to `position` at which the trophy's centre lies inside the window: a trophy kept
-// outside could never be touched again.
-fw::Vec2 keepCentreInWindow(const fw::Node* node, const fw::Vec2& position) {
-    const fw::Rect box = node->getBoundingBox();
-    const fw::Vec2 centreOffset = fw::Vec2(box.getMidX(), box.getMidY()) - node->getPosition();
-    const fw::Vec2 centre = toWindowSpace(node, position + centreOffset);
-    const fw::Size window = fw::Director::getInstance().getWinSize();
-    const fw::Vec2 inside(std::clamp(centre.x, 0.0f, window.width),
-                          std::clamp(centre.y, 0.0f, window.height));
-    if (inside == centre) return position;
-    return toParentSpace(node, inside) - centreOffset;
 }
 
 } // namespace
@@ -81,9 +58,9 @@ void TrophyView::onRun() {
         if (!hasStoredPosition(n))
             changeTrophy(trophy);
         else
-            trophy->setPosition(
-                keepCentreInWindow(trophy, fw::Vec2(static_cast<float>(trophies->getTrophyX(n)),
-                                                    static_cast<float>(trophies->getTrophyY(n)))));
+            trophy->setPosition(WindowSpace::keepCentreInWindow(
+                trophy, fw::Vec2(static_cast<float>(trophies->getTrophyX(n)),
+                                 static_cast<float>(trophies->getTrophyY(n)))));
     }
 }
 
@@ -138,8 +115,9 @@ void TrophyView::onTouchMoved(fw::Touch* touch, fw::Event*) {
     fw::Node* node = getClickNode();
     if (!node) return;
     const fw::Vec2 location = touch->getLocation();
-    const fw::Vec2 delta = toParentSpace(node, location) - toParentSpace(node, m_touchLast);
-    node->setPosition(keepCentreInWindow(node, node->getPosition() + delta));
+    const fw::Vec2 delta =
+        WindowSpace::toParentSpace(node, location) - WindowSpace::toParentSpace(node, m_touchLast);
+    node->setPosition(WindowSpace::keepCentreInWindow(node, node->getPosition() + delta));
     m_touchLast = location;
 }
 

@@ -6,25 +6,16 @@
 #include "frame/ZelkData.h"
 #include "frame/ZelkLocalManager.h"
 #include "frame/ZelkReaderManager.h"
-#include "fw/scene/Sprite.h"
 #include "scenes/TrophyManager.h"
 #include "wardrobe/DressUpListView.h"
 #include "wardrobe/DressUpTool1View.h"
 #include "wardrobe/DressUpToolView.h"
 #include "wardrobe/WardrobeBars.h"
 
-#include <string>
-
 namespace {
 
 // The trophy the dress-up step awards.
 constexpr int kDressUpTrophy = 4;
-
-void setGirlTexture(fw::Node* ui, const std::string& name, const std::string& file) {
-    fw::Node* girl = ui ? ui->getChildByName("girl") : nullptr;
-    if (auto* sprite = dynamic_cast<fw::Sprite*>(girl ? girl->getChildByName(name) : nullptr))
-        sprite->setTexture(file);
-}
 
 } // namespace
 
@@ -58,11 +49,7 @@ void DressUpView::onRun() {
         m_tool1View->onOpen();
     }
 
-    // The head goes on before the saved face: the face is fitted to the head's size, which a new texture
-    // resets.
-    const std::string girl = std::to_string(ZelkData::getInstance()->getGirlNum());
-    setGirlTexture(getUINode(), "shenti", "4/1/shenti" + girl + ".png");
-    setGirlTexture(getUINode(), "face", "4/1/tou" + girl + ".png");
+    setGirlTextures();
     onAddSaveFace();
 
     // She is never without hair, a dress and shoes, whatever an older saved state holds.

@@ -21,28 +21,6 @@ namespace {
 // The trophy the prince step awards.
 constexpr int kPrinceTrophy = 5;
 constexpr float kEyesOpenSeconds = 1.5f;
-constexpr float kEyesClosedSeconds = 0.1f;
-
-struct PrincePictures {
-    const char* shenti;
-    const char* shou;
-    const char* yanjing;
-    const char* yanpi;
-};
-
-constexpr PrincePictures kPrince1{"5/3/shenti1_4.png", "5/3/shenti1_3.png", "5/3/shenti1_2.png",
-                                  "5/3/shenti1_1.png"};
-constexpr PrincePictures kOtherPrince{"5/3/shenti2_4.png", "5/3/shenti2_1.png", "5/3/shenti2_3.png",
-                                      "5/3/shenti2_2.png"};
-
-fw::Node* manNode(fw::Node* ui, const char* name) {
-    fw::Node* man = ui ? ui->getChildByName("man") : nullptr;
-    return man ? man->getChildByName(name) : nullptr;
-}
-
-void setManTexture(fw::Node* ui, const char* name, const char* file) {
-    if (auto* sprite = dynamic_cast<fw::Sprite*>(manNode(ui, name))) sprite->setTexture(file);
-}
 
 } // namespace
 
@@ -99,11 +77,7 @@ void PrinceView::onRun() {
     }
     onEye();
 
-    const PrincePictures& pictures = data->getManNum() == 1 ? kPrince1 : kOtherPrince;
-    setManTexture(getUINode(), "shenti", pictures.shenti);
-    setManTexture(getUINode(), "shou", pictures.shou);
-    setManTexture(getUINode(), "yanjing", pictures.yanjing);
-    setManTexture(getUINode(), "yanpi", pictures.yanpi);
+    setManTextures();
 
     if (!data->getIsPrinceAdShown()) {
         data->setIsPrinceAdShown(true);
@@ -116,17 +90,5 @@ void PrinceView::onAddList(PRINCE_LIST category) {
 }
 
 void PrinceView::onEye() {
-    fw::Node* lids = manNode(getUINode(), "yanpi");
-    if (!lids) return;
-    lids->stopAllActions();
-    lids->setVisible(false);
-    const fw::RefPtr<fw::Node> eyes(manNode(getUINode(), "yanjing"));
-    fw::Node* closedLids = lids;
-    auto blink = [eyes, closedLids](bool closed) {
-        if (eyes) eyes->setVisible(!closed);
-        closedLids->setVisible(closed);
-    };
-    lids->runAction(fw::RepeatForever::create(fw::Sequence::create(
-        {fw::DelayTime::create(kEyesOpenSeconds), fw::CallFunc::create([blink] { blink(true); }),
-         fw::DelayTime::create(kEyesClosedSeconds), fw::CallFunc::create([blink] { blink(false); })})));
+    startManBlink(kEyesOpenSeconds);
 }

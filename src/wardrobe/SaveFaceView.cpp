@@ -70,11 +70,29 @@ fw::Vec2 toWorld(const fw::Node* node) {
 constexpr float kTurnSeconds = 0.15f;
 constexpr unsigned kTurns = 2;
 constexpr float kFlightSeconds = 0.6f;
+constexpr float kEyesClosedSeconds = 0.1f;
+
+// The prince's pictures on "man/…", for prince 1 and the other prince (whose numbering differs).
+struct ManPicture {
+    const char* node;
+    const char* prince1;
+    const char* prince2;
+};
+constexpr ManPicture kManPictures[] = {
+    {"shenti", "5/3/shenti1_4.png", "5/3/shenti2_4.png"},
+    {"shou", "5/3/shenti1_3.png", "5/3/shenti2_1.png"},
+    {"yanjing", "5/3/shenti1_2.png", "5/3/shenti2_3.png"},
+    {"yanpi", "5/3/shenti1_1.png", "5/3/shenti2_2.png"},
+};
 
 fw::Node* layerNode(fw::Node* ui, const char* root, const char* name) {
     if (!ui || !name) return nullptr;
     fw::Node* parent = ui->getChildByName(root);
     return parent ? parent->getChildByName(name) : nullptr;
+}
+
+void setSpriteTexture(fw::Node* ui, const char* root, const char* name, const std::string& file) {
+    if (auto* sprite = dynamic_cast<fw::Sprite*>(layerNode(ui, root, name))) sprite->setTexture(file);
 }
 
 void addCentred(fw::Node* layer, const std::string& picture) {
@@ -332,4 +350,34 @@ void SaveFaceView::onAddSaveFace() {
     node->addChild(saved);
     saved->setPosition(size.width / 2.0f, size.height / 2.0f);
     saved->setScale(size.width / savedSize.width, size.height / savedSize.height);
+}
+
+void SaveFaceView::setGirlTextures() {
+    const std::string girl = std::to_string(ZelkData::getInstance()->getGirlNum());
+    setSpriteTexture(getUINode(), "girl", "shenti", "4/1/shenti" + girl + ".png");
+    setSpriteTexture(getUINode(), "girl", "face", "4/1/tou" + girl + ".png");
+}
+
+void SaveFaceView::setManTextures() {
+    const bool first = ZelkData::getInstance()->getManNum() == 1;
+    for (const ManPicture& picture : kManPictures)
+        setSpriteTexture(getUINode(), "man", picture.node, first ? picture.prince1 : picture.prince2);
+}
+
+void SaveFaceView::startManBlink(float openSeconds) {
+    fw::Node* eyes = layerNode(getUINode(), "man", "yanjing");
+    fw::Node* lids = layerNode(getUINode(), "man", "yanpi");
+    if (!eyes || !lids) return;
+    lids->stopAllActions();
+    lids->setVisible(false);
+    // Both are children of "man", which outlives the action running on one of them.
+    lids->runAction(fw::RepeatForever::create(
+        fw::Sequence::create({fw::DelayTime::create(openSeconds), fw::CallFunc::create([eyes, lids] {
+                                  eyes->setVisible(false);
+                                  lids->setVisible(true);
+                              }),
+                              fw::DelayTime::create(kEyesClosedSeconds), fw::CallFunc::create([eyes, lids] {
+                                  eyes->setVisible(true);
+                                  lids->setVisible(false);
+                              })})));
 }

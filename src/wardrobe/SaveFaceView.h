@@ -60,6 +60,14 @@ public:
     // size is empty.
     void onAddSaveFace();
 
+    // Puts the chosen girl's body and head pictures on "girl/shenti" and "girl/face". Called before
+    // onAddSaveFace: a new texture resets the head's size, to which the saved face is fitted.
+    void setGirlTextures();
+    // Puts the chosen prince's body, hand, eyes and eyelids pictures on "man/…".
+    void setManTextures();
+    // The prince blinks: the eyelids go, then for ever, after `openSeconds` with open eyes, they close for 0.1 s.
+    void startManBlink(float openSeconds);
+
 private:
     struct Category;
     [[nodiscard]] static const Category& getCategory(std::size_t index);

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fw {
@@ -28,6 +30,18 @@ constexpr int kW = 64, kH = 48;
 uint32_t pixelAt(const Surface& s, int x, int y) {
     return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(s.getPixels()) +
                                              y * s.getStrideBytes())[x];
+}
+
+// Steps frames until `done` holds, for at most ten seconds of the clock: work on the background worker
+// takes real time, not frames.
+template <class Done> bool stepUntil(Harness& harness, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        harness.stepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 RefPtr<Image> solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
@@ -107,15 +121,22 @@ TEST_F(RenderTextureTest, ItsSpriteShowsTheCaptureInAFrame) {
     EXPECT_EQ(pixelAt(*harness.director().getFrameBuffer(), 33, kH - 23), 0xFF000000u);
 }
 
-TEST_F(RenderTextureTest, SavesAPngWithAlphaDuringTheNextFrame) {
+TEST_F(RenderTextureTest, SavesWhatWasDrawnWhenAskedWhileTheFramesGoOn) {
     RenderTexture* rt = capture();
     const std::string path = dir.file("capture.png");
     std::vector<bool> results;
-    rt->saveToFile(path, [&](bool ok) { results.push_back(ok); });
-    EXPECT_FALSE(std::filesystem::exists(path));
+    std::vector<std::thread::id> threads;
+    rt->saveToFile(path, [&](bool ok) {
+        results.push_back(ok);
+        threads.push_back(std::this_thread::get_id());
+    }, PngOptions::fast());
     EXPECT_TRUE(results.empty());
-    harness.stepFrames(1); // rendering is off: the tasks still run
+    // Drawn over before the file is written: the file still holds the picture of the request.
+    rt->beginWithClear(Color4B(0, 0, 255, 255));
+    rt->end();
+    ASSERT_TRUE(stepUntil(harness, [&] { return !results.empty(); }));
     ASSERT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(threads.front(), std::this_thread::get_id());
     RefPtr<Image> image = Image::create();
     ASSERT_TRUE(image->initWithImageFile(path));
     ASSERT_EQ(image->getWidth(), kW);
@@ -125,7 +146,7 @@ TEST_F(RenderTextureTest, SavesAPngWithAlphaDuringTheNextFrame) {
     EXPECT_EQ(red[1], 0);
     EXPECT_EQ(red[3], 255);
     EXPECT_EQ(image->getData()[3], 0); // transparent corner
-    harness.stepFrames(1);
+    harness.stepFrames(3);
     EXPECT_EQ(results.size(), 1u);
 }
 
@@ -134,9 +155,23 @@ TEST_F(RenderTextureTest, WritingIntoAMissingDirectoryReportsFalse) {
     RenderTexture* rt = capture();
     std::vector<bool> results;
     rt->saveToFile(dir.file("missing/capture.png"), [&](bool ok) { results.push_back(ok); });
-    harness.stepFrames(1);
+    ASSERT_TRUE(stepUntil(harness, [&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_FALSE(log.lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+TEST(RenderTextureTeardown, AWriteInFlightWhenTheDirectorGoesFinishesWithoutItsCallback) {
+    testing::TemporaryDirectory dir{"fw-render-texture"};
+    bool called = false;
+    {
+        Harness harness{Size(kW, kH)};
+        RenderTexture* rt = RenderTexture::create(kW, kH);
+        rt->saveToFile(dir.file("late.png"), [&](bool) { called = true; });
+    }
+    EXPECT_FALSE(called);
+    RefPtr<Image> image = Image::create();
+    EXPECT_TRUE(image->initWithImageFile(dir.file("late.png")));
 }
 
 TEST_F(RenderTextureTest, BadSizesAndMisuseAreRefused) {

@@ -24,19 +24,6 @@
 
 namespace {
 
-std::string textureOf(const fw::Node* node) {
-    const auto* sprite = dynamic_cast<const fw::Sprite*>(node);
-    return sprite && sprite->getTexture() ? sprite->getTexture()->getFileName() : std::string();
-}
-
-// The pictures of a container's children.
-std::vector<std::string> pictures(const fw::Node* node) {
-    std::vector<std::string> files;
-    for (const fw::Node* child : node->getChildren())
-        files.push_back(textureOf(child));
-    return files;
-}
-
 class DressUpStep : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,7 +88,8 @@ protected:
     std::vector<fw::Node*> flying(const std::string& file) const {
         std::vector<fw::Node*> found;
         for (fw::Node* child : ZelkEffectLayer::getInstance()->getChildren())
-            if (child->getName() != "drop_view" && textureOf(child) == file) found.push_back(child);
+            if (child->getName() != "drop_view" && GameHarness::getTextureName(child) == file)
+                found.push_back(child);
         return found;
     }
 
@@ -130,8 +118,8 @@ TEST_F(DressUpStep, TheSceneShowsTheDressedGirlSlidesItsBarsUpAndAsksForOneInter
     EXPECT_FALSE(handle("open")->isVisible());
     EXPECT_FALSE(list()->isVisible());
 
-    EXPECT_EQ(textureOf(girl("shenti")), "4/1/shenti2.png");
-    EXPECT_EQ(textureOf(girl("face")), "4/1/tou2.png");
+    EXPECT_EQ(GameHarness::getTextureName(girl("shenti")), "4/1/shenti2.png");
+    EXPECT_EQ(GameHarness::getTextureName(girl("face")), "4/1/tou2.png");
     EXPECT_EQ(data->getTouFa(), 1) << "she keeps her hair";
     EXPECT_FALSE(girl("toufa")->getChildren().empty());
     EXPECT_FALSE(girl("xianglian")->getChildren().empty());
@@ -233,7 +221,7 @@ TEST_F(DressUpStep, ATappedItemIsStoredAndFliesOntoItsLayer) {
         openList(c.category);
         const fw::Vec2 at = iconCentre(c.item);
         const std::string picture = list()->getIcons()[c.item]->getFileName();
-        const std::vector<std::string> before = pictures(girl(c.layer));
+        const std::vector<std::string> before = GameHarness::getChildTextures(girl(c.layer));
         game.tap(at);
         EXPECT_EQ((ZelkData::getInstance()->*c.getter)(), int(c.item));
         const std::vector<fw::Node*> flights = flying(picture);
@@ -241,7 +229,7 @@ TEST_F(DressUpStep, ATappedItemIsStoredAndFliesOntoItsLayer) {
         EXPECT_LT(flights.front()->getPosition().distance(at), 80.0f) << "from the tapped icon";
         game.stepSeconds(1.0);
         EXPECT_TRUE(flying(picture).empty());
-        const std::vector<std::string> after = pictures(girl(c.layer));
+        const std::vector<std::string> after = GameHarness::getChildTextures(girl(c.layer));
         ASSERT_FALSE(after.empty());
         EXPECT_NE(after, before) << "the layer shows the new item";
     }

@@ -31,18 +31,6 @@
 
 namespace {
 
-std::string textureOf(const fw::Node* node) {
-    const auto* sprite = dynamic_cast<const fw::Sprite*>(node);
-    return sprite && sprite->getTexture() ? sprite->getTexture()->getFileName() : std::string();
-}
-
-// The pictures of a container's children.
-std::vector<std::string> shown(const fw::Node* node) {
-    std::vector<std::string> files;
-    for (const fw::Node* child : node->getChildren()) files.push_back(textureOf(child));
-    return files;
-}
-
 fw::RefPtr<fw::Image> loadImage(const std::string& name) {
     fw::RefPtr<fw::Image> image(fw::Image::create());
     image->initWithImageFile(fw::FileUtils::getInstance().fullPathForFilename(name));
@@ -137,10 +125,10 @@ protected:
 };
 
 TEST_F(MakeUpStep, TheSceneShowsTheChosenGirlWithHerEyesAndAsksForOneInterstitialPerRun) {
-    EXPECT_EQ(textureOf(ui()->getChildByName("shenti")), "3/3/st1.png");
-    EXPECT_EQ(textureOf(ui()->getChildByName("yifu")), "1/shenti1.png");
-    EXPECT_EQ(textureOf(ui()->getChildByName("face")), "3/3/tou1.png");
-    EXPECT_EQ(shown(face("yanjing")), std::vector<std::string>{"3/3/tongkong12.png"});
+    EXPECT_EQ(GameHarness::getTextureName(ui()->getChildByName("shenti")), "3/3/st1.png");
+    EXPECT_EQ(GameHarness::getTextureName(ui()->getChildByName("yifu")), "1/shenti1.png");
+    EXPECT_EQ(GameHarness::getTextureName(ui()->getChildByName("face")), "3/3/tou1.png");
+    EXPECT_EQ(GameHarness::getChildTextures(face("yanjing")), std::vector<std::string>{"3/3/tongkong12.png"});
     EXPECT_TRUE(ui()->getChildByName("toufa")->getChildren().empty()) << "the towel, no hair, at first";
     EXPECT_TRUE(ui()->getChildByName("toujin")->isVisible());
     EXPECT_FALSE(list()->isVisible());
@@ -152,8 +140,8 @@ TEST_F(MakeUpStep, TheSceneShowsTheChosenGirlWithHerEyesAndAsksForOneInterstitia
     ZelkData::getInstance()->setGirlNum(2);
     game.clearHostCalls();
     enter();
-    EXPECT_EQ(textureOf(ui()->getChildByName("shenti")), "3/3/st2.png");
-    EXPECT_EQ(textureOf(ui()->getChildByName("face")), "3/3/tou2.png");
+    EXPECT_EQ(GameHarness::getTextureName(ui()->getChildByName("shenti")), "3/3/st2.png");
+    EXPECT_EQ(GameHarness::getTextureName(ui()->getChildByName("face")), "3/3/tou2.png");
     EXPECT_FALSE(game.hasHostCall("showInterstitial")) << "later entries ask for none";
 }
 
@@ -224,12 +212,12 @@ TEST_F(MakeUpStep, EyesChangeAtOnceAndTheirClearIconShowsEyesTwelve) {
     openList(MAKE_UP_YANJING);
     tapIcon(3);
     EXPECT_EQ(ZelkData::getInstance()->getYanJing(), 3);
-    EXPECT_EQ(shown(face("yanjing")), std::vector<std::string>{"3/3/tongkong3.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(face("yanjing")), std::vector<std::string>{"3/3/tongkong3.png"});
     const std::vector<std::string> sounds = game.getPlayedEffects();
     EXPECT_NE(sounds.back().find("lingling.mp3"), std::string::npos);
     tapIcon(0);
     EXPECT_EQ(ZelkData::getInstance()->getYanJing(), 12);
-    EXPECT_EQ(shown(face("yanjing")), std::vector<std::string>{"3/3/tongkong12.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(face("yanjing")), std::vector<std::string>{"3/3/tongkong12.png"});
 }
 
 TEST_F(MakeUpStep, HairHidesTheTowelAndItsClearIconShowsTheTowelWithoutLeavingHerBald) {
@@ -238,8 +226,10 @@ TEST_F(MakeUpStep, HairHidesTheTowelAndItsClearIconShowsTheTowelWithoutLeavingHe
     tapIcon(2);
     EXPECT_EQ(ZelkData::getInstance()->getTouFa(), 2);
     EXPECT_FALSE(towel->isVisible());
-    EXPECT_EQ(shown(ui()->getChildByName("toufa")), std::vector<std::string>{"3/3/toufa_qiqn2.png"});
-    EXPECT_EQ(shown(ui()->getChildByName("toufahou")), std::vector<std::string>{"3/3/toufa_hou2.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(ui()->getChildByName("toufa")),
+              std::vector<std::string>{"3/3/toufa_qiqn2.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(ui()->getChildByName("toufahou")),
+              std::vector<std::string>{"3/3/toufa_hou2.png"});
 
     tapIcon(0);
     EXPECT_TRUE(towel->isVisible());
@@ -259,15 +249,18 @@ TEST_F(MakeUpStep, ABrowTipIsStoredForItsPencilAloneAndShownOnThePencil) {
     EXPECT_EQ(data->getMeiMao1(), 2);
     EXPECT_EQ(data->getMeiMao3(), 1);
     EXPECT_EQ(data->getMeiMao4(), 1);
-    EXPECT_EQ(shown(tool(2, "meimao2")->getChildByName("tou")), std::vector<std::string>{"3/1/meibi_y5.png"});
-    EXPECT_EQ(shown(tool(2, "meimao1")->getChildByName("tou")), std::vector<std::string>{"3/1/meibi_y2.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(tool(2, "meimao2")->getChildByName("tou")),
+              std::vector<std::string>{"3/1/meibi_y5.png"});
+    EXPECT_EQ(GameHarness::getChildTextures(tool(2, "meimao1")->getChildByName("tou")),
+              std::vector<std::string>{"3/1/meibi_y2.png"});
     EXPECT_GT(tool(2, "meimao2")->getNumberOfRunningActions(), 0u) << "the pencil hops to be taken";
     EXPECT_EQ(list()->getIcons()[5]->getChildByName("icon")->getColor(), fw::Color3B(166, 166, 166));
 
     tapIcon(0);
     EXPECT_EQ(data->getMeiMao2(), 1);
-    EXPECT_EQ(textureOf(face("meimao")), "3/3/meimao1_1.png");
-    EXPECT_EQ(shown(tool(2, "meimao2")->getChildByName("tou")), std::vector<std::string>{"3/1/meibi_y1.png"});
+    EXPECT_EQ(GameHarness::getTextureName(face("meimao")), "3/3/meimao1_1.png");
+    EXPECT_EQ(GameHarness::getChildTextures(tool(2, "meimao2")->getChildByName("tou")),
+              std::vector<std::string>{"3/1/meibi_y1.png"});
 }
 
 TEST_F(MakeUpStep, TappingAToolOpensItsListAndTurningThePageSlidesTheListOut) {
@@ -297,7 +290,7 @@ TEST_F(MakeUpStep, APencilPaintsItsChosenVariantIntoTheBrowsWithTheTipOnTheCarri
         fw::Node* copy = dropView();
         ASSERT_NE(copy, nullptr);
         EXPECT_NEAR(copy->getRotation(), -90.0f, 0.01f);
-        EXPECT_EQ(shown(copy), std::vector<std::string>{"3/1/meibi_y5.png"});
+        EXPECT_EQ(GameHarness::getChildTextures(copy), std::vector<std::string>{"3/1/meibi_y5.png"});
         EXPECT_FALSE(pencil->isVisible()) << "the pencil is carried";
         EXPECT_EQ(ZelkDrawManager::getInstance()->getRadius(), 25);
         EXPECT_EQ(list()->getCurrentList(), MAKE_UP_MEIMAO3);
@@ -344,8 +337,8 @@ TEST_F(MakeUpStep, FoundationTrailsParticlesWithItsLoopSoundAndLeavesTheUsedPict
     onStrokeMiddle = [&] {
         fw::Node* copy = dropView();
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(textureOf(copy), "3/1/daoju9.png");
-        EXPECT_EQ(textureOf(foundation), "3/1/daoju2.png");
+        EXPECT_EQ(GameHarness::getTextureName(copy), "3/1/daoju9.png");
+        EXPECT_EQ(GameHarness::getTextureName(foundation), "3/1/daoju2.png");
         EXPECT_TRUE(foundation->isVisible()) << "the tool stays on the bar";
         int particles = 0;
         for (const fw::Node* child : copy->getChildren())
@@ -353,7 +346,7 @@ TEST_F(MakeUpStep, FoundationTrailsParticlesWithItsLoopSoundAndLeavesTheUsedPict
         EXPECT_EQ(particles, 1);
     };
     strokeFrom(foundation);
-    EXPECT_EQ(textureOf(foundation), "3/1/daoju3.png");
+    EXPECT_EQ(GameHarness::getTextureName(foundation), "3/1/daoju3.png");
     bool looped = false;
     bool stopped = false;
     for (const fw::AudioCallRecord& call : game.audio().getCalls()) {

@@ -41,10 +41,11 @@ seed_store() {
         fail "cannot seed the settings store"
 }
 
-# design_spot W H X Y COLOUR: the 5x5 region of a W x H shot around the point (X, Y) of a 768x1024 layout that
-# the game places bottom-centre at the small scale, as a runner_check png spot (pixels from the top left).
+# design_spot W H X Y COLOUR [DX DY]: a png check's 5x5 region (runner_check png) around the point (X, Y) of a
+# 768x1024 layout that the game places bottom-centre at the small scale in a W x H window, moved by (DX, DY)
+# window points, in the shot's pixels from the top left.
 design_spot() {
-    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v c="$5" 'BEGIN {
+    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v c="$5" -v dx="${6:-0}" -v dy="${7:-0}" 'BEGIN {
         s = W / 768 < H / 1024 ? W / 768 : H / 1024
-        printf "%d,%d,5,5=%s", W / 2 + (x - 384) * s - 2, H - y * s - 2, c }'
+        printf "%d,%d,5,5=%s", (W - 768 * s) / 2 + x * s + dx - 2, H - y * s - dy - 2, c }'
 }

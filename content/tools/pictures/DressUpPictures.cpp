@@ -480,7 +480,7 @@ void addDressUpPictures(RecipeList& recipes) {
     recipes.push_back({"common/show/wutai.png", 700, 120, drawStageFloor});
     recipes.push_back({"printscreen/printscreen_alpha_bg.png", 680, 1024,
                        [](Canvas& canvas) { canvas.fillAll(hex(0x000000, 0.6)); }});
-    recipes.push_back({"printscreen/kuang.png", 600, 760, drawPhotoFrame});
+    recipes.push_back({"printscreen/kuang.png", 532, 760, drawPhotoFrame});
     recipes.push_back({"printscreen/close.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 0); }});
     recipes.push_back({"printscreen/email.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 1); }});
     recipes.push_back({"printscreen/photo.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 2); }});

@@ -2,6 +2,7 @@
 
 #include "fw/base/Log.h"
 #include "fw/image/PlainPng.h"
+#include "fw/image/PngEncoder.h"
 #include "fw/io/FileUtils.h"
 #include "fw/math/MulByte.h"
 
@@ -12,10 +13,6 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <limits>
@@ -76,20 +73,9 @@ struct PngReader {
     char message[200] = {};
 };
 
-struct PngWriter {
-    std::vector<uint8_t>* out = nullptr;
-    char message[200] = {};
-};
-
 void pngReadError(png_structp png, png_const_charp message) {
     auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
     std::snprintf(reader->message, sizeof reader->message, "%s", message ? message : "unknown error");
-    png_longjmp(png, 1);
-}
-
-void pngWriteError(png_structp png, png_const_charp message) {
-    auto* writer = static_cast<PngWriter*>(png_get_error_ptr(png));
-    std::snprintf(writer->message, sizeof writer->message, "%s", message ? message : "unknown error");
     png_longjmp(png, 1);
 }
 
@@ -101,13 +87,6 @@ void pngReadBytes(png_structp png, png_bytep out, png_size_t count) {
     std::memcpy(out, reader->data + reader->offset, count);
     reader->offset += count;
 }
-
-void pngWriteBytes(png_structp png, png_bytep data, png_size_t count) {
-    auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
-    writer->out->insert(writer->out->end(), data, data + count);
-}
-
-void pngFlush(png_structp) {}
 
 // Everything between setjmp and a longjmp lives outside this frame (in `picture` and `rows`), so that no
 // destructor is skipped and nothing is left indeterminate when libpng jumps back here.
@@ -199,20 +178,6 @@ bool decodePng(const uint8_t* data, std::size_t length, const ImageLimits& limit
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) error = reader.message;
     return ok;
-}
-
-bool runPngEncode(png_structp png, png_infop info, const uint8_t* rgba, int width, int height,
-                  std::vector<png_bytep>& rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
-    rows.resize(std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        rows[std::size_t(y)] = const_cast<png_bytep>(rgba + std::size_t(y) * std::size_t(width) * 4);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    return true;
 }
 
 // ---- JPEG
@@ -437,62 +402,12 @@ bool Image::initWithSize(int width, int height) {
     return true;
 }
 
-std::vector<uint8_t> Image::encodePNG() const {
-    std::vector<uint8_t> out;
-    if (isEmpty()) {
-        log("image", "cannot encode an empty picture as PNG");
-        return out;
-    }
-    PngWriter writer;
-    writer.out = &out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, pngWriteError, pngWarning);
-    if (!png) {
-        log("image", "cannot create the PNG writer");
-        return out;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        log("image", "cannot create the PNG writer");
-        return out;
-    }
-    png_set_write_fn(png, &writer, pngWriteBytes, pngFlush);
-    std::vector<png_bytep> rows;
-    bool ok = runPngEncode(png, info, m_data.data(), m_width, m_height, rows);
-    png_destroy_write_struct(&png, &info);
-    if (!ok) {
-        log("image", "cannot encode PNG: %s", writer.message);
-        out.clear();
-    }
-    return out;
+std::vector<uint8_t> Image::encodePNG(const PngOptions& options) const {
+    return encodePng(m_data.data(), m_width, m_height, options);
 }
 
-bool Image::saveToPNG(const std::string& path) const {
-    std::vector<uint8_t> bytes = encodePNG();
-    if (bytes.empty()) return false;
-
-    static std::atomic<unsigned> counter{0};
-    std::string temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        log("image", "cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    int savedErrno = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        log("image", "cannot write %s: %s", path.c_str(), std::strerror(savedErrno ? savedErrno : errno));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        log("image", "cannot write %s: %s", path.c_str(), std::strerror(errno));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+bool Image::saveToPNG(const std::string& path, const PngOptions& options) const {
+    return writePngFile(path, m_data.data(), m_width, m_height, options);
 }
 
 } // namespace fw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/base/Ref.h"
+#include "fw/image/PngEncoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,9 +55,9 @@ public:
     // A fully transparent picture.
     bool initWithSize(int width, int height);
 
-    // Writes a PNG with alpha; false (and a log line) when the file cannot be written.
-    bool saveToPNG(const std::string& path) const;
-    [[nodiscard]] std::vector<uint8_t> encodePNG() const;
+    // Writes a PNG with alpha (writePngFile); false (and a log line) when the file cannot be written.
+    bool saveToPNG(const std::string& path, const PngOptions& options = PngOptions::standard()) const;
+    [[nodiscard]] std::vector<uint8_t> encodePNG(const PngOptions& options = PngOptions::standard()) const;
 
     [[nodiscard]] static ImageFormat detectFormat(const uint8_t* data, std::size_t length);
 

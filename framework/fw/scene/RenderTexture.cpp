@@ -2,12 +2,17 @@
 
 #include "fw/base/Log.h"
 #include "fw/scene/Runtime.h"
+#include "fw/image/Premultiply.h"
 #include "fw/image/Texture.h"
 #include "fw/render/Renderer.h"
 #include "fw/scene/SceneRendering.h"
 #include "fw/scene/Sprite.h"
+#include "fw/scheduler/BackgroundWorker.h"
 
+#include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace fw {
 
@@ -91,13 +96,37 @@ void RenderTexture::clear(const Color4B& color) {
                                            m_surface->getStrideBytes());
 }
 
-void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done) {
-    RefPtr<RenderTexture> self(this);
-    Runtime::getInstance().getRenderer().runAfterNextFrame([self, path, done = std::move(done)] {
-        const bool saved = self->m_surface->saveToPNG(path);
-        if (!saved) log("rendertexture", "could not write %s", path.c_str());
-        if (done) done(saved);
-    });
+void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done,
+                               const PngOptions& options) {
+    // The worker gets its own copy of the pixels: the picture may be drawn again before the file is written.
+    struct Snapshot {
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        bool saved = false;
+    };
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->width = getPixelsWide();
+    snapshot->height = getPixelsHigh();
+    const auto* base = reinterpret_cast<const uint8_t*>(m_surface->getPixels());
+    const std::size_t stride = std::size_t(m_surface->getStrideBytes());
+    const std::size_t width = std::size_t(snapshot->width);
+    snapshot->pixels.resize(width * std::size_t(snapshot->height));
+    for (int y = 0; y < snapshot->height; ++y)
+        std::memcpy(snapshot->pixels.data() + std::size_t(y) * width, base + std::size_t(y) * stride, width * 4);
+
+    Runtime::getInstance().getBackgroundWorker().post(
+        [snapshot, path, options] {
+            const std::size_t count = snapshot->pixels.size();
+            std::vector<uint8_t> rgba(count * 4);
+            unpremultiplyRow(snapshot->pixels.data(), rgba.data(), count);
+            std::vector<uint32_t>().swap(snapshot->pixels);
+            snapshot->saved = writePngFile(path, rgba.data(), snapshot->width, snapshot->height, options);
+        },
+        [snapshot, path, done = std::move(done)] {
+            if (!snapshot->saved) log("rendertexture", "could not write %s", path.c_str());
+            if (done) done(snapshot->saved);
+        });
 }
 
 int RenderTexture::getPixelsWide() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/base/RefPtr.h"
+#include "fw/image/PngEncoder.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Node.h"
 
@@ -31,8 +32,11 @@ public:
     void end();
     void clear(const Color4B& color);
 
-    // Writes a PNG with alpha at the next rendering pass of the director; `done` gets whether it worked.
-    void saveToFile(const std::string& path, std::function<void(bool)> done = nullptr);
+    // Writes what is drawn now as a PNG with alpha to exactly `path` (writePngFile: complete before it is
+    // there, no folder made). The encoding and the write run on the runtime's background worker while the
+    // frames go on; `done` gets whether the file was written, on the main loop, in a later frame.
+    void saveToFile(const std::string& path, std::function<void(bool)> done = nullptr,
+                    const PngOptions& options = PngOptions::standard());
 
     [[nodiscard]] Sprite* getSprite() const { return m_sprite; }
     [[nodiscard]] const Surface& getSurface() const { return *m_surface; }

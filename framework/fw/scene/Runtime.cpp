@@ -5,6 +5,7 @@
 #include "fw/image/TextureCache.h"
 #include "fw/render/GLView.h"
 #include "fw/render/Renderer.h"
+#include "fw/scheduler/BackgroundWorker.h"
 #include "fw/scheduler/Scheduler.h"
 
 namespace fw {
@@ -31,7 +32,8 @@ void Runtime::destroyInstance() {
 Runtime::Runtime()
     : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()),
-      m_textureCache(std::make_unique<TextureCache>()), m_renderer(std::make_unique<Renderer>()) {
+      m_textureCache(std::make_unique<TextureCache>()), m_renderer(std::make_unique<Renderer>()),
+      m_backgroundWorker(std::make_unique<BackgroundWorker>(*m_scheduler)) {
     ActionManager* actions = m_actionManager.get();
     m_scheduler->addSystemUpdate([actions](float dt) { actions->update(dt); });
 }

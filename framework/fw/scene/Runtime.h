@@ -8,6 +8,7 @@
 namespace fw {
 
 class ActionManager;
+class BackgroundWorker;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -15,7 +16,7 @@ class Scheduler;
 class TextureCache;
 
 // The services the node tree runs on: the scheduler, the action manager, the event dispatcher, the texture
-// cache, the renderer, the window and the frame count. Nodes, actions and widgets reach them here, so that
+// cache, the renderer, the background worker, the window and the frame count. Nodes, actions and widgets reach them here, so that
 // they do not depend on the director that drives the frames; the director adopts the one runtime and
 // destroys it with itself.
 class Runtime {
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
     [[nodiscard]] TextureCache& getTextureCache() { return *m_textureCache; }
     [[nodiscard]] Renderer& getRenderer() { return *m_renderer; }
+    [[nodiscard]] BackgroundWorker& getBackgroundWorker() { return *m_backgroundWorker; }
 
     void setView(std::unique_ptr<GLView> view);
     [[nodiscard]] GLView* getView() const { return m_view.get(); }
@@ -52,6 +54,8 @@ private:
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<TextureCache> m_textureCache;
     std::unique_ptr<Renderer> m_renderer;
+    // After the scheduler, so that it is joined before the scheduler goes.
+    std::unique_ptr<BackgroundWorker> m_backgroundWorker;
     std::unique_ptr<GLView> m_view;
     uint64_t m_totalFrames = 0;
 };

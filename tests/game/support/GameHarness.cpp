@@ -1,11 +1,12 @@
 #include "GameHarness.h"
 
 #include "GameConfig.h"
-#include "fw/audio/AudioEngine.h"
-#include "fw/base/Log.h"
 #include "bridge/GameNatives.h"
 #include "bridge/HostMethods.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/base/Log.h"
 #include "fw/director/Director.h"
+#include "fw/image/Texture.h"
 #include "fw/inspect/NodePath.h"
 #include "fw/inspect/SceneDump.h"
 #include "fw/inspect/WindowCenter.h"
@@ -13,6 +14,7 @@
 #include "fw/jni/HostRegistry.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
+#include "fw/scene/Sprite.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/ui/TableView.h"
 #include "services/AppManager.h"
@@ -113,8 +115,18 @@ void GameHarness::record(const std::string& name, const std::string& signature,
                          const std::vector<fw::jni::Value>& arguments) {
     fw::Director* director = fw::Director::getInstanceIfExists();
     HostCall call{name, signature, arguments, director ? director->getTotalFrames() : 0};
+    std::function<void(const HostCall&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(call);
+        observer = m_observer;
+    }
+    if (observer) observer(call);
+}
+
+void GameHarness::setHostCallObserver(std::function<void(const HostCall&)> observer) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_calls.push_back(std::move(call));
+    m_observer = std::move(observer);
 }
 
 // ---- time
@@ -338,6 +350,19 @@ fw::Node* GameHarness::findNode(const std::string& path) const {
 
 fw::Node* GameHarness::findNode(fw::Node* root, const std::string& path) {
     return fw::inspect::findNode(root, path);
+}
+
+std::string GameHarness::getTextureName(const fw::Node* node) {
+    const auto* sprite = dynamic_cast<const fw::Sprite*>(node);
+    return sprite && sprite->getTexture() ? sprite->getTexture()->getFileName() : std::string();
+}
+
+std::vector<std::string> GameHarness::getChildTextures(const fw::Node* node) {
+    std::vector<std::string> files;
+    if (!node) return files;
+    for (const fw::Node* child : node->getChildren())
+        files.push_back(getTextureName(child));
+    return files;
 }
 
 fw::Vec2 GameHarness::getWorldCenter(const fw::Node& node) {

@@ -124,6 +124,9 @@ public:
     // The position of the first call named `name` at or after `from`, or -1.
     [[nodiscard]] int indexOfHostCall(const std::string& name, int from = 0) const;
     void clearHostCalls();
+    // Runs on every logged call as the host receives it, so a test can look at the world at that moment
+    // (a file the host is told of, say); an empty function removes it.
+    void setHostCallObserver(std::function<void(const HostCall&)> observer);
     // What getBannerHeight answers ("50" at first) and getSDPictures answers (at first a path in the data
     // directory, "<data>/pictures/screenshot.png").
     void setBannerHeightAnswer(const std::string& text);
@@ -155,6 +158,10 @@ public:
     // Scrolls `table` from its first to its last cells, a frame a step, until `cell`'s centre is in view, and
     // returns that centre; with a test failure when it never is.
     fw::Vec2 scrollIntoView(fw::TableView& table, const fw::Node& cell);
+    // The picture file a sprite shows; empty for any other node and for a sprite without a picture.
+    [[nodiscard]] static std::string getTextureName(const fw::Node* node);
+    // The pictures of the node's children, in drawing order.
+    [[nodiscard]] static std::vector<std::string> getChildTextures(const fw::Node* node);
     // The scene (or `root`) as JSON, one object per node.
     [[nodiscard]] std::string dumpScene(fw::Node* root = nullptr) const;
     // Turns rendering on and draws the current state.
@@ -175,6 +182,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<HostCall> m_calls;
+    std::function<void(const HostCall&)> m_observer;
     std::string m_bannerHeightAnswer = "50";
     std::string m_sdPicturesAnswer;
     std::set<std::string> m_missing;
