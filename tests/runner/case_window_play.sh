@@ -24,7 +24,7 @@ status=0
 # SDL's X11 and D-Bus libraries keep allocations until exit; leaks of the game are covered by the headless cases.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
     xvfb-run -a -s "-screen 0 1024x1280x24" bash "$SCRIPTS/window_player.sh" "$HOST" "$WORK/play.script" "$size" \
-    "$out" "$WORK/data" --seed 11 --catalogue http://127.0.0.1:9 >"$WORK/play.out" 2>"$WORK/play.err" || status=$?
+    "$out" "$WORK/data" --seed 11 --catalogue http://127.0.0.1:9 --host-answer "getSDPictures=$out/photo.png" >"$WORK/play.out" 2>"$WORK/play.err" || status=$?
 echo "window play: $((SECONDS - start)) s"
 [ "$status" -eq 0 ] || { cat "$WORK/play.err" >&2; fail "the window play: exit $status"; }
 
@@ -45,7 +45,7 @@ scene() {
 scene consent 0 YinSiView -- 133,288,5,5=#000000 268,583,5,5=#f7f5f8~16
 scene logo 1 LogoView -- 268,583,5,5=#f6ebfa~16 133,878,5,5=#e2cffa~16
 scene home 2 HomeView -- 133,288,5,5=#bfe9ff~16 133,583,5,5=#d5f0ff~16
-scene girls 3 SelectGirlView -- 268,583,5,5=#ffdcc4~16 268,878,5,5=#8a5bc9~16
+scene girls 3 SelectGirlView -- 133,288,5,5=#fae3f6~16 268,878,5,5=#8a5bc9~16
 scene map 4 MapView -- 133,288,5,5=#aae5a4~16 403,878,5,5=#7ed684~16
 check png "$out/mask-start.png" "$size"
 check png "$out/mask-half.png" "$size"
@@ -92,7 +92,8 @@ check log "$out/host.jsonl" has method='"showInterstitial"'
 check png "$out/overlay-1.png" "$size"
 stored=$(sqlite3 "$WORK/data/settings.sqlite" "SELECT value FROM settings WHERE key = 'trophy'" 2>/dev/null)
 [ "$stored" = 5 ] || fail "trophy stored as '$stored', expected 5"
-# The photo: the phone's side was asked to save and mail the picture the game wrote.
+# The photo: written where the phone's side said (not the user's pictures folder), then saved and mailed.
+check png "$out/photo.png" "$size"
 check log "$out/host.jsonl" has method='"savePrintScreen"'
 check log "$out/host.jsonl" has method='"sendEmailPrintScreen"'
 exit 0
