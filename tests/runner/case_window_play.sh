@@ -24,7 +24,8 @@ status=0
 # SDL's X11 and D-Bus libraries keep allocations until exit; leaks of the game are covered by the headless cases.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
     xvfb-run -a -s "-screen 0 1024x1280x24" bash "$SCRIPTS/window_player.sh" "$HOST" "$WORK/play.script" "$size" \
-    "$out" "$WORK/data" --seed 11 --catalogue http://127.0.0.1:9 --host-answer "getSDPictures=$out/photo.png" >"$WORK/play.out" 2>"$WORK/play.err" || status=$?
+    "$out" "$WORK/data" --seed 11 --catalogue http://127.0.0.1:9 --host-answer "getSDPictures=$out/photo.png" \
+    >"$WORK/play.out" 2>"$WORK/play.err" || status=$?
 echo "window play: $((SECONDS - start)) s"
 [ "$status" -eq 0 ] || { cat "$WORK/play.err" >&2; fail "the window play: exit $status"; }
 
