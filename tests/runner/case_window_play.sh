@@ -42,7 +42,8 @@ scene() {
     check png "$out/$name.png" "$size" "${spots[@]}"
 }
 
-# Spots at (135|270|405, 290|585|880) of the 540x1170 window, 5 pixels square.
+# Spots at (135|270|405, 290|585|880) of the 540x1170 window, 5 pixels square; in the trophy room and the
+# show stars drift over the whole window, so they have none but for the trophy's own gold.
 scene consent 0 YinSiView -- 133,288,5,5=#000000 268,583,5,5=#f7f5f8~16
 scene logo 1 LogoView -- 268,583,5,5=#f6ebfa~16 133,878,5,5=#e2cffa~16
 scene home 2 HomeView -- 133,288,5,5=#bfe9ff~16 133,583,5,5=#d5f0ff~16
@@ -53,7 +54,7 @@ check png "$out/mask-half.png" "$size"
 scene mask-end 5 MaskView StepEndView -- 268,583,5,5=#e0508f~20 268,878,5,5=#ffdcc4~16
 # The award pop-up's gold trophy over the dimmed step.
 scene mask-award 5 TrophyOpenView -- 268,583,5,5=#ffd23f~20 133,288,5,5=#786d7a~16
-scene mask-room 11 TrophyView -- 133,288,5,5=#fce8fb~16
+scene mask-room 11 TrophyView
 scene mask-map 4 MapView
 scene spa-start 6 SpaView
 scene spa-end 6 SpaView StepEndView -- 133,288,5,5=#f9e8d3~16
@@ -82,8 +83,8 @@ scene show-posed 12 ShowView
 scene printscreen 12 PrintScreenView
 scene show-closed 12 ShowView
 scene trophies 11 TrophyView
-scene album 11 CollectionView -- 133,288,5,5=#776c7c~16
-scene exit 11 TuiChuView -- 133,288,5,5=#776c7c~16
+scene album 11 CollectionView
+scene exit 11 TuiChuView
 check dump "$out/exit-closed.json" lacks TuiChuView
 
 # The splash after consent and the interstitials of the facial step and the spa were met and clicked away.
