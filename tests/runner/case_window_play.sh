@@ -43,7 +43,7 @@ scene() {
 }
 
 # Spots at (135|270|405, 290|585|880) of the 540x1170 window, 5 pixels square; in the trophy room and the
-# show stars drift over the whole window, so they have none but for the trophy's own gold.
+# show stars drift over the whole window, so those shots have none.
 scene consent 0 YinSiView -- 133,288,5,5=#000000 268,583,5,5=#f7f5f8~16
 scene logo 1 LogoView -- 268,583,5,5=#f6ebfa~16 133,878,5,5=#e2cffa~16
 scene home 2 HomeView -- 133,288,5,5=#bfe9ff~16 133,583,5,5=#d5f0ff~16
