@@ -108,6 +108,12 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 error = option + " needs a path, not an empty value";
                 return std::nullopt;
             }
+        } else if (option == "--control") {
+            if (!value(options.controlFile)) return std::nullopt;
+            if (options.controlFile.empty()) {
+                error = "--control needs a file name";
+                return std::nullopt;
+            }
         } else if (option == "--frame-times") {
             if (!value(options.frameTimesFile)) return std::nullopt;
             if (options.frameTimesFile.empty()) {
@@ -199,8 +205,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 std::to_string(windowHeight) + " points)";
         return std::nullopt;
     }
-    if (options.mode == HostMode::Headless && (options.frames || options.shotAfter)) {
-        error = "--frames and --shot-after belong to the window mode";
+    if (options.mode == HostMode::Headless && (options.frames || options.shotAfter || !options.controlFile.empty())) {
+        error = "--frames, --shot-after and --control belong to the window mode";
         return std::nullopt;
     }
     if (options.mode == HostMode::Window && !options.scriptFile.empty()) {
@@ -252,6 +258,8 @@ screenshots, scene dumps and logs.
   --host-answer NAME=T   what getBannerHeight or getSDPictures answers
   --frames N             window: end after N frames
   --shot-after N         window: write OUT/window.png after N frames
+  --control FILE         window: answer a driver's commands read from FILE (a FIFO or a growing file)
+                         into OUT/control.txt (docs/runner.md)
 Exit codes: 0 done, 1 the game could not start (or the pack is damaged), 2 usage error, 3 script error.
 )";
 }

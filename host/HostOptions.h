@@ -27,6 +27,8 @@ struct HostOptions {
     // Window mode: end after this many frames; write a screenshot of the window after this many frames.
     std::optional<int> frames;
     std::optional<int> shotAfter;
+    // Window mode: commands of a driver read from this file or FIFO, answered into OUT/control.txt.
+    std::string controlFile;
     // Headless: write each frame's times into this file.
     std::string frameTimesFile;
     // Headless: the seeded random player instead of a script, for this many seconds of game time.

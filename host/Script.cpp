@@ -23,15 +23,6 @@ bool parseNumber(const std::string& text, double& value) {
     return !text.empty() && *end == '\0' && std::isfinite(value);
 }
 
-bool isOutputName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '.';
-        if (!plain) return false;
-    }
-    return true;
-}
 
 // Reads a point at words[index], moving index past it.
 bool parsePoint(const std::vector<std::string>& words, std::size_t& index, ScriptPoint& point,
@@ -170,4 +161,14 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         script.m_commands.push_back(std::move(command));
     }
     return script;
+}
+
+bool isOutputName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
 }

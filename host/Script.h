@@ -52,6 +52,9 @@ struct ScriptCommand {
     std::string name;
 };
 
+// A name for an output file in OUT: letters, digits, "-", "_" and "." (not "." or "..").
+[[nodiscard]] bool isOutputName(const std::string& name);
+
 // A runner script, one command a line; "#" at the start of a word starts a comment (inside a word it is a
 // path's tag).
 class Script {

@@ -5,6 +5,7 @@
 #include "SdlAudioBackend.h"
 #include "StopSignal.h"
 #include "WindowAds.h"
+#include "WindowControl.h"
 #include "fw/audio/AudioEngine.h"
 #include "fw/base/Log.h"
 #include "bridge/GameNatives.h"
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +101,14 @@ std::string WindowHost::makePicturePath() {
 }
 
 int WindowHost::run() {
+    std::optional<WindowControl> control;
+    if (!m_options.controlFile.empty()) {
+        std::string error;
+        if (!control.emplace().open(m_options.controlFile, m_options.outDirectory + "/control.txt", error)) {
+            std::cerr << "glimmerova: " << error << std::endl;
+            return 1;
+        }
+    }
     SdlVideo video;
     if (!video.isReady()) {
         fw::log("host", "no window: %s", SDL_GetError());
@@ -236,6 +247,20 @@ int WindowHost::run() {
         if (m_options.shotAfter && static_cast<uint64_t>(*m_options.shotAfter) == m_clock.getFrame()) {
             const std::string path = m_options.outDirectory + "/window.png";
             if (!saveWindow(renderer.get(), path)) fw::log("host", "cannot write %s", path.c_str());
+        }
+        if (control) {
+            const ControlTarget target{
+                m_clock, m_options.outDirectory,
+                [&renderer, height](const fw::Vec2& point) {
+                    int x = 0;
+                    int y = 0;
+                    SDL_RenderLogicalToWindow(renderer.get(), point.x, static_cast<float>(height) - point.y, &x,
+                                              &y);
+                    return fw::Vec2(static_cast<float>(x), static_cast<float>(y));
+                },
+                [&renderer](const std::string& path) { return saveWindow(renderer.get(), path); },
+                ads.getOverlayLabel()};
+            control->serve(target);
         }
         SDL_RenderPresent(renderer.get());
 

@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         std::cerr << "glimmerova: cannot make the data directory " << options.dataDirectory << std::endl;
         return kExitFailure;
     }
-    if (options.outDirectory.empty() && (headless || options.shotAfter)) options.outDirectory = "out";
+    if (options.outDirectory.empty() && (headless || options.shotAfter || !options.controlFile.empty())) options.outDirectory = "out";
     if (!options.outDirectory.empty() && !makeDirectory(options.outDirectory)) {
         std::cerr << "glimmerova: cannot make the output directory " << options.outDirectory << std::endl;
         return kExitFailure;

@@ -26,3 +26,42 @@ grep -q '^ALSA lib' "$WORK/splash.err" && fail "ALSA's own lines reached stderr"
 # Cream around a pink card; the label's line is lighter than the card, the card above and below it is not.
 check png "$WORK/splash/window.png" 360x640 10,10=#faf0e6 0,600,360,40=#faf0e6~0 60,200,240,80=#f078a0~0 \
     60,360,240,80=#f078a0~0 60,310,240,20=#f38fb2~4
+
+# The control channel, fed through a file that grows: asked for the frame until the consent dialog has settled,
+# then each command answered in order, one line each, errors included; the window plays on.
+control=$WORK/control
+mkdir -p "$control"
+: >"$control/in"
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$HOST" --size 360x640 --data "$control/data" --out "$control" --frames 900 --control "$control/in" \
+    --catalogue http://127.0.0.1:9 >"$control/out" 2>"$control/err" &
+pid=$!
+asked=0
+until [ "$(sed -n 's/^frame //p' "$control/control.txt" 2>/dev/null | tail -1)" -ge 90 ] 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || fail "control: the window ended before 90 frames were answered"
+    [ "$asked" -lt 150 ] || fail "control: no frame 90 within 150 questions"
+    echo frame >>"$control/in"
+    asked=$((asked + 1))
+    sleep 0.2
+done
+{
+    printf '%s\n' scene 'where @:NoSuchView' 'where di//agree' 'shot ../x' 'bogus 1' 'frame 3' '' overlay \
+        'where @:YinSiView/di/agree' 'shot consent' 'dump consent'
+    head -c 5000 /dev/zero | tr '\0' x
+    printf '\nscene\n'
+} >>"$control/in"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$control/err" >&2; fail "window mode with --control: exit $status"; }
+# The questions asked before the host first read the file are all answered at once.
+awk '!done && /^frame / { next } { done = 1; print }' "$control/control.txt" >"$control/answers"
+read -r _ x y < <(grep -m1 '^where ' "$control/answers")
+printf '%s\n' 'scene 0' none 'error empty segment in path "di//agree"' \
+    'error "../x" is not a name (letters, digits, -, _ and .)' 'error unknown command "bogus"' \
+    'error frame takes nothing' 'overlay none' "where $x $y" "shot $control/consent.png" \
+    "dump $control/consent.json" 'error a line longer than 4096 bytes' 'scene 0' >"$control/expected"
+diff "$control/expected" "$control/answers" || fail "control: the answers differ"
+check dump "$control/consent.json" has YinSiView
+# The answered place is the agree button's centre, in window pixels from the top left: green either side of
+# its label.
+check png "$control/consent.png" 360x640 "$((x - 46)),$((y - 1)),3,3=#5ccf5c" "$((x + 44)),$((y - 1)),3,3=#5ccf5c"
