@@ -8,6 +8,8 @@ source "$(dirname "$0")/lib.sh"
 [ -n "$PACK" ] || fail "no content pack given"
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is missing: skipped"; exit 77; }
+# The play is paced by the window's real frames: the sanitizer build's host runs it headless (runner_whole_play).
+ldd "$HOST" 2>/dev/null | grep -q libasan && { echo "a sanitizer build: the window play is left to Release"; exit 77; }
 
 size=540x1170
 w=${size%x*}
