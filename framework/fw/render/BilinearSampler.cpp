@@ -153,6 +153,17 @@ void BilinearSampler::narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, 
     u1 += i0;
 }
 
+void BilinearSampler::narrowToInside(int v, int& u1, int& u2) const {
+    narrowToTapsIn(pixman_box32_t{0, 0, m_width, m_height}, v, u1, u2);
+}
+
+bool BilinearSampler::compositeInside(int u, int v, int count, const uint8_t* factors, uint32_t* dst) const {
+    if (!m_wideSafe) return false;
+    int64_t x = 0, y = 0;
+    start(u, v, x, y);
+    return overTurnedWide(m_pixels, m_stride, x, y, m_transform.xx, m_transform.yx, count, factors, dst);
+}
+
 int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const {
     const int64_t ux = m_transform.xx, uy = m_transform.yx;
     const std::ptrdiff_t stride = m_stride;

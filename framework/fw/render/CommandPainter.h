@@ -48,7 +48,11 @@ private:
     std::vector<std::optional<ScaledSampler>> m_scaled;
     std::vector<std::optional<ContentOutline>> m_outlines;
     std::vector<uint32_t> m_scratch;
-    std::vector<std::pair<int, int>> m_spans;
+    // A row of a turned sprite: the pixels it may draw, and those of them whose taps need no clamping.
+    struct TurnedSpan {
+        int x1 = 0, x2 = 0, inside1 = 0, inside2 = 0;
+    };
+    std::vector<TurnedSpan> m_spans;
     std::vector<PixelBox> m_boxes;
 };
 

@@ -21,6 +21,12 @@ void setVectorWidth(VectorWidth width);
 int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux, int64_t uy,
                      int count, uint32_t* out);
 
+// dst[i] = sample i (each channel times its factor / 255 when `factors` is given, bytes b, g, r, a) OVER
+// dst[i] for the `count` steps of a turned row as sampleTurnedWide takes them, rounded as pixman rounds;
+// false, with nothing done, where wide vectors are not available.
+bool overTurnedWide(const uint32_t* pixels, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
+                    int count, const uint8_t* factors, uint32_t* dst);
+
 // out[i] = (blend[left[i]]·(weight low half) + blend[right[i]]·(weight high half)) >> 14, per 16-bit channel
 // of the blended columns, eight at a time; returns the pixels done (count / 8 · 8).
 int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right,
