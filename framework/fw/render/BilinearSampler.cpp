@@ -157,11 +157,12 @@ void BilinearSampler::narrowToInside(int v, int& u1, int& u2) const {
     narrowToTapsIn(pixman_box32_t{0, 0, m_width, m_height}, v, u1, u2);
 }
 
-bool BilinearSampler::compositeInside(int u, int v, int count, const uint8_t* factors, uint32_t* dst) const {
-    if (!m_wideSafe) return false;
+bool BilinearSampler::compositeInside(const uint64_t* pairs, int pairStride, int u, int v, int count,
+                                      const uint8_t* factors, uint32_t* dst) const {
+    if (!m_wideSafe || !pairs || int64_t(m_height) * pairStride >= (int64_t(1) << 30)) return false;
     int64_t x = 0, y = 0;
     start(u, v, x, y);
-    return overTurnedWide(m_pixels, m_stride, x, y, m_transform.xx, m_transform.yx, count, factors, dst);
+    return overTurnedWide(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst);
 }
 
 int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const {

@@ -154,7 +154,8 @@ pixman_color_t premultipliedColor(const Color4B& c) {
 
 } // namespace
 
-void CommandPainter::beginFrame(std::size_t commands) {
+void CommandPainter::beginFrame(std::size_t commands, uint64_t frame) {
+    m_frame = frame;
     m_scaled.clear();
     m_scaled.resize(commands);
     m_outlines.clear();
@@ -223,6 +224,10 @@ void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* targ
     if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
 }
 
+void CommandPainter::dropUnusedBefore(uint64_t frame) {
+    m_pairs.dropUnusedBefore(frame);
+}
+
 ScaledSampler CommandPainter::scaledSampler(const DrawCommand& command, int u1, int u2) {
     int stride = 0;
     const uint32_t* corner = sourceCorner(command, stride);
@@ -260,6 +265,13 @@ void CommandPainter::paintRotated(const DrawCommand& command, std::size_t slot, 
     const Modulation* m = isModulated(command) ? &modulation : nullptr;
     m_scratch.resize(kTurnedColumns);
     const uint8_t* factors = m ? m->factor : nullptr;
+    // The layout for the one-pass kernel, made only where that kernel runs.
+    const uint64_t* pairs = nullptr;
+    const int pairStride = pixman_image_get_width(command.texture->getPixmanImage());
+    if (getVectorWidth() == VectorWidth::Wide) {
+        pairs = m_pairs.pairsOf(*command.texture, m_frame);
+        if (pairs) pairs += std::ptrdiff_t(command.source.y1) * pairStride + command.source.x1;
+    }
     auto straight = [&](int y, int x1, int x2) {
         if (x1 >= x2) return;
         sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
@@ -290,8 +302,9 @@ void CommandPainter::paintRotated(const DrawCommand& command, std::size_t slot, 
                 // Sampled and composited in one pass where no tap needs clamping.
                 const int in1 = std::clamp(span.inside1, x1, x2), in2 = std::clamp(span.inside2, in1, x2);
                 straight(y, x1, in1);
-                if (in1 < in2 && !sampler.compositeInside(in1 - command.originX, y - command.originY, in2 - in1,
-                                                          factors, rowOf(target, y) + in1))
+                if (in1 < in2 && !sampler.compositeInside(pairs, pairStride, in1 - command.originX,
+                                                          y - command.originY, in2 - in1, factors,
+                                                          rowOf(target, y) + in1))
                     straight(y, in1, in2);
                 straight(y, in2, x2);
             }

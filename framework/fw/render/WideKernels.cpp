@@ -182,24 +182,57 @@ FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int
     return groups * 8;
 }
 
-FW_WIDE bool overTurnedWide(const uint32_t* pixels, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
+FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
                             int count, const uint8_t* factors, uint32_t* dst) {
     if (count <= 0 || getVectorWidth() != VectorWidth::Wide) return false;
     TurnedSteps at = firstSteps(x, y, ux, uy);
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
     const __m256i rowStride = _mm256_set1_epi32(stride), all = _mm256_set1_epi32(-1);
     const __m256i factorLanes = factors ? factorLanesOf(factors) : all;
-    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u)), flip = _mm256_set1_epi8(char(0x80));
+    const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(128);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const uint32_t* bottom = pixels + stride;
+    // Taps (top left, below it, top right, below it) to channel b of all four, then g, r and a.
+    const __m256i planar = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    // Steps 2k and 2k + 1 in the two halves of vector k.
+    const __m256i spread[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                               _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (int i = 0; i < count; i += 8) {
         const int left = count - i;
         // In a last group of fewer than eight, the lanes past the row's end read taps that exist and leave
         // their pixels alone.
         const __m256i keep = left >= 8 ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
-        __m256i s = sampleEight(pixels, bottom, rowStride, at, keep);
+        const __m256i index = _mm256_and_si256(
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(at.py, 16), rowStride),
+                             _mm256_srai_epi32(at.px, 16)),
+            keep);
+        alignas(32) uint32_t k[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k), index);
+        const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(at.px, 9), fraction);
+        const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(at.py, 9), fraction);
         at.px = _mm256_add_epi32(at.px, stepX);
         at.py = _mm256_add_epi32(at.py, stepY);
+        // Row weights (upper, lower) as byte pairs in both halves; column weights (left, right) as 16-bit pairs.
+        const __m256i rows = _mm256_or_si256(_mm256_sub_epi32(whole, dy), _mm256_slli_epi32(dy, 8));
+        const __m256i down = _mm256_or_si256(rows, _mm256_slli_epi32(rows, 16));
+        const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole, dx), _mm256_slli_epi32(dx, 16));
+        __m256i sums[4];
+        for (int v = 0; v < 4; ++v) {
+            const __m256i taps = _mm256_shuffle_epi8(
+                _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v]))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v + 1])), 1),
+                planar);
+            // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the
+            // exact shift takes 128 off the sample, which the flip below gives back.
+            const __m256i column = _mm256_maddubs_epi16(_mm256_permutevar8x32_epi32(down, spread[v]), taps);
+            sums[v] = _mm256_srai_epi32(
+                _mm256_madd_epi16(column, _mm256_permutevar8x32_epi32(across, spread[v])), 14);
+        }
+        __m256i s = _mm256_packs_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
+        s = _mm256_xor_si256(_mm256_permutevar8x32_epi32(s, inOrder), flip);
         if (factors) s = modulateLanes(s, factorLanes);
         auto* out = reinterpret_cast<__m256i*>(dst + i);
         if (left >= 8) {
@@ -276,7 +309,7 @@ FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uin
 int sampleTurnedWide(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
     return 0;
 }
-bool overTurnedWide(const uint32_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*) {
+bool overTurnedWide(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*) {
     return false;
 }
 int weighColumnsWide(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
