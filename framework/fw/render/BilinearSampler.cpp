@@ -162,7 +162,12 @@ bool BilinearSampler::compositeInside(const uint64_t* pairs, int pairStride, int
     if (!m_wideSafe || !pairs || int64_t(m_height) * pairStride >= (int64_t(1) << 30)) return false;
     int64_t x = 0, y = 0;
     start(u, v, x, y);
-    return overTurnedWide(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst);
+    // The pairs a few rows down are fetched ahead: a turned row's taps cross picture lines that no hardware
+    // prefetcher follows.
+    constexpr int kRowsAhead = 4;
+    const std::ptrdiff_t ahead = std::ptrdiff_t((int64_t(m_transform.yy) * kRowsAhead) >> 16) * pairStride +
+                                 std::ptrdiff_t((int64_t(m_transform.xy) * kRowsAhead) >> 16);
+    return overTurnedWide(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst, ahead);
 }
 
 int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const {

@@ -183,7 +183,7 @@ FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int
 }
 
 FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
-                            int count, const uint8_t* factors, uint32_t* dst) {
+                            int count, const uint8_t* factors, uint32_t* dst, std::ptrdiff_t ahead) {
     if (count <= 0 || getVectorWidth() != VectorWidth::Wide) return false;
     TurnedSteps at = firstSteps(x, y, ux, uy);
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
@@ -210,6 +210,8 @@ FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_
             keep);
         alignas(32) uint32_t k[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(k), index);
+        _mm_prefetch(reinterpret_cast<const char*>(pairs + k[0] + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(pairs + k[7] + ahead), _MM_HINT_T0);
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(at.px, 9), fraction);
         const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(at.py, 9), fraction);
         at.px = _mm256_add_epi32(at.px, stepX);
@@ -309,7 +311,8 @@ FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uin
 int sampleTurnedWide(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
     return 0;
 }
-bool overTurnedWide(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*) {
+bool overTurnedWide(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
+                    std::ptrdiff_t) {
     return false;
 }
 int weighColumnsWide(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
