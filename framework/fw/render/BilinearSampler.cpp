@@ -153,6 +153,23 @@ void BilinearSampler::narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, 
     u1 += i0;
 }
 
+void BilinearSampler::narrowToInside(int v, int& u1, int& u2) const {
+    narrowToTapsIn(pixman_box32_t{0, 0, m_width, m_height}, v, u1, u2);
+}
+
+bool BilinearSampler::compositeInside(const uint64_t* pairs, int pairStride, int u, int v, int count,
+                                      const uint8_t* factors, uint32_t* dst) const {
+    if (!m_wideSafe || !pairs || int64_t(m_height) * pairStride >= (int64_t(1) << 30)) return false;
+    int64_t x = 0, y = 0;
+    start(u, v, x, y);
+    // The pairs a few rows down are fetched ahead: a turned row's taps cross picture lines that no hardware
+    // prefetcher follows.
+    constexpr int kRowsAhead = 4;
+    const std::ptrdiff_t ahead = std::ptrdiff_t((int64_t(m_transform.yy) * kRowsAhead) >> 16) * pairStride +
+                                 std::ptrdiff_t((int64_t(m_transform.xy) * kRowsAhead) >> 16);
+    return overTurnedWide(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst, ahead);
+}
+
 int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const {
     const int64_t ux = m_transform.xx, uy = m_transform.yx;
     const std::ptrdiff_t stride = m_stride;

@@ -34,6 +34,15 @@ public:
     void sampleRow(int u, int v, int count, uint32_t* out) const;
     // Narrows [u1, u2) of row v to the pixels whose sample may be other than 0 (u2 <= u1 when none).
     void narrowToContent(int v, int& u1, int& u2) const;
+    // Narrows [u1, u2) of row v to the pixels all four of whose taps lie inside the picture, where no clamping
+    // is needed.
+    void narrowToInside(int v, int& u1, int& u2) const;
+    // Composites the samples of (u, v) … (u + count - 1, v), all of whose taps lie inside the picture, each
+    // channel times its factor / 255 when `factors` is given (bytes b, g, r, a), OVER dst in one pass, reading
+    // the picture as PairedRows lays it out from its first pixel (`pairStride` pairs a row); false, with
+    // nothing done, where the wide kernel cannot.
+    bool compositeInside(const uint64_t* pairs, int pairStride, int u, int v, int count, const uint8_t* factors,
+                         uint32_t* dst) const;
     // Narrows [u1, u2) of row v to the pixels all four of whose taps lie in `box` of the picture.
     void narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, int& u2) const;
 

@@ -154,7 +154,8 @@ pixman_color_t premultipliedColor(const Color4B& c) {
 
 } // namespace
 
-void CommandPainter::beginFrame(std::size_t commands) {
+void CommandPainter::beginFrame(std::size_t commands, uint64_t frame) {
+    m_frame = frame;
     m_scaled.clear();
     m_scaled.resize(commands);
     m_outlines.clear();
@@ -223,6 +224,10 @@ void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* targ
     if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
 }
 
+void CommandPainter::dropUnusedBefore(uint64_t frame) {
+    m_pairs.dropUnusedBefore(frame);
+}
+
 ScaledSampler CommandPainter::scaledSampler(const DrawCommand& command, int u1, int u2) {
     int stride = 0;
     const uint32_t* corner = sourceCorner(command, stride);
@@ -259,26 +264,49 @@ void CommandPainter::paintRotated(const DrawCommand& command, std::size_t slot, 
     const Modulation modulation = modulationOf(command);
     const Modulation* m = isModulated(command) ? &modulation : nullptr;
     m_scratch.resize(kTurnedColumns);
+    const uint8_t* factors = m ? m->factor : nullptr;
+    // The layout for the one-pass kernel, made only where that kernel runs.
+    const uint64_t* pairs = nullptr;
+    const int pairStride = pixman_image_get_width(command.texture->getPixmanImage());
+    if (getVectorWidth() == VectorWidth::Wide) {
+        pairs = m_pairs.pairsOf(*command.texture, m_frame);
+        if (pairs) pairs += std::ptrdiff_t(command.source.y1) * pairStride + command.source.x1;
+    }
+    auto straight = [&](int y, int x1, int x2) {
+        if (x1 >= x2) return;
+        sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
+        overRow(m_scratch.data(), rowOf(target, y) + x1, x2 - x1, m);
+    };
     region.forEachBoxIn(area, [&](const PixelBox& part) {
         m_spans.clear();
         int left = part.x2, right = part.x1;
         for (int y = part.y1; y < part.y2; ++y) {
-            int x1 = 0, x2 = 0;
-            command.getRowSpan(coverage, y, part, x1, x2);
-            narrow(sampler, command, y, x1, x2);
-            m_spans.emplace_back(x1, x2);
-            if (x1 < x2) left = std::min(left, x1), right = std::max(right, x2);
+            TurnedSpan span;
+            command.getRowSpan(coverage, y, part, span.x1, span.x2);
+            narrow(sampler, command, y, span.x1, span.x2);
+            int u1 = span.x1 - command.originX, u2 = span.x2 - command.originX;
+            sampler.narrowToInside(y - command.originY, u1, u2);
+            span.inside1 = u1 + command.originX;
+            span.inside2 = std::max(u1, u2) + command.originX;
+            m_spans.push_back(span);
+            if (span.x1 < span.x2) left = std::min(left, span.x1), right = std::max(right, span.x2);
         }
         // A turned row crosses many picture rows; a few columns of the part at a time keep the picture lines
         // they read in the core's nearest cache for the rows below.
         for (int from = left; from < right; from += kTurnedColumns) {
             const int to = std::min(right, from + kTurnedColumns);
             for (int y = part.y1; y < part.y2; ++y) {
-                const int x1 = std::max(from, m_spans[std::size_t(y - part.y1)].first);
-                const int x2 = std::min(to, m_spans[std::size_t(y - part.y1)].second);
+                const TurnedSpan& span = m_spans[std::size_t(y - part.y1)];
+                const int x1 = std::max(from, span.x1), x2 = std::min(to, span.x2);
                 if (x1 >= x2) continue;
-                sampler.sampleRow(x1 - command.originX, y - command.originY, x2 - x1, m_scratch.data());
-                overRow(m_scratch.data(), rowOf(target, y) + x1, x2 - x1, m);
+                // Sampled and composited in one pass where no tap needs clamping.
+                const int in1 = std::clamp(span.inside1, x1, x2), in2 = std::clamp(span.inside2, in1, x2);
+                straight(y, x1, in1);
+                if (in1 < in2 && !sampler.compositeInside(pairs, pairStride, in1 - command.originX,
+                                                          y - command.originY, in2 - in1, factors,
+                                                          rowOf(target, y) + in1))
+                    straight(y, in1, in2);
+                straight(y, in2, x2);
             }
         }
     });

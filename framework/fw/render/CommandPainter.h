@@ -4,6 +4,7 @@
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/ContentOutline.h"
 #include "fw/render/PixelRegion.h"
+#include "fw/render/PairedRows.h"
 #include "fw/render/PixmanImage.h"
 #include "fw/render/ScaledSampler.h"
 
@@ -22,8 +23,10 @@ struct DrawCommand;
 // Pixel operations on recorded commands.
 class CommandPainter {
 public:
-    // Starts a frame of `commands` commands, each drawn in parts (bands of rows) through its own slot.
-    void beginFrame(std::size_t commands);
+    // Starts frame `frame` of `commands` commands, each drawn in parts (bands of rows) through its own slot.
+    void beginFrame(std::size_t commands, uint64_t frame);
+    // Drops what was kept for pictures not drawn since `frame`.
+    void dropUnusedBefore(uint64_t frame);
     // Draws the command of `slot` straight from its source into `target`, limited to the device box `area`
     // and to `region`, the pixels it may draw this frame (the same for all its parts).
     void paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target, const PixelRegion& region,
@@ -47,8 +50,14 @@ private:
 
     std::vector<std::optional<ScaledSampler>> m_scaled;
     std::vector<std::optional<ContentOutline>> m_outlines;
+    PairedRows m_pairs;
+    uint64_t m_frame = 0;
     std::vector<uint32_t> m_scratch;
-    std::vector<std::pair<int, int>> m_spans;
+    // A row of a turned sprite: the pixels it may draw, and those of them whose taps need no clamping.
+    struct TurnedSpan {
+        int x1 = 0, x2 = 0, inside1 = 0, inside2 = 0;
+    };
+    std::vector<TurnedSpan> m_spans;
     std::vector<PixelBox> m_boxes;
 };
 

@@ -20,7 +20,7 @@ namespace {
 // Past this share of the target, one whole redraw is cheaper than walking the damage boxes.
 constexpr double kFullRedrawShare = 0.85;
 // Rows drawn at a time: a band of the widest targets fits a core's cache.
-constexpr int kBandRows = 48;
+constexpr int kBandRows = 192;
 // Resampled pictures not used for this many frames are dropped.
 constexpr uint64_t kCacheKeepFrames = 3;
 
@@ -112,7 +112,7 @@ void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_
     // Band after band of rows, each command drawn into the band in turn, so that the band's pixels stay in
     // the cache while every command goes over them. Every command stays inside its box, which is already
     // clipped, and inside what it leaves visible.
-    painter.beginFrame(commands.size());
+    painter.beginFrame(commands.size(), frame);
     drawnFromCache.assign(commands.size(), 0);
     for (int top = extents.y1; top < extents.y2; top += kBandRows) {
         const PixelBox band{extents.x1, top, extents.x2, std::min(extents.y2, top + kBandRows)};
@@ -216,6 +216,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         if (s.frame > kCacheKeepFrames) {
             s.cache.dropUnusedBefore(s.frame - kCacheKeepFrames);
             s.opacity.dropUnusedBefore(s.frame - kCacheKeepFrames);
+            s.painter.dropUnusedBefore(s.frame - kCacheKeepFrames);
         }
     }
 

@@ -97,62 +97,158 @@ FW_WIDE inline __m256i inverseAlpha(__m256i lanes) {
     return _mm256_xor_si256(a, _mm256_set1_epi16(0xFF));
 }
 
+// The positions of eight steps of a turned row.
+struct TurnedSteps {
+    __m256i px, py;
+};
+
+// The eight bilinear samples from the positions `at`, in order; `bottom` is one row below `pixels`. Lanes
+// cleared in `keep` read the picture's first taps instead.
+FW_WIDE inline __m256i sampleEight(const uint32_t* pixels, const uint32_t* bottom, __m256i rowStride,
+                                   const TurnedSteps& at, __m256i keep) {
+    const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(0x00800080);
+    const __m256i whole32 = _mm256_set1_epi32(128), evenBytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(at.py, 16), rowStride),
+                                           _mm256_srai_epi32(at.px, 16));
+    alignas(32) int32_t i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), _mm256_and_si256(index, keep));
+    // The (left, right) pairs of four steps a load.
+    const __m256 t0 = _mm256_castsi256_ps(loadFour(pixels, i[0], i[1], i[2], i[3]));
+    const __m256 t1 = _mm256_castsi256_ps(loadFour(pixels, i[4], i[5], i[6], i[7]));
+    const __m256 b0 = _mm256_castsi256_ps(loadFour(bottom, i[0], i[1], i[2], i[3]));
+    const __m256 b1 = _mm256_castsi256_ps(loadFour(bottom, i[4], i[5], i[6], i[7]));
+    // The taps of steps 0, 1, 4, 5 | 2, 3, 6, 7; the weights are put in the same order.
+    const __m256i tl = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0x88));
+    const __m256i tr = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0xDD));
+    const __m256i bl = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0x88));
+    const __m256i br = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0xDD));
+    const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(at.px, 0xD8), 9), fraction);
+    const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(at.py, 0xD8), 9), fraction);
+    // Row weights in both 16-bit halves; column weights (left, right) as one pair.
+    const __m256i lowerWeight = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
+    const __m256i upperWeight = _mm256_sub_epi16(whole, lowerWeight);
+    const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole32, dx), _mm256_slli_epi32(dx, 16));
+    const __m256i acrossLow = _mm256_unpacklo_epi32(across, across);
+    const __m256i acrossHigh = _mm256_unpackhi_epi32(across, across);
+    const __m256i evens =
+        weighChannels(_mm256_and_si256(tl, evenBytes), _mm256_and_si256(tr, evenBytes),
+                      _mm256_and_si256(bl, evenBytes), _mm256_and_si256(br, evenBytes), upperWeight,
+                      lowerWeight, acrossLow, acrossHigh);
+    const __m256i odds =
+        weighChannels(_mm256_srli_epi16(tl, 8), _mm256_srli_epi16(tr, 8), _mm256_srli_epi16(bl, 8),
+                      _mm256_srli_epi16(br, 8), upperWeight, lowerWeight, acrossLow, acrossHigh);
+    return _mm256_permute4x64_epi64(_mm256_or_si256(evens, _mm256_slli_epi32(odds, 8)), 0xD8);
+}
+
+FW_WIDE inline TurnedSteps firstSteps(int64_t x, int64_t y, int64_t ux, int64_t uy) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return TurnedSteps{_mm256_add_epi32(_mm256_set1_epi32(int32_t(x)),
+                                        _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(ux)))),
+                       _mm256_add_epi32(_mm256_set1_epi32(int32_t(y)),
+                                        _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(uy))))};
+}
+
+// src OVER dst, eight pixels, rounded as pixman rounds.
+FW_WIDE inline __m256i overEight(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(_mm256_unpacklo_epi8(s, zero)));
+    const __m256i high = mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(_mm256_unpackhi_epi8(s, zero)));
+    return _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
+}
+
+FW_WIDE inline __m256i factorLanesOf(const uint8_t* factors) {
+    return _mm256_set1_epi64x(int64_t(uint64_t(factors[0]) | uint64_t(factors[1]) << 16 |
+                                      uint64_t(factors[2]) << 32 | uint64_t(factors[3]) << 48));
+}
+
 } // namespace
 
 FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux,
                              int64_t uy, int count, uint32_t* out) {
     const int groups = count / 8;
     if (groups == 0 || getVectorWidth() != VectorWidth::Wide) return 0;
-    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i px = _mm256_add_epi32(_mm256_set1_epi32(int32_t(x)),
-                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(ux))));
-    __m256i py = _mm256_add_epi32(_mm256_set1_epi32(int32_t(y)),
-                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(uy))));
+    TurnedSteps at = firstSteps(x, y, ux, uy);
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
-    const __m256i rowStride = _mm256_set1_epi32(stride);
-    const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(0x00800080);
-    const __m256i whole32 = _mm256_set1_epi32(128), evenBytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i rowStride = _mm256_set1_epi32(stride), all = _mm256_set1_epi32(-1);
     const uint32_t* bottom = pixels + stride;
     for (int g = 0; g < groups; ++g) {
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(py, 16), rowStride),
-                                               _mm256_srai_epi32(px, 16));
-        alignas(32) int32_t at[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-        // The (left, right) pairs of four steps a load.
-        const __m256 t0 = _mm256_castsi256_ps(loadFour(pixels, at[0], at[1], at[2], at[3]));
-        const __m256 t1 = _mm256_castsi256_ps(loadFour(pixels, at[4], at[5], at[6], at[7]));
-        const __m256 b0 = _mm256_castsi256_ps(loadFour(bottom, at[0], at[1], at[2], at[3]));
-        const __m256 b1 = _mm256_castsi256_ps(loadFour(bottom, at[4], at[5], at[6], at[7]));
-        // The taps of steps 0, 1, 4, 5 | 2, 3, 6, 7; the weights are put in the same order.
-        const __m256i tl = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0x88));
-        const __m256i tr = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0xDD));
-        const __m256i bl = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0x88));
-        const __m256i br = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0xDD));
-        const __m256i dx =
-            _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(px, 0xD8), 9), fraction);
-        const __m256i dy =
-            _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(py, 0xD8), 9), fraction);
-        // Row weights in both 16-bit halves; column weights (left, right) as one pair.
-        const __m256i lowerWeight = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
-        const __m256i upperWeight = _mm256_sub_epi16(whole, lowerWeight);
-        const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole32, dx), _mm256_slli_epi32(dx, 16));
-        const __m256i acrossLow = _mm256_unpacklo_epi32(across, across);
-        const __m256i acrossHigh = _mm256_unpackhi_epi32(across, across);
-        const __m256i evenBytesOf[4] = {_mm256_and_si256(tl, evenBytes), _mm256_and_si256(tr, evenBytes),
-                                        _mm256_and_si256(bl, evenBytes), _mm256_and_si256(br, evenBytes)};
-        const __m256i evens = weighChannels(evenBytesOf[0], evenBytesOf[1], evenBytesOf[2], evenBytesOf[3],
-                                            upperWeight, lowerWeight, acrossLow, acrossHigh);
-        const __m256i odds =
-            weighChannels(_mm256_srli_epi16(tl, 8), _mm256_srli_epi16(tr, 8), _mm256_srli_epi16(bl, 8),
-                          _mm256_srli_epi16(br, 8), upperWeight, lowerWeight, acrossLow, acrossHigh);
-        const __m256i samples = _mm256_or_si256(evens, _mm256_slli_epi32(odds, 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), _mm256_permute4x64_epi64(samples, 0xD8));
-        px = _mm256_add_epi32(px, stepX);
-        py = _mm256_add_epi32(py, stepY);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
+                            sampleEight(pixels, bottom, rowStride, at, all));
+        at.px = _mm256_add_epi32(at.px, stepX);
+        at.py = _mm256_add_epi32(at.py, stepY);
     }
     x += int64_t(groups) * 8 * ux;
     y += int64_t(groups) * 8 * uy;
     return groups * 8;
+}
+
+FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
+                            int count, const uint8_t* factors, uint32_t* dst, std::ptrdiff_t ahead) {
+    if (count <= 0 || getVectorWidth() != VectorWidth::Wide) return false;
+    TurnedSteps at = firstSteps(x, y, ux, uy);
+    const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
+    const __m256i rowStride = _mm256_set1_epi32(stride), all = _mm256_set1_epi32(-1);
+    const __m256i factorLanes = factors ? factorLanesOf(factors) : all;
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u)), flip = _mm256_set1_epi8(char(0x80));
+    const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(128);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Taps (top left, below it, top right, below it) to channel b of all four, then g, r and a.
+    const __m256i planar = _mm256_broadcastsi128_si256(
+        _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    // Steps 2k and 2k + 1 in the two halves of vector k.
+    const __m256i spread[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                               _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int i = 0; i < count; i += 8) {
+        const int left = count - i;
+        // In a last group of fewer than eight, the lanes past the row's end read taps that exist and leave
+        // their pixels alone.
+        const __m256i keep = left >= 8 ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
+        const __m256i index = _mm256_and_si256(
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(at.py, 16), rowStride),
+                             _mm256_srai_epi32(at.px, 16)),
+            keep);
+        alignas(32) uint32_t k[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(k), index);
+        _mm_prefetch(reinterpret_cast<const char*>(pairs + k[0] + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(pairs + k[7] + ahead), _MM_HINT_T0);
+        const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(at.px, 9), fraction);
+        const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(at.py, 9), fraction);
+        at.px = _mm256_add_epi32(at.px, stepX);
+        at.py = _mm256_add_epi32(at.py, stepY);
+        // Row weights (upper, lower) as byte pairs in both halves; column weights (left, right) as 16-bit pairs.
+        const __m256i rows = _mm256_or_si256(_mm256_sub_epi32(whole, dy), _mm256_slli_epi32(dy, 8));
+        const __m256i down = _mm256_or_si256(rows, _mm256_slli_epi32(rows, 16));
+        const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole, dx), _mm256_slli_epi32(dx, 16));
+        __m256i sums[4];
+        for (int v = 0; v < 4; ++v) {
+            const __m256i taps = _mm256_shuffle_epi8(
+                _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v]))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v + 1])), 1),
+                planar);
+            // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the
+            // exact shift takes 128 off the sample, which the flip below gives back.
+            const __m256i column = _mm256_maddubs_epi16(_mm256_permutevar8x32_epi32(down, spread[v]), taps);
+            sums[v] = _mm256_srai_epi32(
+                _mm256_madd_epi16(column, _mm256_permutevar8x32_epi32(across, spread[v])), 14);
+        }
+        __m256i s = _mm256_packs_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
+        s = _mm256_xor_si256(_mm256_permutevar8x32_epi32(s, inOrder), flip);
+        if (factors) s = modulateLanes(s, factorLanes);
+        auto* out = reinterpret_cast<__m256i*>(dst + i);
+        if (left >= 8) {
+            if (_mm256_testc_si256(s, alphaBytes)) {
+                _mm256_storeu_si256(out, s);
+            } else if (!_mm256_testz_si256(s, all)) {
+                _mm256_storeu_si256(out, overEight(s, _mm256_loadu_si256(out)));
+            }
+        } else {
+            auto* d = reinterpret_cast<int*>(dst + i);
+            _mm256_maskstore_epi32(d, keep, overEight(s, _mm256_maskload_epi32(d, keep)));
+        }
+    }
+    return true;
 }
 
 FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right,
@@ -193,10 +289,7 @@ FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count
 FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
     if (getVectorWidth() != VectorWidth::Wide) return 0;
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1);
-    const __m256i factorLanes =
-        factors ? _mm256_set1_epi64x(int64_t(uint64_t(factors[0]) | uint64_t(factors[1]) << 16 |
-                                             uint64_t(factors[2]) << 32 | uint64_t(factors[3]) << 48))
-                : zero;
+    const __m256i factorLanes = factors ? factorLanesOf(factors) : zero;
     const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
     int x = 0;
     for (; x + 8 <= count; x += 8) {
@@ -207,13 +300,8 @@ FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uin
             continue;
         }
         if (_mm256_testz_si256(s, ones)) continue;
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-        const __m256i low =
-            mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(_mm256_unpacklo_epi8(s, zero)));
-        const __m256i high =
-            mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(_mm256_unpackhi_epi8(s, zero)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
-                            _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
+                            overEight(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x))));
     }
     return x;
 }
@@ -222,6 +310,10 @@ FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uin
 
 int sampleTurnedWide(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
     return 0;
+}
+bool overTurnedWide(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
+                    std::ptrdiff_t) {
+    return false;
 }
 int weighColumnsWide(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
     return 0;

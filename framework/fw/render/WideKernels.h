@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace fw {
@@ -20,6 +21,13 @@ void setVectorWidth(VectorWidth width);
 // and leaves (x, y) after them. Needs every tap offset below 2^31 pixels and |ux|, |uy| below 2^27.
 int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux, int64_t uy,
                      int count, uint32_t* out);
+
+// dst[i] = sample i (each channel times its factor / 255 when `factors` is given, bytes b, g, r, a) OVER
+// dst[i] for the `count` steps of a turned row as sampleTurnedWide takes them, from the picture laid out by
+// PairedRows (`stride` pairs a row), rounded as pixman rounds; false, with nothing done, where wide vectors
+// are not available.
+bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
+                    int count, const uint8_t* factors, uint32_t* dst, std::ptrdiff_t ahead);
 
 // out[i] = (blend[left[i]]·(weight low half) + blend[right[i]]·(weight high half)) >> 14, per 16-bit channel
 // of the blended columns, eight at a time; returns the pixels done (count / 8 · 8).
