@@ -2,6 +2,7 @@
 
 #include "care/MaskToolView.h"
 #include "frame/DesignCanvas.h"
+#include "frame/GirlHair.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkData.h"
@@ -14,7 +15,6 @@
 #include "fw/math/Color.h"
 #include "fw/scene/Sprite.h"
 
-#include <iterator>
 #include <string>
 
 namespace {
@@ -26,10 +26,7 @@ constexpr uint8_t kPresent = 1;
 constexpr uint8_t kApplied = 255;
 constexpr uint8_t kRemoving = 254;
 
-// The facial hair is drawn in the gold of the selection's hair pictures, which the selection layout tints
-// per girl ("toufa" and "toufa_hou" of each "select_girl" in selectgirl.csb); the same tint here keeps each
-// girl's hair colour. The band is a towel, not hair.
-const fw::Color3B kHairTints[] = {{255, 255, 255}, {150, 96, 80}, {255, 140, 110}};
+// The facial hair is drawn in the gold of the girls' own hair and takes her tint. The band is a towel, not hair.
 const char* const kHairLayers[] = {"toufa_hou", "ganfa", "shifa", "luanfa"};
 
 void setTextureOf(fw::Node* node, const std::string& file) {
@@ -80,9 +77,8 @@ void MaskView::onRun() {
     setTextureOf(getSceneNode("shenti"), "1/1/shenti" + girl + ".png");
     setTextureOf(getSceneNode("yifu"), "1/shenti" + girl + ".png");
     setTextureOf(getSceneNode("lian"), "1/1/lian" + girl + ".png");
-    if (girlNum >= 1 && girlNum <= static_cast<int>(std::size(kHairTints)))
-        for (const char* name : kHairLayers)
-            if (fw::Node* hair = getSceneNode(name)) hair->setColor(kHairTints[girlNum - 1]);
+    for (const char* name : kHairLayers)
+        if (fw::Node* hair = getSceneNode(name)) hair->setColor(GirlHair::getTint(girlNum));
 }
 
 void MaskView::setEyesClosed(bool closed) const {

@@ -2,6 +2,7 @@
 
 #include "bridge/ZelkSDKManager.h"
 #include "frame/DesignCanvas.h"
+#include "frame/GirlHair.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
@@ -110,7 +111,11 @@ void MakeUpView::addTouFa(bool withEffect) {
     const int n = ZelkData::getInstance()->getTouFa();
     if (!ui || n < 1) return;
     fw::Node* front = ui->getChildByName("toufa");
-    addCentred(front, "3/3/toufa_qiqn" + std::to_string(n) + ".png");
-    addCentred(ui->getChildByName("toufahou"), "3/3/toufa_hou" + std::to_string(n) + ".png");
+    // Her own hairstyle in her own colour, as the girl selection shows her.
+    const fw::Color3B tint = GirlHair::getStyleTint(ZelkData::getInstance()->getGirlNum(), n);
+    for (fw::Sprite* hair :
+         {addCentred(front, "3/3/toufa_qiqn" + std::to_string(n) + ".png"),
+          addCentred(ui->getChildByName("toufahou"), "3/3/toufa_hou" + std::to_string(n) + ".png")})
+        if (hair) hair->setColor(tint);
     if (withEffect && front) playArrival(front);
 }

@@ -1,6 +1,7 @@
 #include "wardrobe/SaveFaceView.h"
 
 #include "frame/DesignCanvas.h"
+#include "frame/GirlHair.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkScreenManager.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 // One clothing category: where its layers are, how its pictures are named, and its state in ZelkData.
 struct SaveFaceView::Category {
@@ -95,13 +97,15 @@ void setSpriteTexture(fw::Node* ui, const char* root, const char* name, const st
     if (auto* sprite = dynamic_cast<fw::Sprite*>(layerNode(ui, root, name))) sprite->setTexture(file);
 }
 
-void addCentred(fw::Node* layer, const std::string& picture) {
-    if (!layer) return;
-    if (fw::Sprite* sprite = fw::Sprite::create(picture)) {
+fw::Sprite* addCentred(fw::Node* layer, const std::string& picture) {
+    if (!layer) return nullptr;
+    fw::Sprite* sprite = fw::Sprite::create(picture);
+    if (sprite) {
         const fw::Size size = layer->getContentSize();
         sprite->setPosition(size.width / 2.0f, size.height / 2.0f);
         layer->addChild(sprite);
     }
+    return sprite;
 }
 
 } // namespace
@@ -160,9 +164,16 @@ bool SaveFaceView::addCategory(std::size_t index, bool withEffect, ZelkListIconV
     const int n = (ZelkData::getInstance()->*category.get)();
     if (n < 1) return false;
     const std::string number = std::to_string(n);
-    addCentred(front, category.picture + number + ".png");
+    fw::Sprite* frontPicture = addCentred(front, category.picture + number + ".png");
+    fw::Sprite* backPicture = nullptr;
     if (category.back && (category.backOnlyItem == 0 || category.backOnlyItem == n))
-        addCentred(back, category.backPrefix + number + category.backSuffix + ".png");
+        backPicture = addCentred(back, category.backPrefix + number + category.backSuffix + ".png");
+    // Her own hairstyle in her own colour, as the girl selection shows her.
+    if (std::string_view(category.word) == "toufa") {
+        const fw::Color3B tint = GirlHair::getStyleTint(ZelkData::getInstance()->getGirlNum(), n);
+        for (fw::Sprite* hair : {frontPicture, backPicture})
+            if (hair) hair->setColor(tint);
+    }
     if (withEffect && front) {
         if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance()) effects->addParticle("sanhua.plist", front);
         ZelkSoundManager::getInstance()->onPlayEffect("lingling.mp3");

@@ -231,6 +231,20 @@ TEST_F(MakeUpStep, HairHidesTheTowelAndItsClearIconShowsTheTowelWithoutLeavingHe
     EXPECT_EQ(GameHarness::getChildTextures(ui()->getChildByName("toufahou")),
               std::vector<std::string>{"3/3/toufa_hou2.png"});
 
+    for (const char* layer : {"toufa", "toufahou"})
+        EXPECT_EQ(ui()->getChildByName(layer)->getChildren().front()->getColor(), fw::Color3B(255, 255, 255))
+            << "hairstyle 2 keeps its own colour";
+
+    // Hairstyle 1 is her own hair, in her own colour as the selection shows her (girl 1's is the gold itself).
+    leave();
+    ZelkData::getInstance()->setGirlNum(2);
+    enter();
+    towel = ui()->getChildByName("toujin");
+    openList(MAKE_UP_TOUFA);
+    tapIcon(1);
+    for (const char* layer : {"toufa", "toufahou"})
+        EXPECT_EQ(ui()->getChildByName(layer)->getChildren().front()->getColor(), fw::Color3B(150, 96, 80));
+
     tapIcon(0);
     EXPECT_TRUE(towel->isVisible());
     EXPECT_TRUE(ui()->getChildByName("toufa")->getChildren().empty());
