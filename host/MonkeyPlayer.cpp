@@ -24,6 +24,8 @@ constexpr uint64_t kSampleFrames = 10 * fw::kFramesPerSecond;
 constexpr uint64_t kCreditFrames = 3 * fw::kFramesPerSecond / 2;
 // While seeking, what was tried is tried again after this long.
 constexpr uint64_t kRetryFrames = 4 * fw::kFramesPerSecond;
+// How long after a tap its view claimed the view may still be busy with it.
+constexpr uint64_t kBusyFrames = 2 * fw::kFramesPerSecond;
 
 const char* const kHostEvents[] = {"rewardVideoSuccess", "rewardVideoCloseComplete", "rewardVideoClose",
                                    "bannerSuccess", "bannerClose"};
@@ -75,6 +77,11 @@ bool isNamed(const std::string& key) {
     return slash != std::string::npos && key[slash + 1] != ':';
 }
 
+// Pop-ups name their way out so.
+bool isNamedClose(const std::string& key) {
+    return isNamed(key) && key.find("close", key.rfind('/')) != std::string::npos;
+}
+
 } // namespace
 
 MonkeyPlayer::MonkeyPlayer(ScriptRunner& runner, HostClock& clock, unsigned seed, std::ostream& log,
@@ -92,17 +99,14 @@ int MonkeyPlayer::run(double seconds) {
         const std::vector<fw::inspect::TouchTarget> targets =
             fw::inspect::findTouchTargets(fw::Director::getInstance().getEventDispatcher(), windowRect());
         noteViews(targets);
+        learnFromWatch();
         if (m_sceneChanged) {
             m_sceneChanged = false;
             startWandering();
         }
         // A way out that did not lead out this time (a pop-up opened instead, or the change was someone
         // else's doing) is no longer trusted.
-        if (!m_lastKey.empty() && m_lastScene == m_scene &&
-            m_clock.getFrame() - m_lastFrame > kCreditFrames) {
-            m_memory[m_scene].exits.erase(m_lastKey);
-            m_lastKey.clear();
-        }
+        if (!m_lastKey.empty() && m_clock.getFrame() - m_lastFrame > kCreditFrames) forgetFailedExit();
         if (m_mode == Mode::Wander && m_clock.getFrame() >= m_wanderEnd) {
             m_mode = Mode::Seek;
             m_triedInSeek.clear();
@@ -111,10 +115,10 @@ int MonkeyPlayer::run(double seconds) {
         const Action action = m_mode == Mode::Wander ? chooseWander(targets) : chooseSeek(targets);
         m_claimedByTarget = false;
         if (!perform(action)) return 3;
-        // A tap its view reacted to may be leaving: give the change time to show.
-        const int pause = m_claimedByTarget        ? framesBetween(0.5, 0.8)
-                          : m_mode == Mode::Wander ? framesBetween(0.1, 0.8)
-                                                   : framesBetween(0.1, 0.3);
+        // A tap its view reacted to may be leaving (a step bounces before it goes): give the change time to
+        // show, so that the next action does not take the credit.
+        const int pause = m_claimedByTarget ? framesBetween(1.0, 1.3)
+                                            : framesBetween(0.1, m_mode == Mode::Wander ? 0.8 : 0.3);
         if (!waitFrames(pause)) return 3;
     }
     if (m_clock.getFrame() % kSampleFrames != 0) sampleMemory();
@@ -140,6 +144,7 @@ void MonkeyPlayer::noteScene() {
             SceneMemory& memory = m_memory[m_scene];
             memory.exits[m_lastKey] = scene;
             memory.duds.erase(m_lastKey);
+            memory.openers.erase(m_lastKey);
         }
         m_lastKey.clear();
         m_scene = scene;
@@ -158,11 +163,57 @@ void MonkeyPlayer::sampleMemory() {
 
 void MonkeyPlayer::noteViews(const std::vector<fw::inspect::TouchTarget>& targets) {
     std::set<std::string> shown;
-    for (const fw::inspect::TouchTarget& target : targets)
-        shown.insert(fw::inspect::getClassName(*target.listener));
+    m_listeners.clear();
+    for (const fw::inspect::TouchTarget& target : targets) {
+        const std::string view = fw::inspect::getClassName(*target.listener);
+        shown.insert(view);
+        if (m_listeners.empty() || m_listeners.back().node != target.listener)
+            m_listeners.push_back({target.listener, view});
+    }
     for (const std::string& view : shown)
         if (!m_views.count(view)) m_log << line("view") << ' ' << view << '\n';
     m_views = std::move(shown);
+}
+
+void MonkeyPlayer::watch(const std::string& key) {
+    m_watch.key = key;
+    m_watch.scene = m_scene;
+    m_watch.frame = m_clock.getFrame();
+    const Listener* popup = popupOnTop();
+    m_watch.popup = popup ? popup->view : std::string();
+    m_watch.viewsBefore = m_views;
+}
+
+// Whole classes are compared: a pop-up that went is one no longer on screen, one that came is one that was
+// not there before.
+void MonkeyPlayer::learnFromWatch() {
+    if (m_watch.key.empty()) return;
+    if (m_watch.scene != m_scene) {
+        m_watch.key.clear();
+        return;
+    }
+    if (!m_watch.popup.empty() && !m_views.count(m_watch.popup)) {
+        if (m_closers[m_watch.popup].insert(m_watch.key).second)
+            m_log << line("learn") << ' ' << m_watch.key << " closes " << m_watch.popup << '\n';
+        m_watch.key.clear();
+        return;
+    }
+    for (const std::string& view : m_views) {
+        if (m_watch.viewsBefore.count(view) || !m_popups.count(view)) continue;
+        SceneMemory& memory = m_memory[m_scene];
+        if (!memory.exits.count(m_watch.key) && memory.openers.insert(m_watch.key).second)
+            m_log << line("learn") << ' ' << m_watch.key << " opens " << view << '\n';
+        m_watch.key.clear();
+        return;
+    }
+    if (m_clock.getFrame() - m_watch.frame > kCreditFrames) m_watch.key.clear();
+}
+
+// What lies above the first pop-up lets touches through, and may be the pop-up's own decoration.
+const MonkeyPlayer::Listener* MonkeyPlayer::popupOnTop() const {
+    for (const Listener& listener : m_listeners)
+        if (m_popups.count(listener.view)) return &listener;
+    return nullptr;
 }
 
 void MonkeyPlayer::startWandering() {
@@ -201,57 +252,69 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
     return {"wait " + number(framesBetween(0.5, 2.0) / 60.0)};
 }
 
-// Known ways out first, towards the scene seen least; then what has not been touched yet, named before
-// unnamed; then what the views reacted to without leaving; what no view claimed last.
+// With a pop-up in the way, only it and what lies above it can be reached: what closed it before first, then
+// what is named as its way out. Then known ways out, towards the scene seen least, now and then what has not
+// been touched yet instead; then the untouched, named before unnamed (the back key between the two under a
+// pop-up); then what the views reacted to without leaving; what no view claimed, and what only opened a
+// pop-up, last.
 MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::TouchTarget>& targets) {
-    const double roll = unit();
-    if (roll < 0.06) return hostEvent(true);
+    if (unit() < 0.06) return hostEvent(true);
     SceneMemory& memory = m_memory[m_scene];
-    const auto backExit = memory.exits.find("back");
-    // The back key opens a pop-up in many scenes: only when it left this scene before.
-    if (backExit != memory.exits.end() && !isTriedInSeek("back")) {
-        m_triedInSeek["back"] = m_clock.getFrame();
-        return {"key back", "back"};
-    }
-    // What stood in the way of the last taps comes first, mostly: it may have nothing that leads on.
-    if (m_blocker && std::none_of(targets.begin(), targets.end(), [this](const fw::inspect::TouchTarget& t) {
-            return t.listener == m_blocker;
-        }))
-        m_blocker = nullptr;
-    const fw::Node* blocker = unit() < 0.75 ? m_blocker : nullptr;
+    const Listener* popupListener = popupOnTop();
+    const fw::Node* popup = popupListener ? popupListener->node : nullptr;
+    const std::set<std::string> noClosers;
+    const std::set<std::string>& closers = popup ? m_closers[popupListener->view] : noClosers;
+    // The back key opens a pop-up in many scenes: only when it left this scene or closed this pop-up before.
+    const bool backLeads = popup ? closers.count("back") > 0 : memory.exits.count("back") > 0;
+    if (backLeads && !isTriedInSeek("back")) return pressBack();
+
+    enum Tier { Closer, NamedClose, Exit, Named, Back, Unnamed, Live, Dud, Opener, TierCount };
+    std::vector<const fw::inspect::TouchTarget*> tiers[TierCount];
     const fw::inspect::TouchTarget* best = nullptr;
     int bestVisits = 0;
-    std::vector<const fw::inspect::TouchTarget*> tiers[4];
+    bool atPopup = false;
     for (const fw::inspect::TouchTarget& target : targets) {
+        // Grouped by listener in the order a touch reaches them: the pop-up's group is the last reachable.
+        if (target.listener == popup) atPopup = true;
+        else if (atPopup) break;
         const std::string key = keyOf(target);
-        if (isTriedInSeek(key) || (blocker && target.listener != blocker)) continue;
+        if (isTriedInSeek(key)) continue;
         const auto exit = memory.exits.find(key);
-        if (exit != memory.exits.end()) {
+        if (atPopup && closers.count(key)) {
+            tiers[Closer].push_back(&target);
+        } else if (atPopup && isNamedClose(key)) {
+            tiers[NamedClose].push_back(&target);
+        } else if (exit != memory.exits.end()) {
             const int visits = m_visits[exit->second];
             if (!best || visits < bestVisits) {
                 best = &target;
                 bestVisits = visits;
             }
+        } else if (memory.openers.count(key)) {
+            tiers[Opener].push_back(&target);
         } else if (memory.duds.count(key)) {
-            tiers[3].push_back(&target);
+            tiers[Dud].push_back(&target);
         } else if (memory.live.count(key)) {
-            tiers[2].push_back(&target);
+            tiers[Live].push_back(&target);
         } else {
-            tiers[isNamed(key) ? 0 : 1].push_back(&target);
+            tiers[isNamed(key) ? Named : Unnamed].push_back(&target);
         }
     }
-    const fw::inspect::TouchTarget* chosen = best && unit() < 0.9 ? best : nullptr;
-    for (int tier = 0; tier < 3 && !chosen; ++tier)
-        if (!tiers[tier].empty()) chosen = &pickTarget(tiers[tier]);
-    if (!chosen) chosen = best;
-    if (!chosen && !tiers[3].empty()) chosen = &pickTarget(tiers[3]);
-    if (!chosen) {
-        m_triedInSeek.clear();
-        return {"key back", "back"};
+    if (best && (tiers[Named].empty() || unit() < 0.75)) tiers[Exit].push_back(best);
+    for (int tier = 0; tier < TierCount; ++tier) {
+        if (tier == Back && popup && !isTriedInSeek("back")) return pressBack();
+        if (tiers[tier].empty()) continue;
+        Action action = tapOn(pickTarget(tiers[tier]));
+        m_triedInSeek[action.key] = m_clock.getFrame();
+        return action;
     }
-    Action action = tapOn(*chosen);
-    m_triedInSeek[action.key] = m_clock.getFrame();
-    return action;
+    m_triedInSeek.clear();
+    return {"key back", "back"};
+}
+
+MonkeyPlayer::Action MonkeyPlayer::pressBack() {
+    m_triedInSeek["back"] = m_clock.getFrame();
+    return {"key back", "back"};
 }
 
 MonkeyPlayer::Action MonkeyPlayer::tapOn(const fw::inspect::TouchTarget& target) {
@@ -285,35 +348,58 @@ MonkeyPlayer::pickTarget(const std::vector<const fw::inspect::TouchTarget*>& fro
 }
 
 bool MonkeyPlayer::perform(const Action& action) {
-    if (!action.key.empty()) {
-        m_lastKey = action.key;
-        m_lastScene = m_scene;
-        m_lastFrame = m_clock.getFrame();
+    if (!action.key.empty()) m_log << line("aim") << ' ' << action.key << '\n';
+    if (!action.listener) {
+        if (!action.key.empty()) takeCredit(action.key);
+        if (!play(action.command)) return false;
+        return action.then.empty() || (waitFrames(framesBetween(0.5, 2.0)) && play(action.then));
     }
     if (!play(action.command)) return false;
-    if (action.listener) {
-        // The node is not touched: it may be gone after the frame; only its address is compared.
-        const std::vector<fw::Node*> claiming =
-            fw::Director::getInstance().getEventDispatcher().getNodesClaimingTouch(0);
-        SceneMemory& memory = m_memory[m_lastScene];
-        if (std::find(claiming.begin(), claiming.end(), action.listener) != claiming.end()) {
-            memory.live.insert(action.key);
-            m_claimedByTarget = true;
-            if (action.listener != m_blocker) m_blocker = nullptr;
-        } else if (!claiming.empty()) {
-            // Swallowed on the way: the tap says nothing about its target.
-            m_blocker = claiming.front();
-            m_lastKey.clear();
-        } else {
-            if (!memory.live.count(action.key) && !memory.exits.count(action.key))
-                memory.duds.insert(action.key);
-            m_lastKey.clear();
-            m_blocker = nullptr;
+    // The node is not touched: it may be gone after the frame; only its address is compared.
+    const std::vector<fw::Node*> claiming =
+        fw::Director::getInstance().getEventDispatcher().getNodesClaimingTouch(0);
+    SceneMemory& memory = m_memory[m_scene];
+    if (std::find(claiming.begin(), claiming.end(), action.listener) != claiming.end()) {
+        memory.live.insert(action.key);
+        m_claimedByTarget = true;
+        m_lastLiveFrame = m_clock.getFrame();
+        m_log << line("claim") << " live\n";
+        // What lies above the target's listener let the touch through: not a pop-up.
+        for (const Listener& above : m_listeners) {
+            if (above.node == action.listener) break;
+            m_popups.erase(above.view);
         }
-        return play(action.then);
+        takeCredit(action.key);
+    } else if (!claiming.empty()) {
+        // Swallowed on the way: the tap says nothing about its target.
+        const std::string blocker = fw::inspect::getClassName(*claiming.front());
+        if (std::any_of(m_listeners.begin(), m_listeners.end(),
+                        [&claiming](const Listener& shown) { return shown.node == claiming.front(); }))
+            m_popups.insert(blocker);
+        m_log << line("claim") << " by " << blocker << '\n';
+    } else {
+        if (m_clock.getFrame() - m_lastLiveFrame > kBusyFrames && !memory.live.count(action.key) &&
+            !memory.exits.count(action.key))
+            memory.duds.insert(action.key);
+        m_log << line("claim") << " none\n";
     }
-    if (action.then.empty()) return true;
-    return waitFrames(framesBetween(0.5, 2.0)) && play(action.then);
+    return play(action.then);
+}
+
+// Only an action some view may have reacted to can have left the scene. The one before it, still in this
+// scene, did not lead out this time.
+void MonkeyPlayer::takeCredit(const std::string& key) {
+    forgetFailedExit();
+    m_lastKey = key;
+    m_lastScene = m_scene;
+    m_lastFrame = m_clock.getFrame();
+    watch(key);
+}
+
+void MonkeyPlayer::forgetFailedExit() {
+    if (m_lastKey.empty() || m_lastScene != m_scene) return;
+    if (m_memory[m_scene].exits.erase(m_lastKey)) m_log << line("forget") << ' ' << m_lastKey << '\n';
+    m_lastKey.clear();
 }
 
 // Through the script parser, so that the line written is exactly what ran.
