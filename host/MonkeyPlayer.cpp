@@ -113,11 +113,11 @@ int MonkeyPlayer::run(double seconds) {
             m_log << line("seek") << ' ' << m_memory[m_scene].exits.size() << '\n';
         }
         const Action action = m_mode == Mode::Wander ? chooseWander(targets) : chooseSeek(targets);
-        m_claimedByTarget = false;
+        m_tookCredit = false;
         if (!perform(action)) return 3;
-        // A tap its view reacted to may be leaving (a step bounces before it goes): give the change time to
-        // show, so that the next action does not take the credit.
-        const int pause = m_claimedByTarget ? framesBetween(1.0, 1.3)
+        // What a view may have reacted to may be leaving (a step bounces before it goes): give the change time
+        // to show, so that the next action does not take the credit.
+        const int pause = m_tookCredit ? framesBetween(1.0, 1.3)
                                             : framesBetween(0.1, m_mode == Mode::Wander ? 0.8 : 0.3);
         if (!waitFrames(pause)) return 3;
     }
@@ -142,6 +142,8 @@ void MonkeyPlayer::noteScene() {
         if (!m_lastKey.empty() && m_lastScene == m_scene &&
             m_clock.getFrame() - m_lastFrame <= kCreditFrames) {
             SceneMemory& memory = m_memory[m_scene];
+            if (memory.exits[m_lastKey] != scene)
+                m_log << line("learn") << ' ' << m_lastKey << " leads to " << scene << '\n';
             memory.exits[m_lastKey] = scene;
             memory.duds.erase(m_lastKey);
             memory.openers.erase(m_lastKey);
@@ -210,6 +212,12 @@ void MonkeyPlayer::learnFromWatch() {
 }
 
 // What lies above the first pop-up lets touches through, and may be the pop-up's own decoration.
+const std::string* MonkeyPlayer::viewOf(const fw::Node* listener) const {
+    for (const Listener& shown : m_listeners)
+        if (shown.node == listener) return &shown.view;
+    return nullptr;
+}
+
 const MonkeyPlayer::Listener* MonkeyPlayer::popupOnTop() const {
     for (const Listener& listener : m_listeners)
         if (m_popups.count(listener.view)) return &listener;
@@ -230,15 +238,15 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
         if (memory.live.count(keyOf(target))) live.push_back(&target);
     }
     const double roll = unit();
-    if (roll < 0.15 && !live.empty()) return tapOn(pickTarget(live));
-    if (roll < 0.50 && !all.empty()) return tapOn(pickTarget(all));
+    if (roll < 0.15 && !live.empty()) return tapOn(pickTarget(live), targets);
+    if (roll < 0.50 && !all.empty()) return tapOn(pickTarget(all), targets);
     if (roll < 0.65) {
         std::string from = randomPoint();
         std::string key = "drag";
         if (!all.empty()) {
-            const fw::inspect::TouchTarget& target = pickTarget(all);
-            from = tapOn(target).command.substr(5);
-            key = keyOf(target);
+            const Action tap = tapOn(pickTarget(all), targets);
+            from = tap.command.substr(5);
+            key = tap.key;
         }
         return {"drag " + from + " " + randomPoint() + " " + number(framesBetween(0.2, 1.2) / 60.0), key};
     }
@@ -260,7 +268,8 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
 MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::TouchTarget>& targets) {
     if (unit() < 0.06) return hostEvent(true);
     SceneMemory& memory = m_memory[m_scene];
-    const Listener* popupListener = popupOnTop();
+    // Now and then a tap past the pop-up: one that gets through shows it is none.
+    const Listener* popupListener = unit() < 0.2 ? nullptr : popupOnTop();
     const fw::Node* popup = popupListener ? popupListener->node : nullptr;
     const std::set<std::string> noClosers;
     const std::set<std::string>& closers = popup ? m_closers[popupListener->view] : noClosers;
@@ -302,10 +311,11 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
     }
     if (best && (tiers[Named].empty() || unit() < 0.75)) tiers[Exit].push_back(best);
     for (int tier = 0; tier < TierCount; ++tier) {
-        if (tier == Back && popup && !isTriedInSeek("back")) return pressBack();
+        if (tier == Back && popup && !memory.openers.count("back") && !isTriedInSeek("back")) return pressBack();
         if (tiers[tier].empty()) continue;
-        Action action = tapOn(pickTarget(tiers[tier]));
+        Action action = tapOn(pickTarget(tiers[tier]), targets);
         m_triedInSeek[action.key] = m_clock.getFrame();
+        m_triedInSeek[action.aimed] = m_clock.getFrame();
         return action;
     }
     m_triedInSeek.clear();
@@ -317,12 +327,22 @@ MonkeyPlayer::Action MonkeyPlayer::pressBack() {
     return {"key back", "back"};
 }
 
-MonkeyPlayer::Action MonkeyPlayer::tapOn(const fw::inspect::TouchTarget& target) {
+// The key is that of what the tap lands on: the last drawn of the listener's nodes under the point (aiming at
+// a background may hit a button on it). The same for every listener under the point, in case another one
+// claims the tap.
+MonkeyPlayer::Action MonkeyPlayer::tapOn(const fw::inspect::TouchTarget& target,
+                                         const std::vector<fw::inspect::TouchTarget>& targets) {
     const fw::Rect& box = target.box;
-    const double x = box.getMinX() + box.size.width * (0.2 + 0.6 * unit());
-    const double y = box.getMinY() + box.size.height * (0.2 + 0.6 * unit());
+    const float x = box.getMinX() + box.size.width * static_cast<float>(0.2 + 0.6 * unit());
+    const float y = box.getMinY() + box.size.height * static_cast<float>(0.2 + 0.6 * unit());
     Action action("down " + number(x) + " " + number(y), keyOf(target), "up " + number(x) + " " + number(y));
+    action.aimed = action.key;
     action.listener = target.listener;
+    std::map<const fw::Node*, const fw::inspect::TouchTarget*> hits;
+    for (const fw::inspect::TouchTarget& other : targets)
+        if (other.box.containsPoint(fw::Vec2(x, y))) hits[other.listener] = &other;
+    for (const auto& [listener, hit] : hits) action.hits[listener] = keyOf(*hit);
+    if (hits.count(target.listener)) action.key = action.hits[target.listener];
     return action;
 }
 
@@ -361,26 +381,42 @@ bool MonkeyPlayer::perform(const Action& action) {
     SceneMemory& memory = m_memory[m_scene];
     if (std::find(claiming.begin(), claiming.end(), action.listener) != claiming.end()) {
         memory.live.insert(action.key);
-        m_claimedByTarget = true;
+        memory.live.insert(action.aimed);
         m_lastLiveFrame = m_clock.getFrame();
         m_log << line("claim") << " live\n";
         // What lies above the target's listener let the touch through: not a pop-up.
         for (const Listener& above : m_listeners) {
             if (above.node == action.listener) break;
             m_popups.erase(above.view);
+            m_swallowed.erase(above.view);
         }
         takeCredit(action.key);
     } else if (!claiming.empty()) {
         // Swallowed on the way: the tap says nothing about its target.
         const std::string blocker = fw::inspect::getClassName(*claiming.front());
-        if (std::any_of(m_listeners.begin(), m_listeners.end(),
-                        [&claiming](const Listener& shown) { return shown.node == claiming.front(); }))
-            m_popups.insert(blocker);
+        // A button overlapping another's swallows its taps too: a pop-up swallows those of several views.
+        const std::string* aimed = viewOf(action.listener);
+        if (viewOf(claiming.front()) && aimed) {
+            std::set<std::string>& swallowed = m_swallowed[blocker];
+            swallowed.insert(*aimed);
+            if (swallowed.size() >= 2) m_popups.insert(blocker);
+        }
         m_log << line("claim") << " by " << blocker << '\n';
+        // The view that swallowed it reacts to what it has under the point, and may be leaving.
+        const auto hit = action.hits.find(claiming.front());
+        if (hit != action.hits.end()) {
+            memory.live.insert(hit->second);
+            takeCredit(hit->second);
+        } else {
+            forgetFailedExit();
+            m_tookCredit = true;
+        }
     } else {
         if (m_clock.getFrame() - m_lastLiveFrame > kBusyFrames && !memory.live.count(action.key) &&
-            !memory.exits.count(action.key))
+            !memory.exits.count(action.key)) {
             memory.duds.insert(action.key);
+            memory.duds.insert(action.aimed);
+        }
         m_log << line("claim") << " none\n";
     }
     return play(action.then);
@@ -390,6 +426,7 @@ bool MonkeyPlayer::perform(const Action& action) {
 // scene, did not lead out this time.
 void MonkeyPlayer::takeCredit(const std::string& key) {
     forgetFailedExit();
+    m_tookCredit = true;
     m_lastKey = key;
     m_lastScene = m_scene;
     m_lastFrame = m_clock.getFrame();

@@ -43,12 +43,16 @@ private:
         Action(std::string command_, std::string key_ = {}, std::string then_ = {})
             : command(std::move(command_)), key(std::move(key_)), then(std::move(then_)) {}
         std::string command;
-        // What the action aimed at, to learn which actions leave a scene.
+        // What the action landed on, to learn which actions leave a scene.
         std::string key;
+        // What a tap aimed at: `key` or a node below it.
+        std::string aimed;
         // Played after a pause of a second or two, when not empty.
         std::string then;
         // A tap on a target: played as down and up, to see whether the target's listener claims the touch.
         const fw::Node* listener = nullptr;
+        // For each listener with a node under a tap, the key of the last drawn one.
+        std::map<const fw::Node*, std::string> hits;
     };
 
     // What the player has learnt of one scene, by action key.
@@ -90,7 +94,10 @@ private:
     [[nodiscard]] Action pressBack();
     // The first listener, in the order a touch reaches them, known to be a pop-up; null for none.
     [[nodiscard]] const Listener* popupOnTop() const;
-    [[nodiscard]] Action tapOn(const fw::inspect::TouchTarget& target);
+    // The class of a listener on screen at the last look; null for one not there.
+    [[nodiscard]] const std::string* viewOf(const fw::Node* listener) const;
+    [[nodiscard]] Action tapOn(const fw::inspect::TouchTarget& target,
+                               const std::vector<fw::inspect::TouchTarget>& targets);
     [[nodiscard]] Action hostEvent(bool rewardVideoOnly);
     [[nodiscard]] const fw::inspect::TouchTarget&
     pickTarget(const std::vector<const fw::inspect::TouchTarget*>& from);
@@ -121,8 +128,10 @@ private:
     std::set<std::string> m_views;
     // Taken before the action's frames: a node may be gone after them, so only addresses are compared.
     std::vector<Listener> m_listeners;
-    // Listener classes seen swallowing a tap aimed at what lies below them: pop-ups. One seen letting such a
-    // tap through is taken off.
+    // Listener class → the classes of the listeners whose taps it swallowed.
+    std::map<std::string, std::set<std::string>> m_swallowed;
+    // Listener classes seen swallowing taps aimed at several others below them: pop-ups. One seen letting such
+    // a tap through is taken off.
     std::set<std::string> m_popups;
     // Pop-up class → the keys (the back key too) after which it went away.
     std::map<std::string, std::set<std::string>> m_closers;
@@ -135,8 +144,8 @@ private:
     uint64_t m_wanderEnd = 0;
     // Key → the frame it was last tried at while seeking.
     std::map<std::string, uint64_t> m_triedInSeek;
-    // The last tap was claimed by the listener of the node it aimed at.
-    bool m_claimedByTarget = false;
+    // The last action may have left the scene: a view claimed it, or it was no tap.
+    bool m_tookCredit = false;
     // A view that has just reacted may ignore touches while it plays out: no dud is learnt meanwhile.
     uint64_t m_lastLiveFrame = 0;
     std::map<int, SceneMemory> m_memory;
