@@ -388,7 +388,6 @@ bool MonkeyPlayer::perform(const Action& action) {
         for (const Listener& above : m_listeners) {
             if (above.node == action.listener) break;
             m_popups.erase(above.view);
-            m_swallowed.erase(above.view);
         }
         takeCredit(action.key);
     } else if (!claiming.empty()) {
@@ -399,7 +398,8 @@ bool MonkeyPlayer::perform(const Action& action) {
         if (viewOf(claiming.front()) && aimed) {
             std::set<std::string>& swallowed = m_swallowed[blocker];
             swallowed.insert(*aimed);
-            if (swallowed.size() >= 2) m_popups.insert(blocker);
+            if (swallowed.size() >= 2 && m_popups.insert(blocker).second)
+                m_log << line("learn") << ' ' << blocker << " is a pop-up\n";
         }
         m_log << line("claim") << " by " << blocker << '\n';
         // The view that swallowed it reacts to what it has under the point, and may be leaving.

@@ -131,7 +131,7 @@ private:
     // Listener class → the classes of the listeners whose taps it swallowed.
     std::map<std::string, std::set<std::string>> m_swallowed;
     // Listener classes seen swallowing taps aimed at several others below them: pop-ups. One seen letting such
-    // a tap through is taken off.
+    // a tap through is taken off until it swallows one again (a pop-up on its way out lets taps through).
     std::set<std::string> m_popups;
     // Pop-up class → the keys (the back key too) after which it went away.
     std::map<std::string, std::set<std::string>> m_closers;
