@@ -146,7 +146,7 @@ void MonkeyPlayer::noteScene() {
                 m_log << line("learn") << ' ' << m_lastKey << " leads to " << scene << '\n';
             memory.exits[m_lastKey] = scene;
             memory.duds.erase(m_lastKey);
-            memory.openers.erase(m_lastKey);
+            m_openers.erase(m_lastKey);
         }
         m_lastKey.clear();
         m_scene = scene;
@@ -166,7 +166,9 @@ void MonkeyPlayer::sampleMemory() {
 void MonkeyPlayer::noteViews(const std::vector<fw::inspect::TouchTarget>& targets) {
     std::set<std::string> shown;
     m_listeners.clear();
+    m_keys.clear();
     for (const fw::inspect::TouchTarget& target : targets) {
+        m_keys.insert(keyOf(target));
         const std::string view = fw::inspect::getClassName(*target.listener);
         shown.insert(view);
         if (m_listeners.empty() || m_listeners.back().node != target.listener)
@@ -184,6 +186,7 @@ void MonkeyPlayer::watch(const std::string& key) {
     const Listener* popup = popupOnTop();
     m_watch.popup = popup ? popup->view : std::string();
     m_watch.viewsBefore = m_views;
+    m_watch.keysBefore = m_keys;
 }
 
 // Whole classes are compared: a pop-up that went is one no longer on screen, one that came is one that was
@@ -200,10 +203,17 @@ void MonkeyPlayer::learnFromWatch() {
         m_watch.key.clear();
         return;
     }
+    SceneMemory& memory = m_memory[m_scene];
+    for (const auto& [key, scene] : memory.exits) {
+        if (!m_keys.count(key) || m_watch.keysBefore.count(key)) continue;
+        if (memory.revealers.insert(m_watch.key).second)
+            m_log << line("learn") << ' ' << m_watch.key << " shows " << key << '\n';
+        m_watch.key.clear();
+        return;
+    }
     for (const std::string& view : m_views) {
-        if (m_watch.viewsBefore.count(view) || !m_popups.count(view)) continue;
-        SceneMemory& memory = m_memory[m_scene];
-        if (!memory.exits.count(m_watch.key) && memory.openers.insert(m_watch.key).second)
+        if (m_watch.viewsBefore.count(view)) continue;
+        if (!memory.exits.count(m_watch.key) && m_openers.insert(m_watch.key).second)
             m_log << line("learn") << ' ' << m_watch.key << " opens " << view << '\n';
         m_watch.key.clear();
         return;
@@ -262,7 +272,7 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
 
 // With a pop-up in the way, only it and what lies above it can be reached: what closed it before first, then
 // what is named as its way out. Then known ways out, towards the scene seen least, now and then what has not
-// been touched yet instead; then the untouched, named before unnamed (the back key between the two under a
+// been touched yet instead; what showed a way out when none is on screen; then the untouched, named before unnamed (the back key between the two under a
 // pop-up); then what the views reacted to without leaving; what no view claimed, and what only opened a
 // pop-up, last.
 MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::TouchTarget>& targets) {
@@ -277,7 +287,7 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
     const bool backLeads = popup ? closers.count("back") > 0 : memory.exits.count("back") > 0;
     if (backLeads && !isTriedInSeek("back")) return pressBack();
 
-    enum Tier { Closer, NamedClose, Exit, Named, Back, Unnamed, Live, Dud, Opener, TierCount };
+    enum Tier { Closer, NamedClose, Exit, Revealer, Named, Back, Unnamed, Live, Dud, Opener, TierCount };
     std::vector<const fw::inspect::TouchTarget*> tiers[TierCount];
     const fw::inspect::TouchTarget* best = nullptr;
     int bestVisits = 0;
@@ -299,7 +309,9 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
                 best = &target;
                 bestVisits = visits;
             }
-        } else if (memory.openers.count(key)) {
+        } else if (memory.revealers.count(key) && memory.exits.size() > 0) {
+            tiers[Revealer].push_back(&target);
+        } else if (m_openers.count(key)) {
             tiers[Opener].push_back(&target);
         } else if (memory.duds.count(key)) {
             tiers[Dud].push_back(&target);
@@ -310,8 +322,10 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
         }
     }
     if (best && (tiers[Named].empty() || unit() < 0.75)) tiers[Exit].push_back(best);
+    // A way out that is not on screen may be behind what showed it before.
+    if (best) tiers[Revealer].clear();
     for (int tier = 0; tier < TierCount; ++tier) {
-        if (tier == Back && popup && !memory.openers.count("back") && !isTriedInSeek("back")) return pressBack();
+        if (tier == Back && popup && !m_openers.count("back") && !isTriedInSeek("back")) return pressBack();
         if (tiers[tier].empty()) continue;
         Action action = tapOn(pickTarget(tiers[tier]), targets);
         m_triedInSeek[action.key] = m_clock.getFrame();

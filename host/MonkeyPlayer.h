@@ -63,8 +63,8 @@ private:
         std::set<std::string> live;
         // Tapped without leaving.
         std::set<std::string> duds;
-        // Opened a pop-up without leaving.
-        std::set<std::string> openers;
+        // Put a way out on screen (a settings button that fans out the others).
+        std::set<std::string> revealers;
     };
 
     struct Listener {
@@ -80,6 +80,7 @@ private:
         // The pop-up on top when it was played; empty for none.
         std::string popup;
         std::set<std::string> viewsBefore;
+        std::set<std::string> keysBefore;
     };
 
     void onFrame(double stepSeconds);
@@ -128,6 +129,10 @@ private:
     std::set<std::string> m_views;
     // Taken before the action's frames: a node may be gone after them, so only addresses are compared.
     std::vector<Listener> m_listeners;
+    // The keys of the targets on screen at the last look.
+    std::set<std::string> m_keys;
+    // Opened a view without leaving, in any scene (the bar's and the overlays' buttons are in every one).
+    std::set<std::string> m_openers;
     // Listener class → the classes of the listeners whose taps it swallowed.
     std::map<std::string, std::set<std::string>> m_swallowed;
     // Listener classes seen swallowing taps aimed at several others below them: pop-ups. One seen letting such
