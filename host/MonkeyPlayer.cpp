@@ -145,6 +145,7 @@ void MonkeyPlayer::noteScene() {
             if (memory.exits[m_lastKey] != scene)
                 m_log << line("learn") << ' ' << m_lastKey << " leads to " << scene << '\n';
             memory.exits[m_lastKey] = scene;
+            m_exitsAnywhere.insert(m_lastKey);
             memory.duds.erase(m_lastKey);
             m_openers.erase(m_lastKey);
         }
@@ -270,9 +271,10 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
     return {"wait " + number(framesBetween(0.5, 2.0) / 60.0)};
 }
 
-// With a pop-up in the way, only it and what lies above it can be reached: what closed it before first, then
-// what is named as its way out. Then known ways out, towards the scene seen least, now and then what has not
-// been touched yet instead; what showed a way out when none is on screen; then the untouched, named before unnamed (the back key between the two under a
+// With a pop-up in the way, only it and what lies above it can be reached. What closed a view on screen
+// before comes first, then what is named as a way out of one. Then known ways out, towards the scene seen least, now and then what has not
+// been touched yet instead; what showed a way out when none is on screen; what left other scenes (the bar's
+// buttons), mostly; then the untouched, named before unnamed (the back key between the two under a
 // pop-up); then what the views reacted to without leaving; what no view claimed, and what only opened a
 // pop-up, last.
 MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::TouchTarget>& targets) {
@@ -287,7 +289,9 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
     const bool backLeads = popup ? closers.count("back") > 0 : memory.exits.count("back") > 0;
     if (backLeads && !isTriedInSeek("back")) return pressBack();
 
-    enum Tier { Closer, NamedClose, Exit, Revealer, Named, Back, Unnamed, Live, Dud, Opener, TierCount };
+    enum Tier {
+        Closer, NamedClose, Exit, Revealer, ExitElsewhere, Named, Back, Unnamed, Live, Dud, Opener, TierCount
+    };
     std::vector<const fw::inspect::TouchTarget*> tiers[TierCount];
     const fw::inspect::TouchTarget* best = nullptr;
     int bestVisits = 0;
@@ -299,9 +303,11 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
         const std::string key = keyOf(target);
         if (isTriedInSeek(key)) continue;
         const auto exit = memory.exits.find(key);
-        if (atPopup && closers.count(key)) {
+        const std::string* view = viewOf(target.listener);
+        const auto viewClosers = view ? m_closers.find(*view) : m_closers.end();
+        if (viewClosers != m_closers.end() && viewClosers->second.count(key)) {
             tiers[Closer].push_back(&target);
-        } else if (atPopup && isNamedClose(key)) {
+        } else if (isNamedClose(key)) {
             tiers[NamedClose].push_back(&target);
         } else if (exit != memory.exits.end()) {
             const int visits = m_visits[exit->second];
@@ -311,6 +317,8 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
             }
         } else if (memory.revealers.count(key) && memory.exits.size() > 0) {
             tiers[Revealer].push_back(&target);
+        } else if (m_exitsAnywhere.count(key)) {
+            tiers[ExitElsewhere].push_back(&target);
         } else if (m_openers.count(key)) {
             tiers[Opener].push_back(&target);
         } else if (memory.duds.count(key)) {
@@ -324,6 +332,7 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
     if (best && (tiers[Named].empty() || unit() < 0.75)) tiers[Exit].push_back(best);
     // A way out that is not on screen may be behind what showed it before.
     if (best) tiers[Revealer].clear();
+    if (!tiers[Named].empty() && unit() < 0.4) tiers[ExitElsewhere].clear();
     for (int tier = 0; tier < TierCount; ++tier) {
         if (tier == Back && popup && !m_openers.count("back") && !isTriedInSeek("back")) return pressBack();
         if (tiers[tier].empty()) continue;

@@ -133,6 +133,8 @@ private:
     std::set<std::string> m_keys;
     // Opened a view without leaving, in any scene (the bar's and the overlays' buttons are in every one).
     std::set<std::string> m_openers;
+    // Left some scene once.
+    std::set<std::string> m_exitsAnywhere;
     // Listener class → the classes of the listeners whose taps it swallowed.
     std::map<std::string, std::set<std::string>> m_swallowed;
     // Listener classes seen swallowing taps aimed at several others below them: pop-ups. One seen letting such
