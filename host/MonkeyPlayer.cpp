@@ -19,7 +19,10 @@
 
 namespace {
 
+// Memory is sampled every 10 s, more often in a short run so that it has samples after its first visits:
+// some 30 in the run, at least a second apart.
 constexpr uint64_t kSampleFrames = 10 * fw::kFramesPerSecond;
+constexpr uint64_t kSamplesPerRun = 30;
 // A scene change this soon after an action is taken to be its doing.
 constexpr uint64_t kCreditFrames = 3 * fw::kFramesPerSecond / 2;
 // While seeking, what was tried is tried again after this long.
@@ -91,7 +94,9 @@ MonkeyPlayer::MonkeyPlayer(ScriptRunner& runner, HostClock& clock, unsigned seed
 }
 
 int MonkeyPlayer::run(double seconds) {
-    m_endFrame = m_clock.getFrame() + static_cast<uint64_t>(fw::wholeFramesIn(seconds));
+    const uint64_t frames = static_cast<uint64_t>(fw::wholeFramesIn(seconds));
+    m_endFrame = m_clock.getFrame() + frames;
+    m_sampleFrames = std::clamp<uint64_t>(frames / kSamplesPerRun, fw::kFramesPerSecond, kSampleFrames);
     sampleMemory();
     noteScene();
     startWandering();
@@ -121,7 +126,7 @@ int MonkeyPlayer::run(double seconds) {
                                             : framesBetween(0.1, m_mode == Mode::Wander ? 0.8 : 0.3);
         if (!waitFrames(pause)) return 3;
     }
-    if (m_clock.getFrame() % kSampleFrames != 0) sampleMemory();
+    if (m_clock.getFrame() % m_sampleFrames != 0) sampleMemory();
     m_log << line("end") << std::endl;
     m_runner.setFrameObserver(nullptr);
     return 0;
@@ -133,7 +138,7 @@ void MonkeyPlayer::onFrame(double stepSeconds) {
         m_longestFrame = m_clock.getFrame();
     }
     noteScene();
-    if (m_clock.getFrame() % kSampleFrames == 0) sampleMemory();
+    if (m_clock.getFrame() % m_sampleFrames == 0) sampleMemory();
 }
 
 void MonkeyPlayer::noteScene() {
@@ -329,7 +334,9 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
             tiers[isNamed(key) ? Named : Unnamed].push_back(&target);
         }
     }
-    if (best && (tiers[Named].empty() || unit() < 0.75)) tiers[Exit].push_back(best);
+    // Now and then what is untouched here, or left another scene, instead: a way on not known yet.
+    if (best && ((tiers[Named].empty() && tiers[ExitElsewhere].empty()) || unit() < 0.75))
+        tiers[Exit].push_back(best);
     // A way out that is not on screen may be behind what showed it before.
     if (best) tiers[Revealer].clear();
     if (!tiers[Named].empty() && unit() < 0.4) tiers[ExitElsewhere].clear();

@@ -121,6 +121,7 @@ private:
     std::ostream& m_log;
     std::ostream& m_script;
     uint64_t m_endFrame = 0;
+    uint64_t m_sampleFrames = 1;
 
     int m_scene = -1;
     bool m_sceneChanged = false;
