@@ -19,11 +19,16 @@
 
 namespace {
 
+// Memory is sampled every 10 s, more often in a short run so that it has samples after its first visits:
+// some 30 in the run, at least a second apart.
 constexpr uint64_t kSampleFrames = 10 * fw::kFramesPerSecond;
+constexpr uint64_t kSamplesPerRun = 30;
 // A scene change this soon after an action is taken to be its doing.
 constexpr uint64_t kCreditFrames = 3 * fw::kFramesPerSecond / 2;
 // While seeking, what was tried is tried again after this long.
 constexpr uint64_t kRetryFrames = 4 * fw::kFramesPerSecond;
+// How long after a tap its view claimed the view may still be busy with it.
+constexpr uint64_t kBusyFrames = 2 * fw::kFramesPerSecond;
 
 const char* const kHostEvents[] = {"rewardVideoSuccess", "rewardVideoCloseComplete", "rewardVideoClose",
                                    "bannerSuccess", "bannerClose"};
@@ -75,6 +80,11 @@ bool isNamed(const std::string& key) {
     return slash != std::string::npos && key[slash + 1] != ':';
 }
 
+// Pop-ups name their way out so.
+bool isNamedClose(const std::string& key) {
+    return isNamed(key) && key.find("close", key.rfind('/')) != std::string::npos;
+}
+
 } // namespace
 
 MonkeyPlayer::MonkeyPlayer(ScriptRunner& runner, HostClock& clock, unsigned seed, std::ostream& log,
@@ -84,7 +94,9 @@ MonkeyPlayer::MonkeyPlayer(ScriptRunner& runner, HostClock& clock, unsigned seed
 }
 
 int MonkeyPlayer::run(double seconds) {
-    m_endFrame = m_clock.getFrame() + static_cast<uint64_t>(fw::wholeFramesIn(seconds));
+    const uint64_t frames = static_cast<uint64_t>(fw::wholeFramesIn(seconds));
+    m_endFrame = m_clock.getFrame() + frames;
+    m_sampleFrames = std::clamp<uint64_t>(frames / kSamplesPerRun, fw::kFramesPerSecond, kSampleFrames);
     sampleMemory();
     noteScene();
     startWandering();
@@ -92,32 +104,29 @@ int MonkeyPlayer::run(double seconds) {
         const std::vector<fw::inspect::TouchTarget> targets =
             fw::inspect::findTouchTargets(fw::Director::getInstance().getEventDispatcher(), windowRect());
         noteViews(targets);
+        learnFromWatch();
         if (m_sceneChanged) {
             m_sceneChanged = false;
             startWandering();
         }
         // A way out that did not lead out this time (a pop-up opened instead, or the change was someone
         // else's doing) is no longer trusted.
-        if (!m_lastKey.empty() && m_lastScene == m_scene &&
-            m_clock.getFrame() - m_lastFrame > kCreditFrames) {
-            m_memory[m_scene].exits.erase(m_lastKey);
-            m_lastKey.clear();
-        }
+        if (!m_lastKey.empty() && m_clock.getFrame() - m_lastFrame > kCreditFrames) forgetFailedExit();
         if (m_mode == Mode::Wander && m_clock.getFrame() >= m_wanderEnd) {
             m_mode = Mode::Seek;
             m_triedInSeek.clear();
             m_log << line("seek") << ' ' << m_memory[m_scene].exits.size() << '\n';
         }
         const Action action = m_mode == Mode::Wander ? chooseWander(targets) : chooseSeek(targets);
-        m_claimedByTarget = false;
+        m_tookCredit = false;
         if (!perform(action)) return 3;
-        // A tap its view reacted to may be leaving: give the change time to show.
-        const int pause = m_claimedByTarget        ? framesBetween(0.5, 0.8)
-                          : m_mode == Mode::Wander ? framesBetween(0.1, 0.8)
-                                                   : framesBetween(0.1, 0.3);
+        // What a view may have reacted to may be leaving (a step bounces before it goes): give the change time
+        // to show, so that the next action does not take the credit.
+        const int pause = m_tookCredit ? framesBetween(1.0, 1.3)
+                                            : framesBetween(0.1, m_mode == Mode::Wander ? 0.8 : 0.3);
         if (!waitFrames(pause)) return 3;
     }
-    if (m_clock.getFrame() % kSampleFrames != 0) sampleMemory();
+    if (m_clock.getFrame() % m_sampleFrames != 0) sampleMemory();
     m_log << line("end") << std::endl;
     m_runner.setFrameObserver(nullptr);
     return 0;
@@ -129,7 +138,7 @@ void MonkeyPlayer::onFrame(double stepSeconds) {
         m_longestFrame = m_clock.getFrame();
     }
     noteScene();
-    if (m_clock.getFrame() % kSampleFrames == 0) sampleMemory();
+    if (m_clock.getFrame() % m_sampleFrames == 0) sampleMemory();
 }
 
 void MonkeyPlayer::noteScene() {
@@ -138,8 +147,12 @@ void MonkeyPlayer::noteScene() {
         if (!m_lastKey.empty() && m_lastScene == m_scene &&
             m_clock.getFrame() - m_lastFrame <= kCreditFrames) {
             SceneMemory& memory = m_memory[m_scene];
+            if (memory.exits[m_lastKey] != scene)
+                m_log << line("learn") << ' ' << m_lastKey << " leads to " << scene << '\n';
             memory.exits[m_lastKey] = scene;
+            m_exitsAnywhere.insert(m_lastKey);
             memory.duds.erase(m_lastKey);
+            m_openers.erase(m_lastKey);
         }
         m_lastKey.clear();
         m_scene = scene;
@@ -158,11 +171,73 @@ void MonkeyPlayer::sampleMemory() {
 
 void MonkeyPlayer::noteViews(const std::vector<fw::inspect::TouchTarget>& targets) {
     std::set<std::string> shown;
-    for (const fw::inspect::TouchTarget& target : targets)
-        shown.insert(fw::inspect::getClassName(*target.listener));
+    m_listeners.clear();
+    m_keys.clear();
+    for (const fw::inspect::TouchTarget& target : targets) {
+        m_keys.insert(keyOf(target));
+        const std::string view = fw::inspect::getClassName(*target.listener);
+        shown.insert(view);
+        if (m_listeners.empty() || m_listeners.back().node != target.listener)
+            m_listeners.push_back({target.listener, view});
+    }
     for (const std::string& view : shown)
         if (!m_views.count(view)) m_log << line("view") << ' ' << view << '\n';
     m_views = std::move(shown);
+}
+
+void MonkeyPlayer::watch(const std::string& key) {
+    m_watch.key = key;
+    m_watch.scene = m_scene;
+    m_watch.frame = m_clock.getFrame();
+    const Listener* popup = popupOnTop();
+    m_watch.popup = popup ? popup->view : std::string();
+    m_watch.viewsBefore = m_views;
+    m_watch.keysBefore = m_keys;
+}
+
+// Whole classes are compared: a pop-up that went is one no longer on screen, one that came is one that was
+// not there before.
+void MonkeyPlayer::learnFromWatch() {
+    if (m_watch.key.empty()) return;
+    if (m_watch.scene != m_scene) {
+        m_watch.key.clear();
+        return;
+    }
+    if (!m_watch.popup.empty() && !m_views.count(m_watch.popup)) {
+        if (m_closers[m_watch.popup].insert(m_watch.key).second)
+            m_log << line("learn") << ' ' << m_watch.key << " closes " << m_watch.popup << '\n';
+        m_watch.key.clear();
+        return;
+    }
+    SceneMemory& memory = m_memory[m_scene];
+    for (const auto& [key, scene] : memory.exits) {
+        if (!m_keys.count(key) || m_watch.keysBefore.count(key)) continue;
+        if (memory.revealers.insert(m_watch.key).second)
+            m_log << line("learn") << ' ' << m_watch.key << " shows " << key << '\n';
+        m_watch.key.clear();
+        return;
+    }
+    for (const std::string& view : m_views) {
+        if (m_watch.viewsBefore.count(view)) continue;
+        if (!memory.exits.count(m_watch.key) && m_openers.insert(m_watch.key).second)
+            m_log << line("learn") << ' ' << m_watch.key << " opens " << view << '\n';
+        m_watch.key.clear();
+        return;
+    }
+    if (m_clock.getFrame() - m_watch.frame > kCreditFrames) m_watch.key.clear();
+}
+
+// What lies above the first pop-up lets touches through, and may be the pop-up's own decoration.
+const std::string* MonkeyPlayer::viewOf(const fw::Node* listener) const {
+    for (const Listener& shown : m_listeners)
+        if (shown.node == listener) return &shown.view;
+    return nullptr;
+}
+
+const MonkeyPlayer::Listener* MonkeyPlayer::popupOnTop() const {
+    for (const Listener& listener : m_listeners)
+        if (m_popups.count(listener.view)) return &listener;
+    return nullptr;
 }
 
 void MonkeyPlayer::startWandering() {
@@ -179,15 +254,15 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
         if (memory.live.count(keyOf(target))) live.push_back(&target);
     }
     const double roll = unit();
-    if (roll < 0.15 && !live.empty()) return tapOn(pickTarget(live));
-    if (roll < 0.50 && !all.empty()) return tapOn(pickTarget(all));
+    if (roll < 0.15 && !live.empty()) return tapOn(pickTarget(live), targets);
+    if (roll < 0.50 && !all.empty()) return tapOn(pickTarget(all), targets);
     if (roll < 0.65) {
         std::string from = randomPoint();
         std::string key = "drag";
         if (!all.empty()) {
-            const fw::inspect::TouchTarget& target = pickTarget(all);
-            from = tapOn(target).command.substr(5);
-            key = keyOf(target);
+            const Action tap = tapOn(pickTarget(all), targets);
+            from = tap.command.substr(5);
+            key = tap.key;
         }
         return {"drag " + from + " " + randomPoint() + " " + number(framesBetween(0.2, 1.2) / 60.0), key};
     }
@@ -201,65 +276,103 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
     return {"wait " + number(framesBetween(0.5, 2.0) / 60.0)};
 }
 
-// Known ways out first, towards the scene seen least; then what has not been touched yet, named before
-// unnamed; then what the views reacted to without leaving; what no view claimed last.
+// With a pop-up in the way, only it and what lies above it can be reached. What closed a view on screen
+// before comes first, then what is named as a way out of one. Then known ways out, towards the scene seen least, now and then what has not
+// been touched yet instead; what showed a way out when none is on screen; what left other scenes (the bar's
+// buttons), mostly; then the untouched, named before unnamed (the back key between the two under a
+// pop-up); then what the views reacted to without leaving; what no view claimed, and what only opened a
+// pop-up, last.
 MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::TouchTarget>& targets) {
-    const double roll = unit();
-    if (roll < 0.06) return hostEvent(true);
+    if (unit() < 0.06) return hostEvent(true);
     SceneMemory& memory = m_memory[m_scene];
-    const auto backExit = memory.exits.find("back");
-    // The back key opens a pop-up in many scenes: only when it left this scene before.
-    if (backExit != memory.exits.end() && !isTriedInSeek("back")) {
-        m_triedInSeek["back"] = m_clock.getFrame();
-        return {"key back", "back"};
-    }
-    // What stood in the way of the last taps comes first, mostly: it may have nothing that leads on.
-    if (m_blocker && std::none_of(targets.begin(), targets.end(), [this](const fw::inspect::TouchTarget& t) {
-            return t.listener == m_blocker;
-        }))
-        m_blocker = nullptr;
-    const fw::Node* blocker = unit() < 0.75 ? m_blocker : nullptr;
+    // Now and then a tap past the pop-up: one that gets through shows it is none.
+    const Listener* popupListener = unit() < 0.2 ? nullptr : popupOnTop();
+    const fw::Node* popup = popupListener ? popupListener->node : nullptr;
+    const std::set<std::string> noClosers;
+    const std::set<std::string>& closers = popup ? m_closers[popupListener->view] : noClosers;
+    // The back key opens a pop-up in many scenes: only when it left this scene or closed this pop-up before.
+    const bool backLeads = popup ? closers.count("back") > 0 : memory.exits.count("back") > 0;
+    if (backLeads && !isTriedInSeek("back")) return pressBack();
+
+    enum Tier {
+        Closer, NamedClose, Exit, Revealer, ExitElsewhere, Named, Back, Unnamed, Live, Dud, Opener, TierCount
+    };
+    std::vector<const fw::inspect::TouchTarget*> tiers[TierCount];
     const fw::inspect::TouchTarget* best = nullptr;
     int bestVisits = 0;
-    std::vector<const fw::inspect::TouchTarget*> tiers[4];
+    bool atPopup = false;
     for (const fw::inspect::TouchTarget& target : targets) {
+        // Grouped by listener in the order a touch reaches them: the pop-up's group is the last reachable.
+        if (target.listener == popup) atPopup = true;
+        else if (atPopup) break;
         const std::string key = keyOf(target);
-        if (isTriedInSeek(key) || (blocker && target.listener != blocker)) continue;
+        if (isTriedInSeek(key)) continue;
         const auto exit = memory.exits.find(key);
-        if (exit != memory.exits.end()) {
+        const std::string* view = viewOf(target.listener);
+        const auto viewClosers = view ? m_closers.find(*view) : m_closers.end();
+        if (viewClosers != m_closers.end() && viewClosers->second.count(key)) {
+            tiers[Closer].push_back(&target);
+        } else if (isNamedClose(key)) {
+            tiers[NamedClose].push_back(&target);
+        } else if (exit != memory.exits.end()) {
             const int visits = m_visits[exit->second];
             if (!best || visits < bestVisits) {
                 best = &target;
                 bestVisits = visits;
             }
+        } else if (memory.revealers.count(key) && memory.exits.size() > 0) {
+            tiers[Revealer].push_back(&target);
+        } else if (m_exitsAnywhere.count(key)) {
+            tiers[ExitElsewhere].push_back(&target);
+        } else if (m_openers.count(key)) {
+            tiers[Opener].push_back(&target);
         } else if (memory.duds.count(key)) {
-            tiers[3].push_back(&target);
+            tiers[Dud].push_back(&target);
         } else if (memory.live.count(key)) {
-            tiers[2].push_back(&target);
+            tiers[Live].push_back(&target);
         } else {
-            tiers[isNamed(key) ? 0 : 1].push_back(&target);
+            tiers[isNamed(key) ? Named : Unnamed].push_back(&target);
         }
     }
-    const fw::inspect::TouchTarget* chosen = best && unit() < 0.9 ? best : nullptr;
-    for (int tier = 0; tier < 3 && !chosen; ++tier)
-        if (!tiers[tier].empty()) chosen = &pickTarget(tiers[tier]);
-    if (!chosen) chosen = best;
-    if (!chosen && !tiers[3].empty()) chosen = &pickTarget(tiers[3]);
-    if (!chosen) {
-        m_triedInSeek.clear();
-        return {"key back", "back"};
+    // Now and then what is untouched here, or left another scene, instead: a way on not known yet.
+    if (best && ((tiers[Named].empty() && tiers[ExitElsewhere].empty()) || unit() < 0.75))
+        tiers[Exit].push_back(best);
+    // A way out that is not on screen may be behind what showed it before.
+    if (best) tiers[Revealer].clear();
+    if (!tiers[Named].empty() && unit() < 0.4) tiers[ExitElsewhere].clear();
+    for (int tier = 0; tier < TierCount; ++tier) {
+        if (tier == Back && popup && !m_openers.count("back") && !isTriedInSeek("back")) return pressBack();
+        if (tiers[tier].empty()) continue;
+        Action action = tapOn(pickTarget(tiers[tier]), targets);
+        m_triedInSeek[action.key] = m_clock.getFrame();
+        m_triedInSeek[action.aimed] = m_clock.getFrame();
+        return action;
     }
-    Action action = tapOn(*chosen);
-    m_triedInSeek[action.key] = m_clock.getFrame();
-    return action;
+    m_triedInSeek.clear();
+    return {"key back", "back"};
 }
 
-MonkeyPlayer::Action MonkeyPlayer::tapOn(const fw::inspect::TouchTarget& target) {
+MonkeyPlayer::Action MonkeyPlayer::pressBack() {
+    m_triedInSeek["back"] = m_clock.getFrame();
+    return {"key back", "back"};
+}
+
+// The key is that of what the tap lands on: the last drawn of the listener's nodes under the point (aiming at
+// a background may hit a button on it). The same for every listener under the point, in case another one
+// claims the tap.
+MonkeyPlayer::Action MonkeyPlayer::tapOn(const fw::inspect::TouchTarget& target,
+                                         const std::vector<fw::inspect::TouchTarget>& targets) {
     const fw::Rect& box = target.box;
-    const double x = box.getMinX() + box.size.width * (0.2 + 0.6 * unit());
-    const double y = box.getMinY() + box.size.height * (0.2 + 0.6 * unit());
+    const float x = box.getMinX() + box.size.width * static_cast<float>(0.2 + 0.6 * unit());
+    const float y = box.getMinY() + box.size.height * static_cast<float>(0.2 + 0.6 * unit());
     Action action("down " + number(x) + " " + number(y), keyOf(target), "up " + number(x) + " " + number(y));
+    action.aimed = action.key;
     action.listener = target.listener;
+    std::map<const fw::Node*, const fw::inspect::TouchTarget*> hits;
+    for (const fw::inspect::TouchTarget& other : targets)
+        if (other.box.containsPoint(fw::Vec2(x, y))) hits[other.listener] = &other;
+    for (const auto& [listener, hit] : hits) action.hits[listener] = keyOf(*hit);
+    if (hits.count(target.listener)) action.key = action.hits[target.listener];
     return action;
 }
 
@@ -285,35 +398,75 @@ MonkeyPlayer::pickTarget(const std::vector<const fw::inspect::TouchTarget*>& fro
 }
 
 bool MonkeyPlayer::perform(const Action& action) {
-    if (!action.key.empty()) {
-        m_lastKey = action.key;
-        m_lastScene = m_scene;
-        m_lastFrame = m_clock.getFrame();
+    if (!action.key.empty()) m_log << line("aim") << ' ' << action.key << '\n';
+    if (!action.listener) {
+        if (!action.key.empty()) takeCredit(action.key);
+        if (!play(action.command)) return false;
+        return action.then.empty() || (waitFrames(framesBetween(0.5, 2.0)) && play(action.then));
     }
     if (!play(action.command)) return false;
-    if (action.listener) {
-        // The node is not touched: it may be gone after the frame; only its address is compared.
-        const std::vector<fw::Node*> claiming =
-            fw::Director::getInstance().getEventDispatcher().getNodesClaimingTouch(0);
-        SceneMemory& memory = m_memory[m_lastScene];
-        if (std::find(claiming.begin(), claiming.end(), action.listener) != claiming.end()) {
-            memory.live.insert(action.key);
-            m_claimedByTarget = true;
-            if (action.listener != m_blocker) m_blocker = nullptr;
-        } else if (!claiming.empty()) {
-            // Swallowed on the way: the tap says nothing about its target.
-            m_blocker = claiming.front();
-            m_lastKey.clear();
-        } else {
-            if (!memory.live.count(action.key) && !memory.exits.count(action.key))
-                memory.duds.insert(action.key);
-            m_lastKey.clear();
-            m_blocker = nullptr;
+    // The node is not touched: it may be gone after the frame; only its address is compared.
+    const std::vector<fw::Node*> claiming =
+        fw::Director::getInstance().getEventDispatcher().getNodesClaimingTouch(0);
+    SceneMemory& memory = m_memory[m_scene];
+    if (std::find(claiming.begin(), claiming.end(), action.listener) != claiming.end()) {
+        memory.live.insert(action.key);
+        memory.live.insert(action.aimed);
+        m_lastLiveFrame = m_clock.getFrame();
+        m_log << line("claim") << " live\n";
+        // What lies above the target's listener let the touch through: not a pop-up.
+        for (const Listener& above : m_listeners) {
+            if (above.node == action.listener) break;
+            m_popups.erase(above.view);
         }
-        return play(action.then);
+        takeCredit(action.key);
+    } else if (!claiming.empty()) {
+        // Swallowed on the way: the tap says nothing about its target.
+        const std::string blocker = fw::inspect::getClassName(*claiming.front());
+        // A button overlapping another's swallows its taps too: a pop-up swallows those of several views.
+        const std::string* aimed = viewOf(action.listener);
+        if (viewOf(claiming.front()) && aimed) {
+            std::set<std::string>& swallowed = m_swallowed[blocker];
+            swallowed.insert(*aimed);
+            if (swallowed.size() >= 2 && m_popups.insert(blocker).second)
+                m_log << line("learn") << ' ' << blocker << " is a pop-up\n";
+        }
+        m_log << line("claim") << " by " << blocker << '\n';
+        // The view that swallowed it reacts to what it has under the point, and may be leaving.
+        const auto hit = action.hits.find(claiming.front());
+        if (hit != action.hits.end()) {
+            memory.live.insert(hit->second);
+            takeCredit(hit->second);
+        } else {
+            forgetFailedExit();
+            m_tookCredit = true;
+        }
+    } else {
+        if (m_clock.getFrame() - m_lastLiveFrame > kBusyFrames && !memory.live.count(action.key) &&
+            !memory.exits.count(action.key)) {
+            memory.duds.insert(action.key);
+            memory.duds.insert(action.aimed);
+        }
+        m_log << line("claim") << " none\n";
     }
-    if (action.then.empty()) return true;
-    return waitFrames(framesBetween(0.5, 2.0)) && play(action.then);
+    return play(action.then);
+}
+
+// Only an action some view may have reacted to can have left the scene. The one before it, still in this
+// scene, did not lead out this time.
+void MonkeyPlayer::takeCredit(const std::string& key) {
+    forgetFailedExit();
+    m_tookCredit = true;
+    m_lastKey = key;
+    m_lastScene = m_scene;
+    m_lastFrame = m_clock.getFrame();
+    watch(key);
+}
+
+void MonkeyPlayer::forgetFailedExit() {
+    if (m_lastKey.empty() || m_lastScene != m_scene) return;
+    if (m_memory[m_scene].exits.erase(m_lastKey)) m_log << line("forget") << ' ' << m_lastKey << '\n';
+    m_lastKey.clear();
 }
 
 // Through the script parser, so that the line written is exactly what ran.

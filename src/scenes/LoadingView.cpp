@@ -77,3 +77,7 @@ void LoadingView::onRun() {
         lightDot(dot, i);
     }
 }
+
+bool LoadingView::onTouchBegan(fw::Touch*, fw::Event*) {
+    return true;
+}

@@ -8,4 +8,6 @@ public:
     static LoadingView* create();
 
     void onRun() override;
+    // Takes every touch: the buttons of the scenes it hides must not react to a tap on it.
+    bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
 };

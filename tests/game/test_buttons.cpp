@@ -9,6 +9,7 @@
 #include "fw/testing/Harness.h"
 #include "fw/ui/Menu.h"
 #include "fw/ui/MenuItemImage.h"
+#include "scenes/LoadingView.h"
 #include "scenes/TrophyManager.h"
 
 #include <gtest/gtest.h>
@@ -243,10 +244,29 @@ TEST_F(ButtonTest, HomeAndMapJumpAndCollapseTheColumn) {
     h.stepSeconds(0.3);
     EXPECT_FALSE(bar->getHomeBtn()->isVisible());
     EXPECT_TRUE(bar->getSetOnBtn()->isVisible());
+    // The loading screen of the change takes taps until it goes.
+    h.stepSeconds(1.5);
 
     screens->setCurrentScene(SCENE_SPA);
     bar->changeScene();
     h.stepSeconds(0.3);
+    tapButton(bar->getMapBtn());
+    EXPECT_EQ(screens->getCurrentScene(), SCENE_MAP);
+}
+
+TEST_F(ButtonTest, TheLoadingScreenTakesTheTapsOfTheButtonsItHides) {
+    screens->setCurrentScene(SCENE_SPA);
+    bar->changeScene();
+    h.stepSeconds(0.3);
+    LoadingView* loading = LoadingView::create();
+    ASSERT_NE(loading, nullptr);
+    effects->addChild(loading);
+    h.stepFrames(1);
+    tapButton(bar->getMapBtn());
+    EXPECT_EQ(screens->getCurrentScene(), SCENE_SPA);
+
+    loading->removeFromParent();
+    h.stepFrames(1);
     tapButton(bar->getMapBtn());
     EXPECT_EQ(screens->getCurrentScene(), SCENE_MAP);
 }

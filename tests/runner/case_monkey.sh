@@ -21,12 +21,11 @@ awk 'BEGIN { last = 0 } $2 != last { print $1, $2; last = $2 }' "$WORK/replay.ti
 awk '$2 == "scene" && $3 != 0 { print $1, $3 }' "$WORK/first/monkey.log" >"$WORK/first.scenes"
 diff "$WORK/replay.scenes" "$WORK/first.scenes" >&2 || fail "the replay changed scenes differently"
 
-# A sanitizer's allocator holds freed memory back, so its resident memory says nothing about leaks.
-memory_check=()
-ldd "$HOST" 2>/dev/null | grep -q libasan && memory_check=(--no-memory-check)
-"$MONKEY" --check "$WORK/first/monkey.log" --expect 1,2 "${memory_check[@]}" >"$WORK/good.summary" ||
-    fail "a sound run failed its checks"
+# 25 s at home are too short for the memory bound: the home screen is still filling in.
+"$MONKEY" --check "$WORK/first/monkey.log" --expect 1,2 --no-memory-check >"$WORK/good.summary" ||
+  fail "a sound run failed its checks"
 grep -q "^scenes reached (visits): logo 1, home" "$WORK/good.summary" || fail "the summary does not list the scenes"
+grep -q "not held to a bound" "$WORK/good.summary" || fail "the summary counts bounded samples with the bound off"
 
 # Synthetic logs: each must fail with its own message.
 expect_fail() {
@@ -41,6 +40,7 @@ expect_fail() {
   echo "600 rss 60.00 2.00 300"; echo "1200 rss 61.00 2.00 900"; echo "1800 rss 66.00 3.00 1500"; echo "1800 end"
 } >"$WORK/growing.log"
 expect_fail growing "resident memory grew: 66.0 MiB at frame 1800" --expect 1,2
+grep -q "2 sample(s) held to the 5 % bound" "$WORK/growing.summary" || fail "the summary does not count the bounded samples"
 {
   echo "0 monkey 1 100x100"; echo "0 scene 1"; echo "60 scene 2"; echo "100 seek 1"; echo "600 rss 50.00 1.00 0"
   echo "701 scene 3"; echo "800 seek 0"; echo "1200 scene 4"; echo "1300 seek 2"; echo "1800 rss 50.00 1.00 0"; echo "2000 end"
