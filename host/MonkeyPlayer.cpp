@@ -7,8 +7,10 @@
 #include "fw/director/Director.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/image/Texture.h"
+#include "fw/image/TextureCache.h"
 #include "fw/inspect/ClassName.h"
 #include "fw/inspect/TouchTargets.h"
+#include "fw/render/Renderer.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Sprite.h"
 #include "fw/scheduler/FrameRate.h"
@@ -25,6 +27,8 @@ constexpr uint64_t kSampleFrames = 10 * fw::kFramesPerSecond;
 constexpr uint64_t kSamplesPerRun = 30;
 // A scene change this soon after an action is taken to be its doing.
 constexpr uint64_t kCreditFrames = 3 * fw::kFramesPerSecond / 2;
+// A seek explores for ways on not known yet only this long; then it takes a known way out.
+constexpr uint64_t kExploreFrames = 4 * fw::kFramesPerSecond;
 // While seeking, what was tried is tried again after this long.
 constexpr uint64_t kRetryFrames = 4 * fw::kFramesPerSecond;
 // How long after a tap its view claimed the view may still be busy with it.
@@ -114,6 +118,7 @@ int MonkeyPlayer::run(double seconds) {
         if (!m_lastKey.empty() && m_clock.getFrame() - m_lastFrame > kCreditFrames) forgetFailedExit();
         if (m_mode == Mode::Wander && m_clock.getFrame() >= m_wanderEnd) {
             m_mode = Mode::Seek;
+            m_seekStart = m_clock.getFrame();
             m_triedInSeek.clear();
             m_log << line("seek") << ' ' << m_memory[m_scene].exits.size() << '\n';
         }
@@ -164,8 +169,14 @@ void MonkeyPlayer::noteScene() {
 }
 
 void MonkeyPlayer::sampleMemory() {
+    // What the game holds beyond its two caches, which fill and empty with the scenes shown up to their budgets:
+    // a leak shows here.
+    double held = heapInUseMegabytes();
+    if (fw::Director* director = fw::Director::getInstanceIfExists())
+        held -= double(director->getRenderer().getCacheBytes() + director->getTextureCache().getTextureBytes()) /
+                double(1 << 20);
     m_log << line("rss") << ' ' << number(residentMegabytes()) << ' ' << number(m_longestStep * 1000.0) << ' '
-          << m_longestFrame << std::endl;
+          << m_longestFrame << ' ' << number(held) << std::endl;
     m_longestStep = 0.0;
 }
 
@@ -310,7 +321,10 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
         const auto exit = memory.exits.find(key);
         const std::string* view = viewOf(target.listener);
         const auto viewClosers = view ? m_closers.find(*view) : m_closers.end();
-        if (viewClosers != m_closers.end() && viewClosers->second.count(key)) {
+        // Only what closes the pop-up on top: a view's own button that hid it once (the more-games button
+        // under the page it opens) would open it again.
+        const bool onTopView = popup && view && *view == popupListener->view;
+        if (onTopView && viewClosers != m_closers.end() && viewClosers->second.count(key)) {
             tiers[Closer].push_back(&target);
         } else if (isNamedClose(key)) {
             tiers[NamedClose].push_back(&target);
@@ -334,14 +348,18 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
             tiers[isNamed(key) ? Named : Unnamed].push_back(&target);
         }
     }
-    // Now and then what is untouched here, or left another scene, instead: a way on not known yet.
-    if (best && ((tiers[Named].empty() && tiers[ExitElsewhere].empty()) || unit() < 0.75))
+    // Now and then, early in a seek, what is untouched here or left another scene instead: a way on not known
+    // yet. Later a known way out is taken, so that a seek that lasts says the scene holds the player.
+    const bool mayExplore = m_clock.getFrame() - m_seekStart < kExploreFrames;
+    if (best && (!mayExplore || (tiers[Named].empty() && tiers[ExitElsewhere].empty()) || unit() < 0.75))
         tiers[Exit].push_back(best);
     // A way out that is not on screen may be behind what showed it before.
     if (best) tiers[Revealer].clear();
     if (!tiers[Named].empty() && unit() < 0.4) tiers[ExitElsewhere].clear();
     for (int tier = 0; tier < TierCount; ++tier) {
         if (tier == Back && popup && !m_openers.count("back") && !isTriedInSeek("back")) return pressBack();
+        // Over a pop-up (one that is closing stays a while) what opens one only piles another on.
+        if (tier == Opener && popup) continue;
         if (tiers[tier].empty()) continue;
         Action action = tapOn(pickTarget(tiers[tier]), targets);
         m_triedInSeek[action.key] = m_clock.getFrame();

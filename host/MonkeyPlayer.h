@@ -149,6 +149,7 @@ private:
     uint64_t m_longestFrame = 0;
 
     Mode m_mode = Mode::Wander;
+    uint64_t m_seekStart = 0;
     uint64_t m_wanderEnd = 0;
     // Key → the frame it was last tried at while seeking.
     std::map<std::string, uint64_t> m_triedInSeek;

@@ -35,12 +35,22 @@ expect_fail() {
   [ "$status" -eq 1 ] || fail "$name: exit $status, expected 1"
   grep -q "^FAIL: $message" "$WORK/$name.summary" || { cat "$WORK/$name.summary" >&2; fail "$name: no 'FAIL: $message'"; }
 }
-{
-  echo "0 monkey 1 100x100"; echo "0 rss 50.00 1.00 0"; echo "0 scene 1"; echo "60 scene 2"
-  echo "600 rss 60.00 2.00 300"; echo "1200 rss 61.00 2.00 900"; echo "1800 rss 66.00 3.00 1500"; echo "1800 end"
-} >"$WORK/growing.log"
-expect_fail growing "resident memory grew: 66.0 MiB at frame 1800" --expect 1,2
-grep -q "2 sample(s) held to the 5 % bound" "$WORK/growing.summary" || fail "the summary does not count the bounded samples"
+# memory_log NAME MB…: scenes 1 and 2 first visited at once, then a sample every 10 s of these sizes.
+memory_log() {
+  local name=$1 frame=600; shift
+  { echo "0 monkey 1 100x100"; echo "0 rss 50.00 1.00 0"; echo "0 scene 1"; echo "60 scene 2"
+    for mb in "$@"; do echo "$frame rss $mb 2.00 $frame"; frame=$((frame + 600)); done
+    echo "$frame end"; } >"$WORK/$name.log"
+}
+# The level rises for good: a leak. A lone peak while a scene is built is no leak.
+memory_log growing 60 60 61 60 66 67 66
+expect_fail growing "memory grew: the resident level went from 60.5 MiB to 66.5 MiB" --expect 1,2
+memory_log peak 60 60 61 75 60 60 60
+"$MONKEY" --check "$WORK/peak.log" --expect 1,2 >"$WORK/peak.summary" || fail "a lone peak failed the memory check"
+grep -q "level 60.5 MiB, then 60.0 MiB (medians of 2 samples each)" "$WORK/peak.summary" ||
+  fail "the summary does not give the memory levels"
+memory_log budget 60 60 61 60 60 151 60
+expect_fail budget "resident memory reached 151.0 MiB, over the budget of 150 MiB" --expect 1,2
 {
   echo "0 monkey 1 100x100"; echo "0 scene 1"; echo "60 scene 2"; echo "100 seek 1"; echo "600 rss 50.00 1.00 0"
   echo "701 scene 3"; echo "800 seek 0"; echo "1200 scene 4"; echo "1300 seek 2"; echo "1800 rss 50.00 1.00 0"; echo "2000 end"

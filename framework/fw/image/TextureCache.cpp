@@ -106,4 +106,12 @@ void TextureCache::removeAllTextures() {
     m_fullPaths.clear();
 }
 
+std::size_t TextureCache::getTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, texture] : m_textures)
+        if (texture)
+            bytes += std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 } // namespace fw

@@ -31,6 +31,8 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     [[nodiscard]] std::size_t getTextureCount() const { return m_textures.size(); }
+    // The pixel bytes of the cached textures.
+    [[nodiscard]] std::size_t getTextureBytes() const;
 
 private:
     [[nodiscard]] std::string keyFor(const std::string& name) const;
