@@ -38,15 +38,8 @@ void ShowView::onRun() {
     // texture resets.
     setGirlTextures();
     setManTextures();
+    dressMan();
     const fw::Vec2 none;
-    addManShangYi(false, nullptr, none);
-    addManXiaYi(false, nullptr, none);
-    addManXieZi(false, nullptr, none);
-    addManShouChi(false, nullptr, none);
-    addManTouShi(false, nullptr, none);
-    addManTouFa(false, nullptr, none);
-    addManJinXiaYi(false, nullptr, none);
-    addManChangXieZi(false, nullptr, none);
     addXieZi(false, nullptr, none);
     addTouShi(false, nullptr, none);
     addErHuan(false, nullptr, none);

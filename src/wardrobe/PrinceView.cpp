@@ -59,15 +59,7 @@ void PrinceView::onRun() {
     if (data->getManTouFa() < 1) data->setManTouFa(1);
     if (data->getManShangYi() < 1) data->setManShangYi(1);
     if (data->getManXiaYi() < 1 && data->getManJinXiaYi() < 1) data->setManXiaYi(1);
-    const fw::Vec2 none;
-    addManShangYi(false, nullptr, none);
-    addManXiaYi(false, nullptr, none);
-    addManXieZi(false, nullptr, none);
-    addManShouChi(false, nullptr, none);
-    addManTouShi(false, nullptr, none);
-    addManTouFa(false, nullptr, none);
-    addManJinXiaYi(false, nullptr, none);
-    addManChangXieZi(false, nullptr, none);
+    dressMan();
 
     TrophyManager* trophies = TrophyManager::getInstance();
     if (trophies->getOpenTrophy() < kPrinceTrophy) {

@@ -375,6 +375,18 @@ void SaveFaceView::setManTextures() {
         setSpriteTexture(getUINode(), "man", picture.node, first ? picture.prince1 : picture.prince2);
 }
 
+void SaveFaceView::dressMan() {
+    const fw::Vec2 none;
+    addManShangYi(false, nullptr, none);
+    addManXiaYi(false, nullptr, none);
+    addManXieZi(false, nullptr, none);
+    addManShouChi(false, nullptr, none);
+    addManTouShi(false, nullptr, none);
+    addManTouFa(false, nullptr, none);
+    addManJinXiaYi(false, nullptr, none);
+    addManChangXieZi(false, nullptr, none);
+}
+
 void SaveFaceView::startManBlink(float openSeconds) {
     fw::Node* eyes = layerNode(getUINode(), "man", "yanjing");
     fw::Node* lids = layerNode(getUINode(), "man", "yanpi");

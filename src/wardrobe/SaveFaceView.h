@@ -65,6 +65,8 @@ public:
     void setGirlTextures();
     // Puts the chosen prince's body, hand, eyes and eyelids pictures on "man/…".
     void setManTextures();
+    // Every layer of the prince's outfit rebuilt from the game state, without effects.
+    void dressMan();
     // The prince blinks: the eyelids go, then for ever, after `openSeconds` with open eyes, they close for 0.1 s.
     void startManBlink(float openSeconds);
 
