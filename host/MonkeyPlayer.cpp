@@ -14,6 +14,7 @@
 #include "fw/scene/Node.h"
 #include "fw/scene/Sprite.h"
 #include "fw/scheduler/FrameRate.h"
+#include "fw/ui/Menu.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -299,6 +300,9 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
     // Now and then a tap past the pop-up: one that gets through shows it is none.
     const Listener* popupListener = unit() < 0.2 ? nullptr : popupOnTop();
     const fw::Node* popup = popupListener ? popupListener->node : nullptr;
+    // A phone's host ends every video it shows; over the video's loading pop-up the player waits for that end.
+    if (popupListener && popupListener->view == "VideoLoadingView")
+        return {std::string("host ") + kHostEvents[1 + below(kRewardVideoEvents - 1)]};
     const std::set<std::string> noClosers;
     const std::set<std::string>& closers = popup ? m_closers[popupListener->view] : noClosers;
     // The back key opens a pop-up in many scenes: only when it left this scene or closed this pop-up before.
@@ -442,8 +446,9 @@ bool MonkeyPlayer::perform(const Action& action) {
         // Swallowed on the way: the tap says nothing about its target.
         const std::string blocker = fw::inspect::getClassName(*claiming.front());
         // A button overlapping another's swallows its taps too: a pop-up swallows those of several views.
+        // A menu claims only the taps on its items: it swallows only where a button lies over another.
         const std::string* aimed = viewOf(action.listener);
-        if (viewOf(claiming.front()) && aimed) {
+        if (viewOf(claiming.front()) && aimed && !dynamic_cast<const fw::Menu*>(claiming.front())) {
             std::set<std::string>& swallowed = m_swallowed[blocker];
             swallowed.insert(*aimed);
             if (swallowed.size() >= 2 && m_popups.insert(blocker).second)
