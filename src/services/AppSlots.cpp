@@ -55,6 +55,21 @@ APP_TYPE* AppSlots::getApp(const fw::Node* slot) const {
     return nullptr;
 }
 
+void AppSlots::addShownIcon(fw::Node* slot, APP_TYPE* app) {
+    if (!slot) return;
+    slot->setVisible(true);
+    addIcon(slot, app);
+}
+
+void AppSlots::addRandomIcons(fw::Node* slots, std::vector<APP_TYPE>& list, std::vector<int>& candidates) {
+    if (!slots) return;
+    for (fw::Node* slot : std::vector<fw::Node*>(slots->getChildren())) {
+        const int index = drawCandidate(candidates);
+        if (index < 0) break;
+        addShownIcon(slot, &list[static_cast<std::size_t>(index)]);
+    }
+}
+
 int AppSlots::drawCandidate(std::vector<int>& candidates) {
     if (candidates.empty()) return -1;
     const std::size_t index = static_cast<std::size_t>(std::rand()) % candidates.size();

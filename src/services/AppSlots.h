@@ -16,6 +16,10 @@ public:
     // Fills `slot` with the app: white, its "name" label and its own name set to the app's name, and the
     // app's icon under it, stretched over it; without an icon yet the slot waits for it.
     void addIcon(fw::Node* slot, APP_TYPE* app);
+    // Shows `slot` and fills it with the app; nothing for a null slot.
+    void addShownIcon(fw::Node* slot, APP_TYPE* app);
+    // Shows and fills each child of `slots` with a random candidate of `list`, until the candidates run out.
+    void addRandomIcons(fw::Node* slots, std::vector<APP_TYPE>& list, std::vector<int>& candidates);
     // Fills every waiting slot whose icon has arrived. True while a slot still waits for an icon whose
     // request is under way, so that trying again later can help.
     bool addAutoIcon();

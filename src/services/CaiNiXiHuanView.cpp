@@ -63,20 +63,11 @@ void CaiNiXiHuanView::getHttp() {
 }
 
 void CaiNiXiHuanView::addIcon() {
-    fw::Node* slots = getSlots();
-    if (!slots) return;
-    std::vector<APP_TYPE>& list = AppManager::getInstance()->getHuoBaoList();
-    for (fw::Node* slot : std::vector<fw::Node*>(slots->getChildren())) {
-        const int index = getSuiJiShu();
-        if (index < 0) break;
-        addIcon(slot, &list[static_cast<std::size_t>(index)]);
-    }
+    m_slots.addRandomIcons(getSlots(), AppManager::getInstance()->getHuoBaoList(), m_candidates);
 }
 
 void CaiNiXiHuanView::addIcon(fw::Node* slot, APP_TYPE* app) {
-    if (!slot) return;
-    slot->setVisible(true);
-    m_slots.addIcon(slot, app);
+    m_slots.addShownIcon(slot, app);
 }
 
 void CaiNiXiHuanView::addAutoIcon() {

@@ -67,20 +67,11 @@ void TuiChuView::getHttp() {
 }
 
 void TuiChuView::addIcon() {
-    fw::Node* slots = getSlots();
-    if (!slots) return;
-    std::vector<APP_TYPE>& list = AppManager::getInstance()->getTuiChuList();
-    for (fw::Node* slot : std::vector<fw::Node*>(slots->getChildren())) {
-        const int index = getSuiJiShu();
-        if (index < 0) break;
-        addIcon(slot, &list[static_cast<std::size_t>(index)]);
-    }
+    m_slots.addRandomIcons(getSlots(), AppManager::getInstance()->getTuiChuList(), m_candidates);
 }
 
 void TuiChuView::addIcon(fw::Node* slot, APP_TYPE* app) {
-    if (!slot) return;
-    slot->setVisible(true);
-    m_slots.addIcon(slot, app);
+    m_slots.addShownIcon(slot, app);
 }
 
 void TuiChuView::addAutoIcon() {
