@@ -888,10 +888,11 @@ TEST(RendererFrames, IncrementalFramesEqualFullRedraws) {
                 worstAgainstStraightforward, uncertainPixels);
 }
 
-// The wide kernels draw exactly what the narrow path draws: sprites turned at many angles, scaled up and
-// down, flipped, tinted, faded, opaque ones hiding others, and hanging over the window's edges.
+// The wide kernels, 256-bit and 512-bit, draw exactly what the narrow path draws: sprites turned at many
+// angles, scaled up and down, flipped, tinted, faded, opaque ones hiding others, and hanging over the window's
+// edges.
 TEST(RendererFrames, WideKernelsDrawWhatTheNarrowPathDraws) {
-    if (getVectorWidth() != VectorWidth::Wide) GTEST_SKIP() << "this core has no wide vectors";
+    if (getVectorWidth() == VectorWidth::Narrow) GTEST_SKIP() << "this core has no wide vectors";
     constexpr int kW = 300, kH = 220;
     Harness harness{Size(kW, kH)};
     std::mt19937 rng(77);
@@ -908,18 +909,31 @@ TEST(RendererFrames, WideKernelsDrawWhatTheNarrowPathDraws) {
     }
     Renderer renderer;
     renderer.setMode(Renderer::Mode::Reference);
-    Surface wide(kW, kH), narrow(kW, kH);
-    fw::renderFrame(renderer, *harness.scene(), wide);
+    Surface narrow(kW, kH);
     setVectorWidth(VectorWidth::Narrow);
     fw::renderFrame(renderer, *harness.scene(), narrow);
-    setVectorWidth(VectorWidth::Wide);
-    EXPECT_EQ(maxDifference(wide, narrow), 0);
+    const VectorWidth widest = [] {
+        setVectorWidth(VectorWidth::Widest);
+        return getVectorWidth();
+    }();
+    for (VectorWidth width : {VectorWidth::Wide, VectorWidth::Widest}) {
+        if (width == VectorWidth::Widest && widest != VectorWidth::Widest) {
+            std::printf("this core has no 512-bit vectors; only the 256-bit kernels compared\n");
+            continue;
+        }
+        setVectorWidth(width);
+        ASSERT_EQ(getVectorWidth(), width);
+        Surface wide(kW, kH);
+        fw::renderFrame(renderer, *harness.scene(), wide);
+        EXPECT_EQ(maxDifference(wide, narrow), 0) << "vector width " << int(width);
+    }
+    setVectorWidth(VectorWidth::Widest);
     int drawn = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            drawn +=
-                (wide.getPixels()[std::size_t(y) * std::size_t(wide.getStrideBytes() / 4) + std::size_t(x)] &
-                 0xFFFFFF) != 0;
+            drawn += (narrow.getPixels()[std::size_t(y) * std::size_t(narrow.getStrideBytes() / 4) +
+                                         std::size_t(x)] &
+                      0xFFFFFF) != 0;
     EXPECT_GT(drawn, kW * kH / 2);
 }
 

@@ -88,7 +88,8 @@ TEST(Samplers, GiveExactlyPixmansBilinearSamples) {
 
 // Narrowing a row to the picture's content (its box, and for turned rows its outline) leaves out only samples
 // that are 0, for a picture with transparent surroundings and ragged rows, with and without one touching the
-// picture's edge, scaled, flipped and turned.
+// picture's edge, scaled, flipped and turned; the turned rows' unclamped part is exactly the pixels whose taps
+// are all inside.
 TEST(Samplers, NarrowingToContentDropsOnlyZeroSamples) {
     for (const bool touching : {true, false}) {
         constexpr int kW = 40, kH = 30, kOutW = 90, kOutH = 70;
@@ -134,7 +135,15 @@ TEST(Samplers, NarrowingToContentDropsOnlyZeroSamples) {
                     scaled.narrowToContent(v, u1, u2);
                 } else {
                     turned.sampleRow(0, v, kOutW, row.data());
-                    turned.narrowToContent(v, u1, u2);
+                    int inside1 = 0, inside2 = 0;
+                    turned.narrowRow(v, u1, u2, inside1, inside2);
+                    // The pixels kept whose taps are all inside, as pixel by pixel narrowing finds them.
+                    for (int u = u1; u < u2; ++u) {
+                        int p1 = u, p2 = u + 1;
+                        turned.narrowToInside(v, p1, p2);
+                        ASSERT_EQ(p2 > p1, u >= inside1 && u < inside2)
+                            << "case " << &c - cases << " at " << u << "," << v;
+                    }
                 }
                 kept += std::size_t(std::max(0, u2 - u1));
                 for (int u = 0; u < kOutW; ++u) {

@@ -22,26 +22,17 @@ inline uint64_t spreadHigh(uint32_t p) {
 }
 #endif
 
-int64_t floorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-int64_t ceilDiv(int64_t a, int64_t b) {
-    return -floorDiv(-a, b);
-}
-
-// Narrows the steps [i0, i1) to those with lo <= a + i·d < hi (i1 <= i0 when none).
-void keepSteps(int64_t a, int64_t d, int64_t lo, int64_t hi, int& i0, int& i1) {
+// Narrows the steps [i0, i1) to those with lo <= a + i·d < hi (i1 <= i0 when none); `magnitude` divides by |d|.
+void keepSteps(int64_t a, int64_t d, const Divisor& magnitude, int64_t lo, int64_t hi, int& i0, int& i1) {
     int64_t first = i0, end = i1;
     if (d == 0) {
         if (a < lo || a >= hi) end = first;
     } else if (d > 0) {
-        first = std::max(first, ceilDiv(lo - a, d));
-        end = std::min(end, ceilDiv(hi - a, d));
+        first = std::max(first, magnitude.ceilOf(lo - a));
+        end = std::min(end, magnitude.ceilOf(hi - a));
     } else {
-        first = std::max(first, floorDiv(a - hi, -d) + 1);
-        end = std::min(end, floorDiv(a - lo, -d) + 1);
+        first = std::max(first, magnitude.floorOf(a - hi) + 1);
+        end = std::min(end, magnitude.floorOf(a - lo) + 1);
     }
     i0 = int(first);
     i1 = int(std::max(first, end));
@@ -119,22 +110,48 @@ void BilinearSampler::start(int u, int v, int64_t& sx, int64_t& sy) const {
 }
 
 void BilinearSampler::narrowToContent(int v, int& u1, int& u2) const {
+    int inside1 = 0, inside2 = 0;
+    narrowRow(v, u1, u2, inside1, inside2);
+}
+
+void BilinearSampler::narrowRow(int v, int& u1, int& u2, int& inside1, int& inside2) const {
     const pixman_box32_t& c = m_content;
-    if (c.x2 <= c.x1 || c.y2 <= c.y1) {
+    if (c.x2 <= c.x1 || c.y2 <= c.y1 || u2 <= u1) {
         u2 = u1;
+        inside1 = inside2 = u1;
         return;
     }
     int64_t sx = 0, sy = 0;
     start(u1, v, sx, sy);
-    // Either tap in the content; beyond a side of the picture the content touches, the clamped taps are in it.
-    const int64_t xlo = c.x1 == 0 ? -kFarTap : int64_t(c.x1 - 1) << 16;
-    const int64_t xhi = c.x2 == m_width ? kFarTap : int64_t(c.x2) << 16;
-    const int64_t ylo = c.y1 == 0 ? -kFarTap : int64_t(c.y1 - 1) << 16;
-    const int64_t yhi = c.y2 == m_height ? kFarTap : int64_t(c.y2) << 16;
     int i0 = 0, i1 = u2 - u1;
-    keepSteps(sx, m_transform.xx, xlo, xhi, i0, i1);
-    keepSteps(sy, m_transform.yx, ylo, yhi, i0, i1);
-    if (m_outline && i0 < i1) m_outline->narrow(sx, sy, i0, i1);
+    if (m_outline) {
+        // The outline lies within the content box.
+        m_outline->narrow(sx, sy, i0, i1);
+    } else {
+        // Either tap in the content; beyond a side of the picture the content touches, the clamped taps are in
+        // it.
+        const int64_t xlo = c.x1 == 0 ? -kFarTap : int64_t(c.x1 - 1) << 16;
+        const int64_t xhi = c.x2 == m_width ? kFarTap : int64_t(c.x2) << 16;
+        const int64_t ylo = c.y1 == 0 ? -kFarTap : int64_t(c.y1 - 1) << 16;
+        const int64_t yhi = c.y2 == m_height ? kFarTap : int64_t(c.y2) << 16;
+        keepSteps(sx, m_transform.xx, m_stepX, xlo, xhi, i0, i1);
+        keepSteps(sy, m_transform.yx, m_stepY, ylo, yhi, i0, i1);
+    }
+    i1 = std::max(i0, i1);
+    int in0 = i0, in1 = i1;
+    // The steps whose taps are inside are one run along the row: both ends inside, all are.
+    const int64_t ux = m_transform.xx, uy = m_transform.yx;
+    if (in0 < in1 && !(tapsInside(sx + in0 * ux, sy + in0 * uy) &&
+                       tapsInside(sx + (in1 - 1) * ux, sy + (in1 - 1) * uy))) {
+        if (m_width < 2 || m_height < 2) {
+            in1 = in0;
+        } else {
+            keepSteps(sx, ux, m_stepX, 0, int64_t(m_width - 1) << 16, in0, in1);
+            keepSteps(sy, uy, m_stepY, 0, int64_t(m_height - 1) << 16, in0, in1);
+        }
+    }
+    inside1 = u1 + in0;
+    inside2 = u1 + std::max(in0, in1);
     u2 = u1 + i1;
     u1 += i0;
 }
@@ -147,8 +164,8 @@ void BilinearSampler::narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, 
     int64_t sx = 0, sy = 0;
     start(u1, v, sx, sy);
     int i0 = 0, i1 = u2 - u1;
-    keepSteps(sx, m_transform.xx, int64_t(box.x1) << 16, int64_t(box.x2 - 1) << 16, i0, i1);
-    keepSteps(sy, m_transform.yx, int64_t(box.y1) << 16, int64_t(box.y2 - 1) << 16, i0, i1);
+    keepSteps(sx, m_transform.xx, m_stepX, int64_t(box.x1) << 16, int64_t(box.x2 - 1) << 16, i0, i1);
+    keepSteps(sy, m_transform.yx, m_stepY, int64_t(box.y1) << 16, int64_t(box.y2 - 1) << 16, i0, i1);
     u2 = u1 + i1;
     u1 += i0;
 }
@@ -164,7 +181,7 @@ bool BilinearSampler::compositeInside(const uint64_t* pairs, int pairStride, int
     start(u, v, x, y);
     // The pairs a few rows down are fetched ahead: a turned row's taps cross picture lines that no hardware
     // prefetcher follows.
-    constexpr int kRowsAhead = 4;
+    constexpr int kRowsAhead = 6;
     const std::ptrdiff_t ahead = std::ptrdiff_t((int64_t(m_transform.yy) * kRowsAhead) >> 16) * pairStride +
                                  std::ptrdiff_t((int64_t(m_transform.xy) * kRowsAhead) >> 16);
     return overTurnedWide(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst, ahead);
@@ -204,8 +221,8 @@ void BilinearSampler::sampleRow(int u, int v, int count, uint32_t* out) const {
     const int w = m_width, h = m_height;
     // Where all four taps lie inside the picture, no clamping is needed and each pair of taps is one load.
     int inner0 = 0, inner1 = count;
-    keepSteps(x, ux, 0, int64_t(w - 1) << 16, inner0, inner1);
-    keepSteps(y, uy, 0, int64_t(h - 1) << 16, inner0, inner1);
+    keepSteps(x, ux, m_stepX, 0, int64_t(w - 1) << 16, inner0, inner1);
+    keepSteps(y, uy, m_stepY, 0, int64_t(h - 1) << 16, inner0, inner1);
     if (inner1 <= inner0) inner0 = inner1 = count;
     for (int i = 0; i < count; ++i, x += ux, y += uy) {
         if (i == inner0) {

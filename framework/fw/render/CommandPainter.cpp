@@ -18,9 +18,6 @@ namespace fw {
 
 namespace {
 
-// Columns of a turned sprite drawn down a part's rows at a time.
-constexpr int kTurnedColumns = 64;
-
 uint16_t expand(unsigned value) {
     return uint16_t(value * 257u);
 }
@@ -158,8 +155,6 @@ void CommandPainter::beginFrame(std::size_t commands, uint64_t frame) {
     m_frame = frame;
     m_scaled.clear();
     m_scaled.resize(commands);
-    m_outlines.clear();
-    m_outlines.resize(commands);
 }
 
 void CommandPainter::paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
@@ -170,7 +165,7 @@ void CommandPainter::paint(const DrawCommand& command, std::size_t slot, pixman_
         return;
     }
     if (command.rotated) {
-        paintRotated(command, slot, target, region, area);
+        paintRotated(command, target, region, area);
         return;
     }
     paintScaled(command, slot, target, region, area);
@@ -226,6 +221,29 @@ void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* targ
 
 void CommandPainter::dropUnusedBefore(uint64_t frame) {
     m_pairs.dropUnusedBefore(frame);
+    for (auto it = m_outlines.begin(); it != m_outlines.end();) {
+        std::vector<KeptOutline>& kept = it->second;
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [frame](const KeptOutline& k) { return k.lastUsed < frame; }),
+                   kept.end());
+        it = kept.empty() ? m_outlines.erase(it) : std::next(it);
+    }
+}
+
+const ContentOutline& CommandPainter::keptOutlineOf(const DrawCommand& command) {
+    const Texture& texture = *command.texture;
+    std::vector<KeptOutline>& kept = m_outlines[texture.getId()];
+    for (KeptOutline& k : kept)
+        if (k.version == texture.getVersion() && boxesEqual(k.source, command.source)) {
+            k.lastUsed = m_frame;
+            return k.outline;
+        }
+    // Older versions of the picture are not drawn again.
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const KeptOutline& k) { return k.version != texture.getVersion(); }),
+               kept.end());
+    kept.push_back(KeptOutline{texture.getVersion(), command.source, m_frame, outlineOf(command)});
+    return kept.back().outline;
 }
 
 ScaledSampler CommandPainter::scaledSampler(const DrawCommand& command, int u1, int u2) {
@@ -253,22 +271,18 @@ BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command, const
                            stride, command.sampling, isBoxEmpty(content) ? PixelBox{0, 0, 0, 0} : local, outline);
 }
 
-void CommandPainter::paintRotated(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* target,
                                   const PixelRegion& region, const PixelBox& area) {
-    // The outline is worked out once a frame, for all the parts of the command drawn.
-    if (slot >= m_outlines.size()) m_outlines.resize(slot + 1);
-    std::optional<ContentOutline>& outline = m_outlines[slot];
-    if (!outline) outline.emplace(outlineOf(command));
-    const BilinearSampler sampler = rotatedSampler(command, &*outline);
+    const BilinearSampler sampler = rotatedSampler(command, &keptOutlineOf(command));
     const QuadCoverage coverage = command.getCoverage();
     const Modulation modulation = modulationOf(command);
     const Modulation* m = isModulated(command) ? &modulation : nullptr;
-    m_scratch.resize(kTurnedColumns);
+    m_scratch.resize(std::size_t(std::max(0, area.x2 - area.x1)));
     const uint8_t* factors = m ? m->factor : nullptr;
     // The layout for the one-pass kernel, made only where that kernel runs.
     const uint64_t* pairs = nullptr;
     const int pairStride = pixman_image_get_width(command.texture->getPixmanImage());
-    if (getVectorWidth() == VectorWidth::Wide) {
+    if (getVectorWidth() != VectorWidth::Narrow) {
         pairs = m_pairs.pairsOf(*command.texture, m_frame);
         if (pairs) pairs += std::ptrdiff_t(command.source.y1) * pairStride + command.source.x1;
     }
@@ -278,36 +292,24 @@ void CommandPainter::paintRotated(const DrawCommand& command, std::size_t slot, 
         overRow(m_scratch.data(), rowOf(target, y) + x1, x2 - x1, m);
     };
     region.forEachBoxIn(area, [&](const PixelBox& part) {
-        m_spans.clear();
-        int left = part.x2, right = part.x1;
         for (int y = part.y1; y < part.y2; ++y) {
-            TurnedSpan span;
-            command.getRowSpan(coverage, y, part, span.x1, span.x2);
-            narrow(sampler, command, y, span.x1, span.x2);
-            int u1 = span.x1 - command.originX, u2 = span.x2 - command.originX;
-            sampler.narrowToInside(y - command.originY, u1, u2);
-            span.inside1 = u1 + command.originX;
-            span.inside2 = std::max(u1, u2) + command.originX;
-            m_spans.push_back(span);
-            if (span.x1 < span.x2) left = std::min(left, span.x1), right = std::max(right, span.x2);
-        }
-        // A turned row crosses many picture rows; a few columns of the part at a time keep the picture lines
-        // they read in the core's nearest cache for the rows below.
-        for (int from = left; from < right; from += kTurnedColumns) {
-            const int to = std::min(right, from + kTurnedColumns);
-            for (int y = part.y1; y < part.y2; ++y) {
-                const TurnedSpan& span = m_spans[std::size_t(y - part.y1)];
-                const int x1 = std::max(from, span.x1), x2 = std::min(to, span.x2);
-                if (x1 >= x2) continue;
-                // Sampled and composited in one pass where no tap needs clamping.
-                const int in1 = std::clamp(span.inside1, x1, x2), in2 = std::clamp(span.inside2, in1, x2);
-                straight(y, x1, in1);
-                if (in1 < in2 && !sampler.compositeInside(pairs, pairStride, in1 - command.originX,
-                                                          y - command.originY, in2 - in1, factors,
-                                                          rowOf(target, y) + in1))
-                    straight(y, in1, in2);
-                straight(y, in2, x2);
-            }
+            int x1 = 0, x2 = 0;
+            command.getRowSpan(coverage, y, part, x1, x2);
+            if (x1 >= x2) continue;
+            int u1 = x1 - command.originX, u2 = x2 - command.originX, inside1 = 0, inside2 = 0;
+            sampler.narrowRow(y - command.originY, u1, u2, inside1, inside2);
+            if (u1 >= u2) continue;
+            x1 = u1 + command.originX;
+            x2 = u2 + command.originX;
+            // Sampled and composited in one pass where no tap needs clamping.
+            const int in1 = std::clamp(inside1 + command.originX, x1, x2);
+            const int in2 = std::clamp(inside2 + command.originX, in1, x2);
+            straight(y, x1, in1);
+            if (in1 < in2 && !sampler.compositeInside(pairs, pairStride, in1 - command.originX,
+                                                      y - command.originY, in2 - in1, factors,
+                                                      rowOf(target, y) + in1))
+                straight(y, in1, in2);
+            straight(y, in2, x2);
         }
     });
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,23 +42,27 @@ private:
                     const PixelBox& area);
     void paintScaled(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
                      const PixelRegion& region, const PixelBox& area);
-    void paintRotated(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+    void paintRotated(const DrawCommand& command, pixman_image_t* target,
                       const PixelRegion& region, const PixelBox& area);
     static BilinearSampler rotatedSampler(const DrawCommand& command, const ContentOutline* outline);
     static ContentOutline outlineOf(const DrawCommand& command);
+    // The command's outline, worked out once for its picture's pixels and source rectangle.
+    const ContentOutline& keptOutlineOf(const DrawCommand& command);
     // For the local columns [u1, u2).
     static ScaledSampler scaledSampler(const DrawCommand& command, int u1, int u2);
 
     std::vector<std::optional<ScaledSampler>> m_scaled;
-    std::vector<std::optional<ContentOutline>> m_outlines;
+    // Outlines kept from frame to frame, by texture id: an outline changes only with the picture's pixels.
+    struct KeptOutline {
+        uint32_t version = 0;
+        PixelBox source{0, 0, 0, 0};
+        uint64_t lastUsed = 0;
+        ContentOutline outline;
+    };
+    std::unordered_map<uint64_t, std::vector<KeptOutline>> m_outlines;
     PairedRows m_pairs;
     uint64_t m_frame = 0;
     std::vector<uint32_t> m_scratch;
-    // A row of a turned sprite: the pixels it may draw, and those of them whose taps need no clamping.
-    struct TurnedSpan {
-        int x1 = 0, x2 = 0, inside1 = 0, inside2 = 0;
-    };
-    std::vector<TurnedSpan> m_spans;
     std::vector<PixelBox> m_boxes;
 };
 

@@ -39,22 +39,26 @@ ContentOutline::Row::Row(const ContentOutline& outline, int64_t ux, int64_t uy) 
 }
 
 void ContentOutline::Row::narrow(int64_t x, int64_t y, int& i0, int& i1) const {
-    if (!m_outline.m_bounded) return;
-    double first = i0, end = i1;
-    for (int d = 0; d < kDirections && first < end; ++d) {
+    if (!m_outline.m_bounded || i1 <= i0) return;
+    // The bounds of the steps inside, over all directions, rounded once at the end: rounding is monotonic.
+    double lowest = -1e300, highest = 1e300;
+    for (int d = 0; d < kDirections; ++d) {
         const int64_t at = kAxes[d][0] * x + kAxes[d][1] * y;
         const double low = double(m_outline.m_low[d] * 65536 - at),
                      high = double(m_outline.m_high[d] * 65536 - at);
         if (m_step[d] == 0) {
-            if (low > 0 || high < 0) end = first;
+            if (low > 0 || high < 0) {
+                i1 = i0;
+                return;
+            }
             continue;
         }
         // at + i·step within [low, high] (relative to at): i between the two quotients.
-        double a = low * m_inverse[d], b = high * m_inverse[d];
-        if (a > b) std::swap(a, b);
-        first = std::max(first, std::ceil(a) - 1);
-        end = std::min(end, std::floor(b) + 2);
+        const double a = low * m_inverse[d], b = high * m_inverse[d];
+        lowest = std::max(lowest, std::min(a, b));
+        highest = std::min(highest, std::max(a, b));
     }
+    const double first = std::max(double(i0), std::ceil(lowest) - 1), end = std::min(double(i1), std::floor(highest) + 2);
     if (end <= first) {
         i1 = i0;
         return;

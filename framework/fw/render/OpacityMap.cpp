@@ -60,14 +60,15 @@ std::pair<int, int> longestOpaqueRun(const uint32_t* row, int w) {
     return {bestStart, bestStart + best};
 }
 
-// The box of largest area whose every row's run holds its columns.
-PixelBox largestOpaqueBox(const std::vector<std::pair<int, int>>& runs) {
+constexpr int kMostTurnedBoxes = 8;
+
+// The box of largest area within rows [y1, y2) whose every row's run holds its columns.
+PixelBox largestOpaqueBox(const std::vector<std::pair<int, int>>& runs, int top, int end) {
     PixelBox best{0, 0, 0, 0};
     int64_t bestArea = 0;
-    const int h = int(runs.size());
-    for (int y1 = 0; y1 < h; ++y1) {
+    for (int y1 = top; y1 < end; ++y1) {
         int left = runs[std::size_t(y1)].first, right = runs[std::size_t(y1)].second;
-        for (int y2 = y1 + 1; y2 <= h && left < right; ++y2) {
+        for (int y2 = y1 + 1; y2 <= end && left < right; ++y2) {
             left = std::max(left, runs[std::size_t(y2 - 1)].first);
             right = std::min(right, runs[std::size_t(y2 - 1)].second);
             const int64_t area = int64_t(std::max(0, right - left)) * (y2 - y1);
@@ -76,15 +77,35 @@ PixelBox largestOpaqueBox(const std::vector<std::pair<int, int>>& runs) {
                 best = PixelBox{left, y1, right, y2};
             }
             // Taller boxes can only be narrower; none can beat the best once even the full height would not.
-            if (int64_t(right - left) * (h - y1) <= bestArea) break;
+            if (int64_t(right - left) * (end - y1) <= bestArea) break;
         }
     }
     return best;
 }
 
+// Opaque boxes that do not overlap, largest first: the largest box of the rows [top, end), then the same for
+// the rows above it, below it, and the parts of its rows' runs left and right of it. Boxes smaller than
+// `least` are left out.
+void findOpaqueBoxes(const std::vector<std::pair<int, int>>& runs, int top, int end, int64_t least,
+                     std::vector<PixelBox>& out) {
+    if (end <= top || int(out.size()) >= kMostTurnedBoxes) return;
+    const PixelBox box = largestOpaqueBox(runs, top, end);
+    if (int64_t(box.x2 - box.x1) * (box.y2 - box.y1) < least) return;
+    out.push_back(box);
+    std::vector<std::pair<int, int>> sides(runs);
+    for (int y = box.y1; y < box.y2; ++y)
+        sides[std::size_t(y)].second = std::min(runs[std::size_t(y)].second, box.x1);
+    findOpaqueBoxes(sides, box.y1, box.y2, least, out);
+    for (int y = box.y1; y < box.y2; ++y)
+        sides[std::size_t(y)] = {std::max(runs[std::size_t(y)].first, box.x2), runs[std::size_t(y)].second};
+    findOpaqueBoxes(sides, box.y1, box.y2, least, out);
+    findOpaqueBoxes(runs, top, box.y1, least, out);
+    findOpaqueBoxes(runs, box.y2, end, least, out);
+}
+
 } // namespace
 
-const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t frame) {
+OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t frame) {
     Rows& rows = m_maps[texture.getId()];
     if (rows.runs.empty() || rows.version != texture.getVersion()) {
         rows.version = texture.getVersion();
@@ -95,7 +116,8 @@ const OpacityMap::Rows& OpacityMap::rowsOf(const Texture& texture, uint64_t fram
         rows.runs.assign(std::size_t(h), {0, 0});
         for (int y = 0; y < h; ++y)
             rows.runs[std::size_t(y)] = longestOpaqueRun(pixels + std::ptrdiff_t(y) * stride, w);
-        rows.box = largestOpaqueBox(rows.runs);
+        rows.boxes.clear();
+        rows.boxesFound = false;
     }
     rows.lastUsed = frame;
     return rows;
@@ -109,7 +131,7 @@ void OpacityMap::appendOpaqueBoxes(const DrawCommand& command, const PixelBox& a
         return;
     }
     if (command.opacity != 255 || !command.texture) return;
-    const Rows& rows = rowsOf(*command.texture, frame);
+    Rows& rows = rowsOf(*command.texture, frame);
     if (command.rotated) {
         appendTurnedOpaqueBoxes(command, rows, area, out);
         return;
@@ -149,32 +171,42 @@ void OpacityMap::appendOpaqueBoxes(const DrawCommand& command, const PixelBox& a
     }
 }
 
-void OpacityMap::appendTurnedOpaqueBoxes(const DrawCommand& command, const Rows& rows, const PixelBox& area,
+void OpacityMap::appendTurnedOpaqueBoxes(const DrawCommand& command, Rows& rows, const PixelBox& area,
                                          std::vector<PixelBox>& out) const {
-    const PixelBox opaque = intersectBoxes(rows.box, command.source);
-    if (opaque.x2 - opaque.x1 < 2 || opaque.y2 - opaque.y1 < 2) return;
-    const PixelBox local{opaque.x1 - command.source.x1, opaque.y1 - command.source.y1,
-                         opaque.x2 - command.source.x1, opaque.y2 - command.source.y1};
+    if (!rows.boxesFound) {
+        rows.boxesFound = true;
+        // Boxes under a sixteenth of the picture hide too little to pay for the region work they add.
+        int64_t pixels = 0;
+        for (const std::pair<int, int>& run : rows.runs)
+            pixels += run.second - run.first;
+        findOpaqueBoxes(rows.runs, 0, int(rows.runs.size()), std::max<int64_t>(64, pixels / 16), rows.boxes);
+    }
     const BilinearSampler sampler(nullptr, command.source.x2 - command.source.x1,
                                   command.source.y2 - command.source.y1, 0, command.sampling);
     const QuadCoverage coverage = command.getCoverage();
-    // The pixels a row draws whose taps all lie in the opaque box; both are convex, so the span common to a
-    // band's rows is the one common to its first and last rows.
-    auto span = [&](int y, int& x1, int& x2) {
-        command.getRowSpan(coverage, y, area, x1, x2);
-        int u1 = x1 - command.originX, u2 = x2 - command.originX;
-        sampler.narrowToTapsIn(local, y - command.originY, u1, u2);
-        x1 = u1 + command.originX;
-        x2 = u2 + command.originX;
-    };
-    for (int top = area.y1; top < area.y2; top += kBand) {
-        const int bottom = std::min(area.y2, top + kBand);
-        int a1 = 0, a2 = 0, b1 = 0, b2 = 0;
-        span(top, a1, a2);
-        if (a1 >= a2) continue;
-        span(bottom - 1, b1, b2);
-        const PixelBox box{std::max(a1, b1), top, std::min(a2, b2), bottom};
-        if (!isBoxEmpty(box)) out.push_back(box);
+    for (const PixelBox& found : rows.boxes) {
+        const PixelBox opaque = intersectBoxes(found, command.source);
+        if (opaque.x2 - opaque.x1 < 2 || opaque.y2 - opaque.y1 < 2) continue;
+        const PixelBox local{opaque.x1 - command.source.x1, opaque.y1 - command.source.y1,
+                             opaque.x2 - command.source.x1, opaque.y2 - command.source.y1};
+        // The pixels a row draws whose taps all lie in the opaque box; both are convex, so the span common to
+        // a band's rows is the one common to its first and last rows.
+        auto span = [&](int y, int& x1, int& x2) {
+            command.getRowSpan(coverage, y, area, x1, x2);
+            int u1 = x1 - command.originX, u2 = x2 - command.originX;
+            sampler.narrowToTapsIn(local, y - command.originY, u1, u2);
+            x1 = u1 + command.originX;
+            x2 = u2 + command.originX;
+        };
+        for (int top = area.y1; top < area.y2; top += kBand) {
+            const int bottom = std::min(area.y2, top + kBand);
+            int a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+            span(top, a1, a2);
+            if (a1 >= a2) continue;
+            span(bottom - 1, b1, b2);
+            const PixelBox box{std::max(a1, b1), top, std::min(a2, b2), bottom};
+            if (!isBoxEmpty(box)) out.push_back(box);
+        }
     }
 }
 

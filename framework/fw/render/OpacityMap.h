@@ -27,13 +27,14 @@ private:
     struct Rows {
         // Per picture row, the longest run [first, second) of alpha-255 pixels (empty when none).
         std::vector<std::pair<int, int>> runs;
-        // A large box of alpha-255 pixels, for turned pictures (empty when none).
-        PixelBox box{0, 0, 0, 0};
+        // A few large boxes of alpha-255 pixels, for turned pictures, found when first asked for.
+        std::vector<PixelBox> boxes;
+        bool boxesFound = false;
         uint32_t version = 0;
         uint64_t lastUsed = 0;
     };
-    const Rows& rowsOf(const Texture& texture, uint64_t frame);
-    void appendTurnedOpaqueBoxes(const DrawCommand& command, const Rows& rows, const PixelBox& area,
+    Rows& rowsOf(const Texture& texture, uint64_t frame);
+    void appendTurnedOpaqueBoxes(const DrawCommand& command, Rows& rows, const PixelBox& area,
                                  std::vector<PixelBox>& out) const;
 
     // By texture id.

@@ -10,14 +10,13 @@ namespace {
 constexpr int64_t kHalfPixel = kSubpixels / 2;
 constexpr int64_t kFar = int64_t(1) << 40;
 
-// Rounded towards minus infinity; b > 0.
-int64_t floorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+// Subpixels to pixels, rounded down or up.
+int64_t floorPixels(int64_t subpixels) {
+    return subpixels >> kSubpixelBits;
 }
 
-int64_t ceilDiv(int64_t a, int64_t b) {
-    return -floorDiv(-a, b);
+int64_t ceilPixels(int64_t subpixels) {
+    return -((-subpixels) >> kSubpixelBits);
 }
 
 } // namespace
@@ -27,7 +26,7 @@ int64_t toSubpixels(double pixels) {
 }
 
 int64_t firstPixelFrom(int64_t edge) {
-    return ceilDiv(edge - kHalfPixel, kSubpixels);
+    return ceilPixels(edge - kHalfPixel);
 }
 
 QuadCoverage::QuadCoverage(const int32_t* corners) {
@@ -48,6 +47,7 @@ QuadCoverage::QuadCoverage(const int32_t* corners) {
         e.y = corners[2 * a + 1];
         e.dx = int64_t(corners[2 * b]) - e.x;
         e.dy = int64_t(corners[2 * b + 1]) - e.y;
+        e.slope = Divisor(e.dy < 0 ? -e.dy : e.dy);
     }
 }
 
@@ -71,12 +71,12 @@ void QuadCoverage::rowSpan(int y, int64_t& x1, int64_t& x2) const {
         }
         if (e.dy > 0) {
             // A right edge: k - dy·t > 0 for t = px - x, so t <= floor((k - 1) / dy).
-            const int64_t t = floorDiv(k - 1, e.dy);
-            x2 = std::min(x2, floorDiv(t + e.x - kHalfPixel, kSubpixels) + 1);
+            const int64_t t = e.slope.floorOf(k - 1);
+            x2 = std::min(x2, floorPixels(t + e.x - kHalfPixel) + 1);
         } else {
             // A left edge, centres on it included: k + |dy|·t >= 0.
-            const int64_t t = ceilDiv(-k, -e.dy);
-            x1 = std::max(x1, ceilDiv(t + e.x - kHalfPixel, kSubpixels));
+            const int64_t t = e.slope.ceilOf(-k);
+            x1 = std::max(x1, ceilPixels(t + e.x - kHalfPixel));
         }
     }
     if (x2 < x1) x2 = x1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fw/math/Divisor.h"
+
 #include <cstdint>
 
 namespace fw {
@@ -29,7 +31,9 @@ public:
 
 private:
     struct Edge {
-        int64_t x, y, dx, dy;
+        int64_t x = 0, y = 0, dx = 0, dy = 0;
+        // Divides by |dy|.
+        Divisor slope{1};
     };
     Edge m_edges[4];
     bool m_empty = false;

@@ -1,5 +1,7 @@
 #include "fw/render/WideKernels.h"
 
+#include "fw/render/WidestKernels.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #define FW_WIDE_KERNELS 1
 #include <immintrin.h>
@@ -20,12 +22,13 @@ bool coreHasWideVectors() {
 }
 #endif
 
-VectorWidth g_requested = VectorWidth::Wide;
+VectorWidth g_requested = VectorWidth::Widest;
 
 } // namespace
 
 VectorWidth getVectorWidth() {
-    return g_requested == VectorWidth::Wide && coreHasWideVectors() ? VectorWidth::Wide : VectorWidth::Narrow;
+    if (g_requested == VectorWidth::Narrow || !coreHasWideVectors()) return VectorWidth::Narrow;
+    return g_requested == VectorWidth::Widest && coreHasWidestVectors() ? VectorWidth::Widest : VectorWidth::Wide;
 }
 
 void setVectorWidth(VectorWidth width) {
@@ -166,7 +169,7 @@ FW_WIDE inline __m256i factorLanesOf(const uint8_t* factors) {
 FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux,
                              int64_t uy, int count, uint32_t* out) {
     const int groups = count / 8;
-    if (groups == 0 || getVectorWidth() != VectorWidth::Wide) return 0;
+    if (groups == 0 || getVectorWidth() == VectorWidth::Narrow) return 0;
     TurnedSteps at = firstSteps(x, y, ux, uy);
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
     const __m256i rowStride = _mm256_set1_epi32(stride), all = _mm256_set1_epi32(-1);
@@ -184,7 +187,10 @@ FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int
 
 FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
                             int count, const uint8_t* factors, uint32_t* dst, std::ptrdiff_t ahead) {
-    if (count <= 0 || getVectorWidth() != VectorWidth::Wide) return false;
+    if (count <= 0) return false;
+    const VectorWidth width = getVectorWidth();
+    if (width == VectorWidth::Widest) return overTurnedWidest(pairs, stride, x, y, ux, uy, count, factors, dst, ahead);
+    if (width == VectorWidth::Narrow) return false;
     TurnedSteps at = firstSteps(x, y, ux, uy);
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
     const __m256i rowStride = _mm256_set1_epi32(stride), all = _mm256_set1_epi32(-1);
@@ -210,8 +216,10 @@ FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_
             keep);
         alignas(32) uint32_t k[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(k), index);
-        _mm_prefetch(reinterpret_cast<const char*>(pairs + k[0] + ahead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(pairs + k[7] + ahead), _MM_HINT_T0);
+        // Every other step's taps some rows down: a turned row crosses picture lines that no hardware prefetcher
+        // follows, and the lines the rows below read are not yet in the cache.
+        for (int q = 0; q < 8; q += 2)
+            _mm_prefetch(reinterpret_cast<const char*>(pairs + k[q] + ahead), _MM_HINT_T0);
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(at.px, 9), fraction);
         const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(at.py, 9), fraction);
         at.px = _mm256_add_epi32(at.px, stepX);
@@ -253,7 +261,7 @@ FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_
 
 FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right,
                              const uint32_t* weights, int count, uint32_t* out) {
-    if (getVectorWidth() != VectorWidth::Wide) return 0;
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
     const auto* columns = reinterpret_cast<const uint32_t*>(blend);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -266,7 +274,7 @@ FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const i
 }
 
 FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
-    if (getVectorWidth() != VectorWidth::Wide) return 0;
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i wt = _mm256_set1_epi16(short(128 - dy)), wb = _mm256_set1_epi16(short(dy));
     int k = 0;
@@ -287,7 +295,7 @@ FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count
 }
 
 FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
-    if (getVectorWidth() != VectorWidth::Wide) return 0;
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1);
     const __m256i factorLanes = factors ? factorLanesOf(factors) : zero;
     const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));

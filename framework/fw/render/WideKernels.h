@@ -5,15 +5,16 @@
 
 namespace fw {
 
-// Row kernels on 256-bit vectors, for the x86 cores that have them (checked once at run time). Each gives
-// bit for bit what the narrow path of its caller gives; callers use the narrow path where these are not
-// available or turned off.
+// Row kernels on 256-bit vectors, some on 512-bit ones, for the x86 cores that have them (checked once at run
+// time). Each gives bit for bit what the narrow path of its caller gives; callers use the narrow path where
+// these are not available or turned off.
 
-enum class VectorWidth { Narrow, Wide };
+enum class VectorWidth { Narrow, Wide, Widest };
 
-// Wide when the core has 256-bit integer vectors and they are not turned off.
+// The widest of the vectors asked for that the core has: Wide for 256-bit integer vectors, Widest for 512-bit.
 [[nodiscard]] VectorWidth getVectorWidth();
-// Narrow keeps every kernel on the narrow path (tests compare both); Wide uses them where the core has them.
+// The widest vectors the kernels may use (tests compare them all); Widest, the default, takes what the core
+// has.
 void setVectorWidth(VectorWidth width);
 
 // Bilinear samples, eight at a time, of `count / 8 * 8` steps from the position (x, y) (16.16 texels, less
