@@ -261,9 +261,10 @@ FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_
 
 FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right,
                              const uint32_t* weights, int count, uint32_t* out) {
-    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    const VectorWidth width = getVectorWidth();
+    if (width == VectorWidth::Narrow) return 0;
     const auto* columns = reinterpret_cast<const uint32_t*>(blend);
-    int i = 0;
+    int i = width == VectorWidth::Widest ? weighColumnsWidest(blend, left, right, weights, count, out) : 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i pixels =
             _mm256_packus_epi16(weighFourColumns(columns, left + i, right + i, weights + i),
@@ -274,10 +275,11 @@ FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const i
 }
 
 FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
-    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    const VectorWidth width = getVectorWidth();
+    if (width == VectorWidth::Narrow) return 0;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i wt = _mm256_set1_epi16(short(128 - dy)), wb = _mm256_set1_epi16(short(dy));
-    int k = 0;
+    int k = width == VectorWidth::Widest ? blendRowsWidest(top, bottom, count, dy, out) : 0;
     for (; k + 8 <= count; k += 8) {
         // Lanes hold pixels 0-3 and 4-7; unpacking keeps each lane's pixels in order.
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
@@ -295,11 +297,12 @@ FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count
 }
 
 FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
-    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    const VectorWidth width = getVectorWidth();
+    if (width == VectorWidth::Narrow) return 0;
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1);
     const __m256i factorLanes = factors ? factorLanesOf(factors) : zero;
     const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
-    int x = 0;
+    int x = width == VectorWidth::Widest ? overRowWidest(src, dst, count, factors) : 0;
     for (; x + 8 <= count; x += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
         if (factors) s = modulateLanes(s, factorLanes);

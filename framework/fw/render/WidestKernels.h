@@ -11,6 +11,12 @@ namespace fw {
 // Whether this core has 512-bit integer vectors with byte and word operations (checked once).
 [[nodiscard]] bool coreHasWidestVectors();
 
+// The wide kernels of these names, sixteen pixels at a time; each returns the pixels done.
+int weighColumnsWidest(const uint16_t* blend, const int32_t* left, const int32_t* right, const uint32_t* weights,
+                       int count, uint32_t* out);
+int blendRowsWidest(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out);
+int overRowWidest(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors);
+
 // overTurnedWide, sixteen steps at a time.
 bool overTurnedWidest(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
                       int count, const uint8_t* factors, uint32_t* dst, std::ptrdiff_t ahead);
