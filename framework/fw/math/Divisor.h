@@ -8,9 +8,9 @@ namespace fw {
 // turned sprite several quotients by the same steps are taken, and a 64-bit division costs tens of cycles.
 class Divisor {
 public:
+    // A divisor below 1 (a step of 0, whose quotients nobody takes) divides by 1.
     explicit Divisor(int64_t divisor) : m_divisor(divisor > 0 ? divisor : 1), m_inverse(1.0 / double(m_divisor)) {}
 
-    [[nodiscard]] int64_t get() const { return m_divisor; }
     // floor(a / divisor).
     [[nodiscard]] int64_t floorOf(int64_t a) const {
         int64_t r = 0;

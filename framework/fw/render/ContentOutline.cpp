@@ -58,7 +58,8 @@ void ContentOutline::Row::narrow(int64_t x, int64_t y, int& i0, int& i1) const {
         lowest = std::max(lowest, std::min(a, b));
         highest = std::min(highest, std::max(a, b));
     }
-    const double first = std::max(double(i0), std::ceil(lowest) - 1), end = std::min(double(i1), std::floor(highest) + 2);
+    const double first = std::max(double(i0), std::ceil(lowest) - 1);
+    const double end = std::min(double(i1), std::floor(highest) + 2);
     if (end <= first) {
         i1 = i0;
         return;

@@ -84,8 +84,8 @@ PixelBox largestOpaqueBox(const std::vector<std::pair<int, int>>& runs, int top,
 }
 
 // Opaque boxes that do not overlap, largest first: the largest box of the rows [top, end), then the same for
-// the rows above it, below it, and the parts of its rows' runs left and right of it. Boxes smaller than
-// `least` are left out.
+// the rows above it, below it, and the parts of its rows' runs left and right of it, down to boxes of `least`
+// pixels.
 void findOpaqueBoxes(const std::vector<std::pair<int, int>>& runs, int top, int end, int64_t least,
                      std::vector<PixelBox>& out) {
     if (end <= top || int(out.size()) >= kMostTurnedBoxes) return;
