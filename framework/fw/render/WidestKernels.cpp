@@ -2,8 +2,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define FW_WIDEST_KERNELS 1
-// The compiler's 512-bit headers start some vectors undefined on purpose.
+// g++'s 512-bit headers start some vectors undefined on purpose; clang has no such warning.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #endif
 
