@@ -1,7 +1,9 @@
 #include "DemoScript.h"
 
-const char* getDemoScript() {
-    return R"(# A first start: the consent pop-up grows in, the player agrees.
+namespace {
+
+// A first start: nothing but the consent pop-up until the player agrees.
+const char* const kFirstStart = R"(# A first start: the consent pop-up grows in, the player agrees.
 wait 1
 shot 01-consent
 dump 01-consent
@@ -12,7 +14,17 @@ shot 02-loading
 wait 1.1
 shot 03-logo
 dump 03-logo
-# The logo hands over to the home scene, through the loading view again.
+)";
+
+// A later start: the consent is remembered, the logo scene comes at once.
+const char* const kLaterStart = R"(# A later start: the logo scene is there at once.
+wait 0.25
+shot 03-logo
+dump 03-logo
+)";
+
+// From the logo on, every start goes the same way.
+const char* const kFromLogo = R"(# The logo hands over to the home scene, through the loading view again.
 wait 0.5
 shot 04-to-home
 wait 1.2
@@ -44,4 +56,9 @@ wait 2.2
 shot 10-trophies
 dump 10-trophies
 )";
+
+} // namespace
+
+std::string getDemoScript(DemoStart start) {
+    return std::string(start == DemoStart::First ? kFirstStart : kLaterStart) + kFromLogo;
 }

@@ -18,6 +18,41 @@ bool parseInt(const std::string& text, long low, long high, long& value) {
     return !text.empty() && *end == '\0' && errno != ERANGE && value >= low && value <= high;
 }
 
+// Whether an http:// or https:// URL names a host, and a port of 1 to 65535 when it gives one; else `problem`
+// says what is wrong.
+bool hasUrlHost(const std::string& url, std::string& problem) {
+    const std::size_t scheme = url.find("://");
+    const std::size_t start = scheme + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    if (const std::size_t user = authority.rfind('@'); user != std::string::npos)
+        authority.erase(0, user + 1);
+    std::size_t hostEnd = authority.find(':');
+    if (!authority.empty() && authority[0] == '[') {
+        const std::size_t close = authority.find(']');
+        hostEnd = close == std::string::npos ? std::string::npos : authority.find(':', close);
+    }
+    const std::string host = authority.substr(0, hostEnd);
+    if (host.empty() || host == "[]") {
+        problem = "has no host";
+        return false;
+    }
+    if (hostEnd != std::string::npos) {
+        long port = 0;
+        if (!parseInt(authority.substr(hostEnd + 1), 1, 65535, port)) {
+            problem = "has a port that is not 1 to 65535";
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the game reads from a getBannerHeight answer: its leading whole number, 0 when it has none.
+long readBannerAnswer(const std::string& text) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return end == text.c_str() ? 0 : value;
+}
+
 } // namespace
 
 bool parseSize(const std::string& text, fw::Size& size) {
@@ -45,7 +80,6 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
     HostOptions options;
     bool headless = !hasDisplay;
     std::optional<std::string> bannerHeight;
-    long bannerPoints = 0;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         std::optional<std::string> inlineValue;
@@ -126,6 +160,19 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 error = "--catalogue takes an http:// or https:// base URL, not \"" + options.catalogueUrl + "\"";
                 return std::nullopt;
             }
+            // Without a host every request would fail, and the catalogue's lines say so only at debug level.
+            if (std::string problem; !hasUrlHost(options.catalogueUrl, problem)) {
+                error = "--catalogue: \"" + options.catalogueUrl + "\" " + problem;
+                return std::nullopt;
+            }
+        } else if (option == "--log-level") {
+            if (!value(text)) return std::nullopt;
+            const std::optional<fw::LogLevel> level = fw::parseLogLevel(text);
+            if (!level) {
+                error = "--log-level takes debug, info, warn or error, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.logLevel = *level;
         } else if (option == "--seed") {
             if (!value(text)) return std::nullopt;
             if (!parseInt(text, 0, UINT_MAX, number)) {
@@ -156,7 +203,6 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 return std::nullopt;
             }
             bannerHeight = text;
-            bannerPoints = number;
         } else if (option == "--host-missing") {
             if (!value(text)) return std::nullopt;
             std::istringstream names(text);
@@ -196,13 +242,24 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
         error = "--safe-top must be less than the window height";
         return std::nullopt;
     }
-    // The game's strip is the answer plus 15 points plus the safe top; it must leave some of the window.
+    // The game's strip is the answer plus 15 points plus the safe top; it must leave some of the window,
+    // whichever option gave the answer.
     const long windowHeight = static_cast<long>(options.getSize().height);
-    if (bannerHeight && bannerPoints + 15 + options.safeTop >= windowHeight) {
-        error = "--banner-height " + *bannerHeight + " does not fit: the game's banner strip (" +
-                std::to_string(bannerPoints) + " + 15 points + the safe top " +
-                std::to_string(options.safeTop) + ") must be lower than the window (" +
-                std::to_string(windowHeight) + " points)";
+    if (const auto answer = options.answers.find("getBannerHeight"); answer != options.answers.end()) {
+        const long bannerPoints = readBannerAnswer(answer->second);
+        if (bannerPoints >= windowHeight - 15 - options.safeTop) {
+            const std::string given = bannerHeight ? "--banner-height " + *bannerHeight
+                                                   : "--host-answer getBannerHeight=" + answer->second;
+            error = given + " does not fit: the game's banner strip (" + std::to_string(bannerPoints) +
+                    " + 15 points + the safe top " + std::to_string(options.safeTop) +
+                    ") must be lower than the window (" + std::to_string(windowHeight) + " points)";
+            return std::nullopt;
+        }
+    }
+    if (options.frames && options.shotAfter && *options.shotAfter > *options.frames) {
+        error = "--shot-after " + std::to_string(*options.shotAfter) +
+                " comes after the last frame (--frames " + std::to_string(*options.frames) +
+                "): the shot would never be written";
         return std::nullopt;
     }
     if (options.mode == HostMode::Headless && (options.frames || options.shotAfter || !options.controlFile.empty())) {
@@ -252,6 +309,8 @@ screenshots, scene dumps and logs.
                          OUT/monkey.script (also seeds rand() unless --seed is given)
   --duration S           how long the random player plays, in seconds of game time (60)
   --catalogue URL        base URL of the cross-promotion catalogue server (the build's setting)
+  --log-level L          the least level of log lines shown on stderr: debug, info, warn or error (info);
+                         OUT/log.jsonl gets every line
   --seed N               seeds rand()
   --banner-height N      what getBannerHeight answers (50)
   --host-missing A,B     bridge methods the game does not find

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fw/base/Log.h"
 #include "fw/math/Rect.h"
 
 #include <map>
@@ -34,6 +35,8 @@ struct HostOptions {
     // Headless: the seeded random player instead of a script, for this many seconds of game time.
     std::optional<unsigned> monkeySeed;
     std::optional<double> duration;
+    // The least level of the log lines shown on stderr; OUT/log.jsonl gets them all.
+    fw::LogLevel logLevel = fw::LogLevel::Info;
     // Starts the game on a pack that does not match its manifest (the game skips what it cannot load).
     bool ignoreManifest = false;
     bool help = false;

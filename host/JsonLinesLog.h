@@ -29,11 +29,12 @@ public:
         if (!m_file.is_open()) return;
         rapidjson::StringBuffer buffer;
         Writer writer(buffer);
+        const uint64_t frame = m_clock.getFrame();
         writer.StartObject();
         writer.Key("t");
-        writer.Double(m_clock.getTime());
+        writer.Double(HostClock::timeOf(frame));
         writer.Key("frame");
-        writer.Uint64(m_clock.getFrame());
+        writer.Uint64(frame);
         fields(writer);
         writer.EndObject();
         m_file << buffer.GetString() << '\n';

@@ -270,6 +270,9 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
             continue;
         }
         if (argument.rfind("--", 0) == 0) {
+            static const char* const kValued[] = {"--size", "--design", "--seconds", "--content", "--out"};
+            if (std::find(std::begin(kValued), std::end(kValued), argument) == std::end(kValued))
+                return usage("unknown option \"" + argument + "\"");
             if (!hasValue) return usage(argument + " needs a value");
             const std::string value = argv[++i];
             if (argument == "--size") {
@@ -285,8 +288,6 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
                 content = value;
             } else if (argument == "--out") {
                 out = value;
-            } else {
-                return usage("unknown option " + argument);
             }
             continue;
         }

@@ -1,10 +1,38 @@
 #include "Script.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// A word of the script as an error message shows it: a line of megabytes is cut short.
+std::string quoted(const std::string& word) {
+    constexpr std::size_t kShown = 40;
+    if (word.size() <= kShown) return "\"" + word + "\"";
+    return "\"" + word.substr(0, kShown) + "…\" (" + std::to_string(word.size()) + " bytes)";
+}
+
+// Closes a file descriptor when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~FileDescriptor() {
+        if (m_descriptor >= 0) ::close(m_descriptor);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    [[nodiscard]] int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
@@ -41,7 +69,7 @@ bool parsePoint(const std::vector<std::string>& words, std::size_t& index, Scrip
     double x = 0.0;
     double y = 0.0;
     if (index + 1 >= words.size() || !parseNumber(words[index], x) || !parseNumber(words[index + 1], y)) {
-        error = "\"" + words[index] + "\" does not start a point (X Y or @PATH)";
+        error = quoted(words[index]) + " does not start a point (X Y or @PATH)";
         return false;
     }
     point.location = fw::Vec2(static_cast<float>(x), static_cast<float>(y));
@@ -53,6 +81,11 @@ bool parseSeconds(const std::vector<std::string>& words, std::size_t& index, dou
                   std::string& error) {
     if (index >= words.size() || !parseNumber(words[index], seconds) || seconds < 0.0) {
         error = "a duration in seconds (0 or more) is missing";
+        return false;
+    }
+    if (seconds > kMaxScriptSeconds) {
+        error = "a duration of " + quoted(words[index]) + " seconds is longer than " +
+                std::to_string(static_cast<long>(kMaxScriptSeconds)) + ", the most a command may take";
         return false;
     }
     ++index;
@@ -129,12 +162,12 @@ bool parseCommand(const std::vector<std::string>& words, ScriptCommand& command,
         }
         command.name = words[index++];
     } else {
-        error = "unknown command \"" + verb + "\"";
+        error = "unknown command " + quoted(verb);
         return false;
     }
     if (!parsed) return false;
     if (index < words.size()) {
-        error = "unexpected \"" + words[index] + "\" after " + verb;
+        error = "unexpected " + quoted(words[index]) + " after " + verb;
         return false;
     }
     return true;
@@ -161,6 +194,41 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         script.m_commands.push_back(std::move(command));
     }
     return script;
+}
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        error = "cannot read the script \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = "--script: \"" + path + "\" is a directory, not a script file";
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            error = "cannot read the script \"" + path + "\": " + std::strerror(errno);
+            return false;
+        }
+        if (count == 0) return true;
+        const std::size_t size = static_cast<std::size_t>(count);
+        if (std::memchr(buffer, '\0', size)) {
+            error = "--script: \"" + path + "\" is not a text file (it has a NUL byte)";
+            return false;
+        }
+        if (text.size() + size > kMaxScriptBytes) {
+            error = "--script: \"" + path + "\" is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                    " MiB, more than a script can be";
+            return false;
+        }
+        text.append(buffer, size);
+    }
 }
 
 bool isOutputName(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "fw/inspect/NodePath.h"
 #include "fw/math/Vec2.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ struct ScriptCommand {
 
 // A name for an output file in OUT: letters, digits, "-", "_" and "." (not "." or "..").
 [[nodiscard]] bool isOutputName(const std::string& name);
+
+// The longest time a command may take, in seconds (about 11.6 days of game time; its frames fit an int).
+constexpr double kMaxScriptSeconds = 1e6;
+// The largest script file read; a replayed random player of a day's game time is well below it.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+// Reads a script file whole into `text`; false, with `error` set, when it cannot be read to its end, is a
+// directory, is larger than kMaxScriptBytes or is not text (it has a NUL byte).
+[[nodiscard]] bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // A runner script, one command a line; "#" at the start of a word starts a comment (inside a word it is a
 // path's tag).

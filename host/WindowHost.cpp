@@ -285,5 +285,9 @@ int WindowHost::run() {
     GameNatives::shutdown();
     fw::AudioEngine::getInstance().setBackend(nullptr);
     m_bridge.setListener(nullptr);
+    if (m_options.shotAfter && m_clock.getFrame() < static_cast<uint64_t>(*m_options.shotAfter))
+        std::cerr << "glimmerova: no " << m_options.outDirectory
+                  << "/window.png: the window closed after frame " << m_clock.getFrame()
+                  << ", before --shot-after " << *m_options.shotAfter << std::endl;
     return 0;
 }

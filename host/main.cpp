@@ -2,6 +2,7 @@
 #include "DemoScript.h"
 #include "HostBridge.h"
 #include "HostClock.h"
+#include "HostLog.h"
 #include "HostOptions.h"
 #include "LayoutPreview.h"
 #include "MonkeyPlayer.h"
@@ -9,15 +10,17 @@
 #include "ScriptRunner.h"
 #include "StopSignal.h"
 #include "WindowHost.h"
-#include "fw/audio/AudioEngine.h"
 #include "bridge/GameNatives.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/director/Director.h"
+#include "fw/inspect/NodePath.h"
+#include "fw/scene/Scene.h"
 #include "services/AppManager.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,24 +102,27 @@ bool isContentAccepted(const HostOptions& options) {
 
 constexpr double kMonkeySeconds = 60.0;
 
+// Whether the game shows the consent pop-up: a first start on this data directory.
+bool isConsentShowing() {
+    fw::Director* director = fw::Director::getInstanceIfExists();
+    fw::Scene* scene = director ? director->getRunningScene() : nullptr;
+    std::string ignored;
+    const std::optional<fw::inspect::NodePath> consent = fw::inspect::NodePath::parse(":YinSiView", ignored);
+    return scene && consent && consent->find(scene);
+}
+
 int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
-    std::string scriptText = getDemoScript();
-    if (options.monkeySeed) scriptText.clear();
+    // A given script is read and checked before the game starts; the demo waits to see which start it meets.
+    std::optional<Script> script;
     if (!options.scriptFile.empty()) {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(options.scriptFile, ignored))
-            return usageError("--script: \"" + options.scriptFile + "\" is a directory, not a script file");
-        std::ifstream in(options.scriptFile);
-        if (!in) return usageError("cannot read the script \"" + options.scriptFile + "\"");
-        std::ostringstream text;
-        text << in.rdbuf();
-        scriptText = text.str();
-    }
-    std::string error;
-    const std::optional<Script> script = Script::parse(scriptText, error);
-    if (!script) {
-        std::cerr << error << std::endl;
-        return kExitScript;
+        std::string text;
+        std::string error;
+        if (!readScriptFile(options.scriptFile, text, error)) return usageError(error);
+        script = Script::parse(text, error);
+        if (!script) {
+            std::cerr << error << std::endl;
+            return kExitScript;
+        }
     }
 
     const std::string photos = options.outDirectory + "/photos";
@@ -172,7 +178,12 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
                 if (result == 0) result = kExitFailure;
             }
         } else {
-            result = runner.run(*script);
+            if (!script) {
+                std::string error;
+                script = Script::parse(
+                    getDemoScript(isConsentShowing() ? DemoStart::First : DemoStart::Later), error);
+            }
+            result = script ? runner.run(*script) : kExitScript;
         }
         if (frameTimes.is_open()) {
             frameTimes.close();
@@ -189,9 +200,7 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
     return result;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runHost(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "preview")
         return runLayoutPreview(argc - 2, argv + 2, GLIMMEROVA_DEFAULT_CONTENT_DIR);
     std::string error;
@@ -204,6 +213,8 @@ int main(int argc, char** argv) {
     }
     const bool headless = options.mode == HostMode::Headless;
     installStopSignals();
+    HostClock clock;
+    HostLog logLines(clock, options.logLevel);
 
     if (options.contentDirectory.empty()) {
         options.contentDirectory = GLIMMEROVA_DEFAULT_CONTENT_DIR;
@@ -241,11 +252,15 @@ int main(int argc, char** argv) {
         std::srand(*options.monkeySeed);
     if (!options.catalogueUrl.empty()) AppManager::setCatalogueUrl(options.catalogueUrl);
 
-    HostClock clock;
     HostBridge bridge(clock);
-    if (!options.outDirectory.empty() && !bridge.openLog(options.outDirectory + "/host.jsonl")) {
-        std::cerr << "glimmerova: cannot write " << options.outDirectory << "/host.jsonl" << std::endl;
-        return kExitFailure;
+    if (!options.outDirectory.empty()) {
+        const std::string calls = options.outDirectory + "/host.jsonl";
+        const std::string lines = options.outDirectory + "/log.jsonl";
+        const bool opened = bridge.openLog(calls);
+        if (!opened || !logLines.openFile(lines)) {
+            std::cerr << "glimmerova: cannot write " << (opened ? lines : calls) << std::endl;
+            return kExitFailure;
+        }
     }
     bridge.setMissing(options.missingMethods);
     for (const auto& [method, text] : options.answers)
@@ -265,4 +280,16 @@ int main(int argc, char** argv) {
         endByStopSignal();
     }
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Caught here so that the temporary data directory goes, as at any other end.
+    try {
+        return runHost(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "glimmerova: stopped by an internal error: " << error.what() << std::endl;
+        return kExitFailure;
+    }
 }

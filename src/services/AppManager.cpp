@@ -14,6 +14,8 @@
 namespace {
 
 const char* const kLogTag = "catalogue";
+// The catalogue's lines are for whoever looks into the cross-promotion; a player need not see them.
+constexpr fw::LogLevel kLogLevel = fw::LogLevel::Debug;
 
 struct ListInfo {
     const char* path;
@@ -101,7 +103,7 @@ void AppManager::addAppHttp(APP_LIST list) {
     if (state.loaded || state.inFlight || now() < state.retryAt) return;
     if (!fw::Director::getInstanceIfExists()) return;
     if (!hasConsent()) {
-        if (!m_consentLogged) fw::log(kLogTag, "no catalogue request before the privacy consent");
+        if (!m_consentLogged) fw::log(kLogLevel, kLogTag, "no catalogue request before the privacy consent");
         m_consentLogged = true;
         return;
     }
@@ -126,7 +128,7 @@ void AppManager::onResponseCallback(const fw::HttpResponse& response) {
     ListState& state = m_lists[list];
     state.inFlight = false;
     if (!response.succeeded) {
-        fw::log(kLogTag, "http fail: %s", response.errorText.c_str());
+        fw::log(kLogLevel, kLogTag, "http fail: %s", response.errorText.c_str());
         onListFailed(list);
         return;
     }
@@ -134,17 +136,19 @@ void AppManager::onResponseCallback(const fw::HttpResponse& response) {
 
     AppListReader::Result read = AppListReader::read(response.body.data(), response.body.size());
     if (!read.problem.empty())
-        fw::log(kLogTag, "%s from %s: %s", kListInfo[list].logName, response.url.c_str(), read.problem.c_str());
+        fw::log(kLogLevel, kLogTag, "%s from %s: %s", kListInfo[list].logName, response.url.c_str(),
+                read.problem.c_str());
     if (read.apps.empty()) {
         if (read.problem.empty() && !state.emptyLogged)
-            fw::log(kLogTag, "%s is empty; asked for again later", kListInfo[list].logName);
+            fw::log(kLogLevel, kLogTag, "%s is empty; asked for again later", kListInfo[list].logName);
         state.emptyLogged = state.emptyLogged || read.problem.empty();
         onListFailed(list);
         return;
     }
     for (const APP_TYPE& app : read.apps)
-        fw::log(kLogTag, "http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s", kListInfo[list].logName,
-                app.name.c_str(), app.image.c_str(), app.image1.c_str(), app.image2.c_str());
+        fw::log(kLogLevel, kLogTag, "http %s name:%s\niamge:%s\nimage1:%s\nimage2:%s",
+                kListInfo[list].logName, app.name.c_str(), app.image.c_str(), app.image1.c_str(),
+                app.image2.c_str());
     state.apps = std::move(read.apps);
     state.loaded = true;
     state.failures = 0;
@@ -178,24 +182,24 @@ void AppManager::onResponseCallbackApp(const fw::HttpResponse& response) {
     if (auto pending = m_picturesUnderWay.find(response.tag); pending != m_picturesUnderWay.end())
         if (--pending->second <= 0) m_picturesUnderWay.erase(pending);
     if (!response.succeeded) {
-        fw::log(kLogTag, "http fail: %s", response.errorText.c_str());
+        fw::log(kLogLevel, kLogTag, "http fail: %s", response.errorText.c_str());
         return;
     }
     const std::optional<AppListReader::PictureSize> size =
         AppListReader::readPictureSize(response.body.data(), response.body.size());
     if (!size) {
-        fw::log(kLogTag, "picture %s is neither PNG nor JPEG; left out", response.url.c_str());
+        fw::log(kLogLevel, kLogTag, "picture %s is neither PNG nor JPEG; left out", response.url.c_str());
         return;
     }
     if (size->width > kMaxPictureSide || size->height > kMaxPictureSide) {
-        fw::log(kLogTag, "picture %s is %dx%d, larger than %d a side; left out", response.url.c_str(),
-                size->width, size->height, kMaxPictureSide);
+        fw::log(kLogLevel, kLogTag, "picture %s is %dx%d, larger than %d a side; left out",
+                response.url.c_str(), size->width, size->height, kMaxPictureSide);
         return;
     }
     fw::RefPtr<fw::Image> image(fw::Image::create());
     if (!image || !image->initWithImageData(response.body.data(), response.body.size()) ||
         image->getWidth() > kMaxPictureSide || image->getHeight() > kMaxPictureSide) {
-        fw::log(kLogTag, "picture %s cannot be decoded; left out", response.url.c_str());
+        fw::log(kLogLevel, kLogTag, "picture %s cannot be decoded; left out", response.url.c_str());
         return;
     }
     for (int list = 0; list < kListCount; ++list)

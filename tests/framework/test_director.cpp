@@ -149,3 +149,36 @@ TEST(Log, LinesGoToTheInstalledSinkWithTheirTag) {
     EXPECT_EQ(lines[0], "http: fail: timeout (28)");
     EXPECT_EQ(lines[1].size(), 5006u);
 }
+
+TEST(Log, LevelsReachALevelSinkAndATextSinkTakesEveryLevel) {
+    std::vector<std::string> levelled;
+    LogSink previous = setLogSink([&](LogLevel level, const std::string& tag, const std::string& line) {
+        levelled.push_back(std::string(getLogLevelName(level)) + " " + tag + ": " + line);
+    });
+    log("main", "plain %d", 1);
+    log(LogLevel::Debug, "catalogue", "http fail: %s", "refused");
+    log(LogLevel::Warn, "store", "retry %d", 2);
+    log(LogLevel::Error, "store", "gone");
+    std::vector<std::string> texts;
+    LogSink levelSink = setLogSink([&](const std::string& tag, const std::string& line) {
+        texts.push_back(tag + ": " + line);
+    });
+    log(LogLevel::Debug, "catalogue", "quiet");
+    log("main", "loud");
+    // The sink handed back is the level sink, whole: put back, it sees levels again.
+    setLogSink(std::move(levelSink));
+    log(LogLevel::Warn, "store", "again");
+    setLogSink(std::move(previous));
+
+    EXPECT_EQ(levelled, (std::vector<std::string>{"info main: plain 1", "debug catalogue: http fail: refused",
+                                                  "warn store: retry 2", "error store: gone",
+                                                  "warn store: again"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"catalogue: quiet", "main: loud"}));
+}
+
+TEST(Log, LevelNamesReadBack) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error})
+        EXPECT_EQ(parseLogLevel(getLogLevelName(level)), level);
+    for (const char* name : {"", "Info", "warning", "verbose", "debug "})
+        EXPECT_FALSE(parseLogLevel(name).has_value()) << '"' << name << '"';
+}

@@ -1,11 +1,14 @@
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/scheduler/Scheduler.h"
 #include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -149,4 +152,29 @@ TEST(Scheduler, StoppedFrameLoopRunsNothing) {
     h.director().startAnimation();
     h.stepFrames(1);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(FrameRate, WholeFramesRoundAndHoldAtTheEndsOfInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    const struct {
+        double seconds;
+        int frames;
+    } cases[] = {
+        {0.0, 0},
+        {1.0, 60},
+        {0.5 / 60, 1},
+        {0.49 / 60, 0},
+        {1e6, 60'000'000},
+        // 35 791 394 s is the last whole second whose frames fit an int.
+        {35'791'394.0, 2'147'483'640},
+        {40'000'000.0, kMost},
+        {1e300, kMost},
+        {std::numeric_limits<double>::infinity(), kMost},
+        {-1.0, -60},
+        {-1e300, kLeast},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeFramesIn(c.seconds), c.frames) << c.seconds << " s";
 }

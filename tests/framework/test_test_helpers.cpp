@@ -54,8 +54,10 @@ TEST(LogCapture, CollectsLinesFromEveryThreadAndRestoresThePreviousSink) {
         EXPECT_EQ(taken.size(), 401u);
         EXPECT_EQ(log.count(), 0u);
         fw::log("second", "two");
-        fw::log("third", "%s", "");
+        fw::log(fw::LogLevel::Debug, "third", "%s", "");
         EXPECT_EQ(log.all(), "[second] two\n[third] \n");
+        EXPECT_EQ(log.entries()[0].level, fw::LogLevel::Info);
+        EXPECT_EQ(log.entries()[1].level, fw::LogLevel::Debug);
         log.clear();
         EXPECT_EQ(log.all(), "");
     }

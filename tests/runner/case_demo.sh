@@ -1,7 +1,8 @@
 source "$(dirname "$0")/lib.sh"
 # Without a script the host plays its demo: a first start through consent, the logo, home, the girl
-# selection and the map into the trophy room.
-run_host 0 demo --headless --out "$WORK/out"
+# selection and the map into the trophy room; again on the same data, a later start without the consent.
+run_host 0 demo --headless --data "$WORK/data" --out "$WORK/out"
+run_host 0 again --headless --data "$WORK/data" --out "$WORK/again"
 # Each shot with the colours that tell its scene apart (runner_check png: X,Y or X,Y,W,H from the top left).
 black=0,0,768,45=#000000~2
 loading="300,470=#ffd23f 0,0,768,40=#fed9ec 0,980,768,40=#d9ccfe"
@@ -30,7 +31,14 @@ shots=(
 for entry in "${shots[@]}"; do
     # shellcheck disable=SC2086
     check png "$WORK/out/${entry%%|*}.png" 768x1024 ${entry#*|}
+    case $entry in 0[12]-*) continue ;; esac
+    # The effect layer's stars fall elsewhere on a later start: the prince's jacket is looked at to the right.
+    spots=${entry#*|}
+    # shellcheck disable=SC2086
+    check png "$WORK/again/${entry%%|*}.png" 768x1024 ${spots//490,560,20,20/615,560,10,10}
 done
+[ ! -e "$WORK/again/01-consent.png" ] || fail "a later start shot the consent pop-up"
+check dump "$WORK/again/03-logo.json" lacks YinSiView
 check dump "$WORK/out/01-consent.json" has YinSiView
 check dump "$WORK/out/03-logo.json" has LogoView
 check log "$WORK/out/host.jsonl" has method='"showSplash"'
@@ -39,3 +47,7 @@ check dump "$WORK/out/07-back.json" has TuiChuView
 check dump "$WORK/out/08-girls.json" has SelectGirlView
 check dump "$WORK/out/09-map.json" has MapView
 check dump "$WORK/out/10-trophies.json" has TrophyView
+for name in 03-logo:LogoView 05-home:HomeView 07-back:TuiChuView 08-girls:SelectGirlView 09-map:MapView \
+    10-trophies:TrophyView; do
+    check dump "$WORK/again/${name%%:*}.json" has "${name#*:}"
+done

@@ -26,6 +26,22 @@ check log "$WORK/missing/host.jsonl" lacks method='"setBannerY"' found=true
 run_host 0 answer --headless --host-answer getBannerHeight=abc --out "$WORK/answer" --script "$WORK/start.script"
 check dump "$WORK/answer/start.json" node banner_bg scale '[76.8, 1.5]'
 
+# Log levels: the catalogue client's lines are debug lines (here every request fails), kept off stderr unless
+# --log-level asks for them; OUT/log.jsonl has every line with its level, whatever stderr shows.
+printf 'wait 1\ntap @:YinSiView/di/agree\nwait 3.5\n' >"$WORK/home.script"
+for level in default debug warn; do
+    options=()
+    [ "$level" = default ] || options=(--log-level "$level")
+    run_host 0 "log-$level" --headless --out "$WORK/log-$level" --script "$WORK/home.script" "${options[@]}"
+    grep -q '"level":"debug","tag":"catalogue","text":"http fail: ' "$WORK/log-$level/log.jsonl" ||
+        fail "$level: no catalogue debug line in log.jsonl"
+    check log "$WORK/log-$level/log.jsonl" has level='"info"' tag='"main"'
+done
+grep -q '^\[catalogue\]' "$WORK/log-default.err" && fail "debug lines reached stderr by default"
+grep -q '^\[main\] init: window 768x1024' "$WORK/log-default.err" || fail "info lines are missing from stderr"
+grep -q '^\[catalogue\] http fail: ' "$WORK/log-debug.err" || fail "--log-level debug shows no debug line"
+grep -q '^\[' "$WORK/log-warn.err" && fail "--log-level warn shows lower lines: $(head -1 "$WORK/log-warn.err")"
+
 # SIGINT and SIGTERM stop a run between frames: it ends the game, removes its temporary data directory and
 # then dies by that signal. Job control keeps SIGINT from being ignored in a background job.
 printf 'wait 86400\n' >"$WORK/long.script"

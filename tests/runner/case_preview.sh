@@ -10,6 +10,12 @@ check png "$WORK/design.png" 768x1024 "384,404,10,10=#ffdcc4" "10,10,5,5=#000000
 run_host 2 alignment preview mask.csb:middle --out "$WORK/never.png"
 check text "$WORK/alignment.err" contains 'unknown alignment "middle"'
 run_host 2 no-out preview mask.csb
+# An option the preview does not know is named as unknown, wherever it stands.
+for at in last first; do
+    if [ "$at" = last ]; then args=(mask.csb --out "$WORK/never.png" --bogus); else args=(--bogus 1 mask.csb); fi
+    run_host 2 "bogus-$at" preview "${args[@]}"
+    check text "$WORK/bogus-$at.err" contains 'glimmerova preview: unknown option "--bogus"'
+done
 run_host 1 missing preview nothing.csb --out "$WORK/never.png"
 check text "$WORK/missing.err" contains "cannot load the layout nothing.csb"
 [ ! -e "$WORK/never.png" ] || fail "a failed preview wrote a picture"

@@ -1,5 +1,6 @@
 source "$(dirname "$0")/lib.sh"
-# Each case: a script whose line N is wrong; the run ends with exit 3 and "script line N:".
+# Each case: a script whose line N is wrong; the run ends with exit 3 and "script line N:", then MESSAGE when
+# given (LINE|SCRIPT|MESSAGE).
 cases=(
     "2|wait 1\nfly away"
     "3|# comment\n\ntap 10"
@@ -14,14 +15,21 @@ cases=(
     "1|wait 1 until 10 20"
     "1|wait 1 while"
     "1|wait 1 soon @di"
+    # Durations whose frames would not fit an int ran no frame at all; the longest a command takes is 10^6 s.
+    "1|wait 1e300|a duration of \"1e300\" seconds is longer than 1000000, the most a command may take"
+    "1|wait 40000000|a duration of \"40000000\" seconds is longer"
+    "1|drag 1 2 3 4 1e300|a duration of \"1e300\" seconds is longer"
+    "2|wait 1000000\nwait 1000000.5 until @di|a duration of \"1000000.5\" seconds is longer"
+    # A line of megabytes is quoted short.
+    "1|$(head -c 300000 /dev/zero | tr '\0' x)|unknown command \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\" (300000 bytes)"
 )
 index=0
 for entry in "${cases[@]}"; do
     index=$((index + 1))
-    line=${entry%%|*}
-    printf "${entry#*|}\n" >"$WORK/case$index.script"
+    IFS='|' read -r line text message <<<"$entry"
+    printf "$text\n" >"$WORK/case$index.script"
     run_host 3 "case$index" --headless --out "$WORK/out$index" --script "$WORK/case$index.script"
-    check text "$WORK/case$index.err" contains "script line $line: "
+    check text "$WORK/case$index.err" contains "script line $line: $message"
 done
 
 # A path that matches nothing ends the run at its line: what came before is written, nothing after.

@@ -19,6 +19,15 @@ cases=(
     "banner-tall|--banner-height 2000 does not fit: the game's banner strip (2000 + 15 points + the safe top 0) must be lower than the window (1024 points)|--banner-height 2000"
     "banner-edge|--banner-height 1009 does not fit|--banner-height 1009"
     "banner-notch|the safe top 100) must be lower than the window (640 points)|--size 360x640 --safe-top 100 --banner-height 530"
+    "answer-tall|--host-answer getBannerHeight=99999 does not fit: the game's banner strip (99999 + 15 points|--host-answer getBannerHeight=99999"
+    "answer-notch|--host-answer getBannerHeight=530px does not fit|--size 360x640 --safe-top 100 --host-answer getBannerHeight=530px"
+    "script-unreadable|cannot read the script \"/proc/self/mem\": Input/output error|--script /proc/self/mem"
+    "script-zero|--script: \"/dev/zero\" is not a text file (it has a NUL byte)|--script /dev/zero"
+    "shot-after|--shot-after 50 comes after the last frame (--frames 10)|--frames 10 --shot-after 50"
+    "catalogue-host|--catalogue: \"http://\" has no host|--catalogue http://"
+    "catalogue-port-only|--catalogue: \"http://:8080/x\" has no host|--catalogue http://:8080/x"
+    "catalogue-port|--catalogue: \"http://127.0.0.1:0\" has a port that is not 1 to 65535|--catalogue http://127.0.0.1:0"
+    "log-level|--log-level takes debug, info, warn or error, not \"loud\"|--log-level loud"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name message args <<<"$entry"
@@ -27,7 +36,13 @@ for entry in "${cases[@]}"; do
     check text "$WORK/$name.err" contains "$message"
     check text "$WORK/$name.err" contains "usage: glimmerova"
 done
-# The largest banner that leaves a line of the window still runs.
+# The largest banner that leaves a line of the window still runs, given either way.
 run_host 0 banner-fits --headless --banner-height 1008 --out "$WORK/out-fits" --script /dev/null
+run_host 0 answer-fits --headless --host-answer getBannerHeight=1008 --out "$WORK/out-fits" --script /dev/null
+# A script that never ends is refused once it passes 64 MiB, and its temporary data directory goes with it.
+mkdir -p "$WORK/tmp"
+TMPDIR=$WORK/tmp run_host 2 script-endless --headless --out "$WORK/out-endless" --script <(yes 'wait 0')
+check text "$WORK/script-endless.err" contains "is larger than 64 MiB, more than a script can be"
+[ -z "$(ls -A "$WORK/tmp")" ] || fail "$(ls "$WORK/tmp") left in the temporary directory"
 run_host 0 help --help
 check text "$WORK/help.out" contains "--headless"

@@ -22,17 +22,19 @@ std::vector<std::string> formatAll(const std::vector<LogCapture::Entry>& entries
 } // namespace
 
 LogCapture::LogCapture(Echo echo) : m_echo(echo) {
-    m_previous = setLogSink([this](const std::string& tag, const std::string& text) { append(tag, text); });
+    m_previous = setLogSink([this](LogLevel level, const std::string& tag, const std::string& text) {
+        append(level, tag, text);
+    });
 }
 
 LogCapture::~LogCapture() {
     setLogSink(std::move(m_previous));
 }
 
-void LogCapture::append(const std::string& tag, const std::string& text) {
+void LogCapture::append(LogLevel level, const std::string& tag, const std::string& text) {
     if (m_echo == Echo::ToStderr) std::fprintf(stderr, "[%s] %s\n", tag.c_str(), text.c_str());
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries.push_back({tag, text});
+    m_entries.push_back({tag, text, level});
 }
 
 std::vector<std::string> LogCapture::lines() const {

@@ -16,6 +16,7 @@ public:
     struct Entry {
         std::string tag;
         std::string text;
+        LogLevel level = LogLevel::Info;
     };
 
     // Whether captured lines are also written to stderr, as "[tag] text".
@@ -41,7 +42,7 @@ public:
     std::vector<std::string> take();
 
 private:
-    void append(const std::string& tag, const std::string& text);
+    void append(LogLevel level, const std::string& tag, const std::string& text);
 
     Echo m_echo;
     LogSink m_previous;
