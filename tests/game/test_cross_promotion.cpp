@@ -24,6 +24,8 @@
 #include <string>
 #include <thread>
 
+#include <pthread.h>
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -451,6 +453,90 @@ TEST(AppListReader, PictureSizesFromTheHeaderAlone) {
     EXPECT_FALSE(AppListReader::readPictureSize(jpeg.data(), 12)) << "cut before the frame header";
     const std::vector<uint8_t> zeroLength = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00, 0xff, 0xc0};
     EXPECT_FALSE(AppListReader::readPictureSize(zeroLength.data(), zeroLength.size()));
+}
+
+namespace {
+
+AppListReader::Result readText(const std::string& body) {
+    return AppListReader::read(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+}
+
+// Runs `work` on a thread with a 256 KiB stack, a quarter of a phone's, so that recursion on outside bytes
+// overflows it.
+void onSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+}
+
+std::string nestedArrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string nestedObjects(std::size_t depth) {
+    std::string body;
+    for (std::size_t i = 0; i < depth; ++i) body += R"({"a":)";
+    return body + "0" + std::string(depth, '}');
+}
+
+} // namespace
+
+TEST(AppListReader, DeepNestingIsRefusedWithoutRecursion) {
+    const std::string entryWith = R"({"data": {"apps": [{"app_name": "Deep", "extra": )";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"110,000 brackets", std::string(110'000, '['), 0},
+        {"deep objects in an entry", entryWith + nestedObjects(50'000) + "}]}}", 0},
+        // The list takes 4 levels, the member 28 more: exactly the cap.
+        {"at the cap", entryWith + nestedArrays(AppListReader::kMaxDepth - 4) + "}]}}", 1},
+        {"one past the cap", entryWith + nestedArrays(AppListReader::kMaxDepth - 3) + "}]}}", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppListReader::Result result;
+        onSmallStack([&] { result = readText(c.body); });
+        ASSERT_EQ(result.apps.size(), c.entries);
+        if (c.entries == 0)
+            EXPECT_EQ(result.problem.rfind("not read: nested deeper than 32 at byte ", 0), 0u) << result.problem;
+        else
+            EXPECT_EQ(result.apps[0].name, "Deep");
+    }
+}
+
+TEST(AppListReader, TextsThatAreNotUtf8ReadAsMissing) {
+    const std::pair<std::string, std::string> names[] = {
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+        {"\\u00e9t\\u00e9", "\xc3\xa9t\xc3\xa9"},
+        {"\xff", ""},
+        {"ok\xfe", ""},
+        {"\xc0\xaf", ""},          // an overlong "/"
+        {"\xed\xa0\x80", ""},      // a surrogate written out
+        {"\\udc00", ""},           // a lone low surrogate escaped
+        {"\xe4\xb8", ""},          // cut inside a character
+        {"\xf4\x90\x80\x80", ""}, // past U+10FFFF
+    };
+    std::string apps;
+    for (const auto& name : names)
+        apps += std::string(apps.empty() ? "" : ",") + R"({"app_name": ")" + name.first + R"("})";
+    apps += ",{\"app_link\": \"https://store.example/\xff\", \"app_image\": \"https://cdn.example/\xe4.png\"}";
+    const AppListReader::Result result = readText(R"({"data": {"apps": [)" + apps + "]}}");
+    ASSERT_EQ(result.apps.size(), std::size(names) + 1);
+    for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(result.apps[i].name, names[i].second) << i;
+    EXPECT_EQ(result.apps.back().link, "");
+    EXPECT_EQ(result.apps.back().image, "");
+    EXPECT_EQ(result.problem, "9 texts that are not UTF-8 left out");
 }
 
 // ---- the pop-ups on the booted game, with the catalogue of a catalogue-server
