@@ -2,14 +2,18 @@
 
 #include "GameConfig.h"
 #include "frame/ZelkData.h"
+#include "frame/ZelkScreenManager.h"
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
 #include "fw/network/HttpResponse.h"
 #include "fw/storage/SettingsStore.h"
 #include "services/AppListReader.h"
+#include "services/AppPicture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -163,8 +167,25 @@ void AppManager::addPngHttp() {
     }
 }
 
+int AppManager::getShownSide() {
+    if (!fw::Director::getInstanceIfExists()) return static_cast<int>(kLargestSlotSide);
+    const float side = kLargestSlotSide * ZelkScreenManager::getInstance()->getScreenSmallScale680_1024();
+    return std::clamp(static_cast<int>(std::ceil(side)), 1, kMaxPictureSide);
+}
+
 void AppManager::requestPictures(APP_LIST list) {
-    for (const APP_TYPE& app : m_lists[list].apps) {
+    ListState& state = m_lists[list];
+    std::set<std::string> tags;
+    for (const APP_TYPE& app : state.apps) {
+        const std::string& url = list == LIST_CHAPIN ? app.image1 : app.image;
+        if (!url.empty()) tags.insert(kListInfo[list].pictureTagPrefix + app.name);
+    }
+    if (tags.empty()) return;
+    // Entries of one tag share one picture, so each tag may take an equal part of the list's share.
+    const std::size_t bytesPerPicture = kPictureBudgetBytes / kListCount / tags.size();
+    const int budgetSide = static_cast<int>(std::sqrt(static_cast<double>(bytesPerPicture / 4)));
+    state.pictureSide = std::max(1, std::min(getShownSide(), budgetSide));
+    for (const APP_TYPE& app : state.apps) {
         const std::string& url = list == LIST_CHAPIN ? app.image1 : app.image;
         if (url.empty()) continue;
         const std::string tag = kListInfo[list].pictureTagPrefix + app.name;
@@ -198,10 +219,24 @@ void AppManager::onResponseCallbackApp(const fw::HttpResponse& response) {
         fw::log(kLogTag, "picture %s cannot be decoded; left out", response.url.c_str());
         return;
     }
-    for (int list = 0; list < kListCount; ++list)
-        for (APP_TYPE& app : m_lists[list].apps)
-            if (kListInfo[list].pictureTagPrefix + app.name == response.tag)
-                (list == LIST_CHAPIN ? app.activity : app.icon) = image;
+    for (int list = 0; list < kListCount; ++list) {
+        fw::RefPtr<fw::Image> fitted;
+        for (APP_TYPE& app : m_lists[list].apps) {
+            if (kListInfo[list].pictureTagPrefix + app.name != response.tag) continue;
+            if (!fitted) fitted = AppPicture::fitWithin(*image, m_lists[list].pictureSide);
+            (list == LIST_CHAPIN ? app.activity : app.icon) = fitted;
+        }
+    }
+}
+
+std::size_t AppManager::getDecodedBytes() const {
+    std::unordered_set<const fw::Image*> counted;
+    std::size_t bytes = 0;
+    for (const ListState& state : m_lists)
+        for (const APP_TYPE& app : state.apps)
+            for (const fw::Image* picture : {app.icon.get(), app.activity.get()})
+                if (picture && counted.insert(picture).second) bytes += picture->getDataLen();
+    return bytes;
 }
 
 bool AppManager::getIsIconUnderWay(const APP_TYPE& app) const {

@@ -10,6 +10,7 @@
 #include "fw/storage/SettingsStore.h"
 #include "services/AppListReader.h"
 #include "services/AppManager.h"
+#include "services/AppPicture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -290,6 +291,56 @@ TEST(CatalogueClient, PicturesThatAreNotPicturesOrTooLargeStayNull) {
     EXPECT_TRUE(game.hasLogLine("catalogue", "larger than"));
 }
 
+// The most a server can send: every list at its 100 entries, each with a picture of its own at 1024 a side,
+// the largest the client takes. However many entries there are, the catalogue holds at most its budget, and
+// no picture is kept larger than the largest slot shows it.
+TEST(CatalogueClient, PicturesHoldNoMoreThanTheBudgetAtTheWorstCaseAServerCanSend) {
+    const std::vector<uint8_t> picture = pngOf(AppManager::kMaxPictureSide, AppManager::kMaxPictureSide, 255);
+    struct Case {
+        const char* name;
+        std::size_t entries;
+        // Few enough pictures for the budget to leave them at the size of the largest slot.
+        bool atShownSide;
+    };
+    const Case cases[] = {{"the worst case", AppListReader::kMaxEntries, false}, {"two a list", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RogueServer server([&](const httplib::Request& request, httplib::Response& response) {
+            if (request.path.rfind("/pictures/", 0) == 0) {
+                response.set_content(reinterpret_cast<const char*>(picture.data()), picture.size(), "image/png");
+                return;
+            }
+            const std::string list = request.has_param("type") ? request.get_param_value("type") : "activity";
+            std::vector<std::string> entries;
+            for (std::size_t i = 0; i < c.entries; ++i) {
+                const std::string name = list + "-" + std::to_string(i);
+                entries.push_back(entry(name, "http://" + request.get_header_value("Host") + "/pictures/" + name));
+            }
+            response.set_content(listOf(entries), "application/json");
+        });
+        GameHarness game(against(server.url()));
+        AppManager* apps = reachHome(game);
+        ASSERT_TRUE(allListsIn(apps));
+        ASSERT_TRUE(stepUntil(game, [apps] { return allPicturesIn(apps); }));
+        EXPECT_LE(apps->getDecodedBytes(), AppManager::kPictureBudgetBytes);
+        const int shown = AppManager::getShownSide();
+        ASSERT_LT(shown, AppManager::kMaxPictureSide) << "the pictures must be larger than the slots";
+        for (auto list : {AppManager::LIST_TUICHU, AppManager::LIST_XIN, AppManager::LIST_HUOBAO,
+                          AppManager::LIST_CHAPIN}) {
+            ASSERT_EQ(apps->getList(list).size(), c.entries);
+            for (const APP_TYPE& app : apps->getList(list)) {
+                const fw::Image& held = list == AppManager::LIST_CHAPIN ? *app.activity : *app.icon;
+                ASSERT_LE(held.getWidth(), shown);
+                ASSERT_EQ(held.getWidth(), held.getHeight());
+                if (c.atShownSide) {
+                    ASSERT_EQ(held.getWidth(), shown);
+                }
+                ASSERT_EQ(held.getData()[0], 255) << "still the picture that was sent";
+            }
+        }
+    }
+}
+
 TEST(CatalogueClient, NothingGoesToTheNetworkBeforeTheConsent) {
     RogueServer server([](const httplib::Request&, httplib::Response& response) {
         response.set_content(listOf({entry("A", "pictures/a.png")}), "application/json");
@@ -537,6 +588,46 @@ TEST(AppListReader, TextsThatAreNotUtf8ReadAsMissing) {
     EXPECT_EQ(result.apps.back().link, "");
     EXPECT_EQ(result.apps.back().image, "");
     EXPECT_EQ(result.problem, "9 texts that are not UTF-8 left out");
+}
+
+TEST(AppPicture, FitsWithinTheSideKeepingProportionsAndEdges) {
+    struct Case {
+        int width, height, side, fittedWidth, fittedHeight;
+    };
+    const Case cases[] = {
+        {1024, 1024, 180, 180, 180}, {1024, 256, 180, 180, 45}, {1, 1000, 10, 1, 10}, {8, 8, 180, 8, 8},
+    };
+    for (const Case& c : cases) {
+        fw::RefPtr<fw::Image> picture(fw::Image::create());
+        ASSERT_TRUE(picture->initWithSize(c.width, c.height));
+        const fw::RefPtr<fw::Image> fitted = AppPicture::fitWithin(*picture, c.side);
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->getWidth(), c.fittedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(fitted->getHeight(), c.fittedHeight) << c.width << "x" << c.height;
+        if (c.width <= c.side && c.height <= c.side) {
+            EXPECT_EQ(fitted.get(), picture.get()) << "no copy";
+        }
+    }
+
+    // Opaque red on the left half, transparent on the right: the middle pixel of three covers both halves
+    // and stays red, half covered, rather than a dark red.
+    std::vector<uint8_t> rgba(200 * 100 * 4, 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            rgba[(y * 200 + x) * 4] = 255;
+            rgba[(y * 200 + x) * 4 + 3] = 255;
+        }
+    fw::RefPtr<fw::Image> halves(fw::Image::create());
+    ASSERT_TRUE(halves->initWithRawData(rgba.data(), 200, 100));
+    const fw::RefPtr<fw::Image> fitted = AppPicture::fitWithin(*halves, 3);
+    ASSERT_TRUE(fitted);
+    ASSERT_EQ(fitted->getWidth(), 3);
+    ASSERT_EQ(fitted->getHeight(), 1);
+    const uint8_t* pixels = fitted->getData();
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(pixels[4], 255);
+    EXPECT_NEAR(pixels[7], 255 * 34 / 67, 1);
+    EXPECT_EQ(pixels[11], 0);
 }
 
 // ---- the pop-ups on the booted game, with the catalogue of a catalogue-server
