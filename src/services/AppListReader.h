@@ -15,6 +15,8 @@ public:
     static constexpr std::size_t kMaxEntries = 100;
     static constexpr std::size_t kMaxLinkLength = 2048;
     static constexpr std::size_t kMaxTextLength = 2048;
+    // The lists need 4 levels of arrays and objects; the rest is room for members the game does not read.
+    static constexpr std::size_t kMaxDepth = 32;
 
     struct Result {
         std::vector<APP_TYPE> apps;
@@ -22,10 +24,11 @@ public:
         std::string problem;
     };
 
-    // The entries of {"data": {"apps": [{...}, ...]}}, in order, pictures null. A body that is not JSON or
-    // not of this shape gives none; an element that is not an object is skipped; a member of the wrong type
-    // reads as empty (0 for "app_id"); links and picture URLs that may not be used read as empty; entries
-    // past kMaxEntries are dropped.
+    // The entries of {"data": {"apps": [{...}, ...]}}, in order, pictures null. A body that is not JSON, is
+    // nested deeper than kMaxDepth or is not of this shape gives none; an element that is not an object is
+    // skipped; a member of the wrong type or a text that is not UTF-8 reads as empty (0 for "app_id"); links
+    // and picture URLs that may not be used read as empty; entries past kMaxEntries are dropped. Parses
+    // without recursion, so any body is safe on a small thread stack.
     [[nodiscard]] static Result read(const uint8_t* data, std::size_t size);
 
     // https:// or market://, printable ASCII without spaces, at most kMaxLinkLength bytes.

@@ -2,14 +2,18 @@
 
 #include "GameConfig.h"
 #include "frame/ZelkData.h"
+#include "frame/ZelkScreenManager.h"
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
 #include "fw/network/HttpResponse.h"
 #include "fw/storage/SettingsStore.h"
 #include "services/AppListReader.h"
+#include "services/AppPicture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -32,6 +36,15 @@ constexpr std::array<ListInfo, AppManager::kListCount> kListInfo{{
 }};
 
 AppManager* s_instance = nullptr;
+
+// The picture an entry of the list shows: the activity list its first activity picture, the others the icon.
+const std::string& pictureUrl(AppManager::APP_LIST list, const APP_TYPE& app) {
+    return list == AppManager::LIST_CHAPIN ? app.image1 : app.image;
+}
+
+std::string pictureTag(int list, const APP_TYPE& app) {
+    return kListInfo[list].pictureTagPrefix + app.name;
+}
 
 std::string& catalogueUrl() {
     static std::string url = GLIMMEROVA_CATALOGUE_URL;
@@ -167,11 +180,26 @@ void AppManager::addPngHttp() {
     }
 }
 
+int AppManager::getShownSide() {
+    if (!fw::Director::getInstanceIfExists()) return static_cast<int>(kLargestSlotSide);
+    const float side = kLargestSlotSide * ZelkScreenManager::getInstance()->getScreenSmallScale680_1024();
+    return std::clamp(static_cast<int>(std::ceil(side)), 1, kMaxPictureSide);
+}
+
 void AppManager::requestPictures(APP_LIST list) {
-    for (const APP_TYPE& app : m_lists[list].apps) {
-        const std::string& url = list == LIST_CHAPIN ? app.image1 : app.image;
+    ListState& state = m_lists[list];
+    std::set<std::string> tags;
+    for (const APP_TYPE& app : state.apps)
+        if (!pictureUrl(list, app).empty()) tags.insert(pictureTag(list, app));
+    if (tags.empty()) return;
+    // Entries of one tag share one picture, so each tag may take an equal part of the list's share.
+    const std::size_t bytesPerPicture = kPictureBudgetBytes / kListCount / tags.size();
+    const int budgetSide = static_cast<int>(std::sqrt(static_cast<double>(bytesPerPicture / 4)));
+    state.pictureSide = std::max(1, std::min(getShownSide(), budgetSide));
+    for (const APP_TYPE& app : state.apps) {
+        const std::string& url = pictureUrl(list, app);
         if (url.empty()) continue;
-        const std::string tag = kListInfo[list].pictureTagPrefix + app.name;
+        const std::string tag = pictureTag(list, app);
         ++m_picturesUnderWay[tag];
         m_pictureClient.send(
             {url, tag, [this](const fw::HttpResponse& response) { onResponseCallbackApp(response); }});
@@ -196,20 +224,37 @@ void AppManager::onResponseCallbackApp(const fw::HttpResponse& response) {
                 response.url.c_str(), size->width, size->height, kMaxPictureSide);
         return;
     }
-    fw::RefPtr<fw::Image> image(fw::Image::create());
+    // Not autoreleased: a frame that receives many pictures must not keep each one's full decode until the
+    // pool drains at its end.
+    fw::RefPtr<fw::Image> image(new (std::nothrow) fw::Image());
+    if (image) image->release();
     if (!image || !image->initWithImageData(response.body.data(), response.body.size()) ||
         image->getWidth() > kMaxPictureSide || image->getHeight() > kMaxPictureSide) {
         fw::log(kLogLevel, kLogTag, "picture %s cannot be decoded; left out", response.url.c_str());
         return;
     }
-    for (int list = 0; list < kListCount; ++list)
-        for (APP_TYPE& app : m_lists[list].apps)
-            if (kListInfo[list].pictureTagPrefix + app.name == response.tag)
-                (list == LIST_CHAPIN ? app.activity : app.icon) = image;
+    for (int list = 0; list < kListCount; ++list) {
+        fw::RefPtr<fw::Image> fitted;
+        for (APP_TYPE& app : m_lists[list].apps) {
+            if (pictureTag(list, app) != response.tag) continue;
+            if (!fitted) fitted = AppPicture::fitWithin(*image, m_lists[list].pictureSide);
+            (list == LIST_CHAPIN ? app.activity : app.icon) = fitted;
+        }
+    }
+}
+
+std::size_t AppManager::getDecodedBytes() const {
+    std::unordered_set<const fw::Image*> counted;
+    std::size_t bytes = 0;
+    for (const ListState& state : m_lists)
+        for (const APP_TYPE& app : state.apps)
+            for (const fw::Image* picture : {app.icon.get(), app.activity.get()})
+                if (picture && counted.insert(picture).second) bytes += picture->getDataLen();
+    return bytes;
 }
 
 bool AppManager::getIsIconUnderWay(const APP_TYPE& app) const {
     for (int list = 0; list < LIST_CHAPIN; ++list)
-        if (m_picturesUnderWay.count(kListInfo[list].pictureTagPrefix + app.name)) return true;
+        if (m_picturesUnderWay.count(pictureTag(list, app))) return true;
     return false;
 }

@@ -15,7 +15,9 @@ struct HttpResponse;
 // The cross-promotion catalogue: the exit, new, hot and activity lists fetched from the catalogue server,
 // kept in memory for the run, with one downloaded picture per entry. Nothing goes to the network before the
 // player agreed to the privacy policy; a list has one request under way at most, and after a failure it is
-// asked for again only once a back-off of 1, 2, 4 … 30 s has passed.
+// asked for again only once a back-off of 1, 2, 4 … 30 s has passed. Pictures are kept no larger than the
+// largest slot shows them on this screen, and each list's share of kPictureBudgetBytes bounds them further,
+// so that the whole catalogue never holds more than that budget of decoded pixels.
 class AppManager {
 public:
     enum APP_LIST : int { LIST_TUICHU = 0, LIST_XIN = 1, LIST_HUOBAO = 2, LIST_CHAPIN = 3 };
@@ -23,6 +25,9 @@ public:
     static constexpr std::size_t kMaxListBytes = std::size_t{1} << 20;
     static constexpr std::size_t kMaxPictureBytes = std::size_t{2} << 20;
     static constexpr int kMaxPictureSide = 1024;
+    static constexpr std::size_t kPictureBudgetBytes = std::size_t{32} << 20;
+    // The largest slot of the pop-ups, in points of their 680 × 1024 design.
+    static constexpr float kLargestSlotSide = 180.0f;
     static constexpr double kMaxBackOffSeconds = 30.0;
 
     static AppManager* getInstance();
@@ -62,6 +67,11 @@ public:
     [[nodiscard]] bool getIsIconUnderWay(const APP_TYPE& app) const;
     // Whether the list has a request under way (for tests and the pop-ups' polling).
     [[nodiscard]] bool getIsRequestUnderWay(APP_LIST list) const { return m_lists[list].inFlight; }
+    // The bytes of the decoded pictures the catalogue holds, each picture counted once however many entries
+    // share it.
+    [[nodiscard]] std::size_t getDecodedBytes() const;
+    // The side in pixels of the largest slot on the current screen: no picture is kept larger.
+    [[nodiscard]] static int getShownSide();
 
 private:
     struct ListState {
@@ -71,6 +81,8 @@ private:
         bool emptyLogged = false;
         int failures = 0;
         double retryAt = 0.0;
+        // The longest side its pictures are kept at, set when they are asked for.
+        int pictureSide = 0;
         std::vector<APP_TYPE> apps;
     };
 

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -65,6 +70,17 @@ public:
         });
         route("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         route("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        // n redirects, then an answer.
+        route(R"(/hops/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const int left = std::stoi(req.matches[1]);
+            if (left == 0)
+                res.set_content("arrived", "text/plain");
+            else
+                res.set_redirect("/hops/" + std::to_string(left - 1));
+        });
+        route("/to", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("url"));
+        });
         route("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_param_value("i"), "text/plain");
         });
@@ -175,6 +191,73 @@ private:
     int m_port = 0;
 };
 
+// An HTTPS server on 127.0.0.1 at a free port, with a certificate for 127.0.0.1 made for this run:
+// "/ok" answers, "/to?url=…" redirects to the URL given.
+class TlsServer {
+public:
+    TlsServer() : m_key(EVP_EC_gen("P-256")), m_certificate(X509_new()) {
+        makeCertificate();
+        m_server = std::make_unique<httplib::SSLServer>(m_certificate, m_key);
+        m_server->Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("secure hello", "text/plain");
+        });
+        m_server->Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("url"));
+        });
+        m_server->set_keep_alive_max_count(1);
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server->listen_after_bind(); });
+        while (!m_server->is_running())
+            std::this_thread::sleep_for(1ms);
+    }
+    ~TlsServer() {
+        m_server->stop();
+        m_thread.join();
+        X509_free(m_certificate);
+        EVP_PKEY_free(m_key);
+    }
+
+    [[nodiscard]] std::string url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+    // The certificate in PEM, for a client to trust.
+    [[nodiscard]] std::string certificatePem() const {
+        BIO* bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_X509(bio, m_certificate);
+        char* data = nullptr;
+        const long length = BIO_get_mem_data(bio, &data);
+        std::string pem(data, static_cast<std::size_t>(length));
+        BIO_free(bio);
+        return pem;
+    }
+
+private:
+    void makeCertificate() {
+        X509_set_version(m_certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(m_certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(m_certificate), -60);
+        X509_gmtime_adj(X509_getm_notAfter(m_certificate), 3600);
+        X509_set_pubkey(m_certificate, m_key);
+        X509_NAME* name = X509_get_subject_name(m_certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                                   -1, -1, 0);
+        X509_set_issuer_name(m_certificate, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, m_certificate, m_certificate, nullptr, nullptr, 0);
+        X509_EXTENSION* address = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_add_ext(m_certificate, address, -1);
+        X509_EXTENSION_free(address);
+        X509_sign(m_certificate, m_key, EVP_sha256());
+    }
+
+    EVP_PKEY* m_key;
+    X509* m_certificate;
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
 using fw::testing::LogCapture;
 
 // What reached the callbacks, and on which thread.
@@ -282,6 +365,46 @@ TEST(HttpClient, StatusesRedirectsAndFailures) {
     }
     EXPECT_EQ(log.texts("http").size(), failures);
     EXPECT_EQ(client.getPendingCount(), 0u);
+}
+
+// Redirects are followed a few times, and from https only to https: a way back to plain http would hand the
+// answer to anyone on the way.
+TEST(HttpClient, RedirectsAreFewAndNeverLeaveHttps) {
+    TestServer plain;
+    TlsServer secure;
+    HttpClientOptions options;
+    options.trustedCertificates = secure.certificatePem();
+    HttpClient client(options);
+    struct Case {
+        std::string tag;
+        std::string url;
+        bool succeeded;
+        std::string body;
+        std::string errorPart;
+    } cases[] = {
+        {"https", secure.url("/ok"), true, "secure hello", ""},
+        {"https to https", secure.url("/to?url=" + secure.url("/ok")), true, "secure hello", ""},
+        {"https to http", secure.url("/to?url=" + plain.url("/ok")), false, "",
+         "redirect from https to " + plain.url("/ok") + " refused"},
+        {"http to https", plain.url("/to?url=" + secure.url("/ok")), true, "secure hello", ""},
+        {"3 redirects", plain.url("/hops/3"), true, "arrived", ""},
+        {"4 redirects", plain.url("/hops/4"), false, "", "redirect"},
+    };
+
+    Harness h({100, 100});
+    Inbox inbox;
+    for (const Case& c : cases)
+        client.send(inbox.request(c.url, c.tag));
+    ASSERT_TRUE(stepUntil(h, [&] { return inbox.responses.size() == std::size(cases); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const HttpResponse* response = inbox.find(c.tag);
+        ASSERT_NE(response, nullptr);
+        EXPECT_EQ(response->succeeded, c.succeeded) << response->errorText;
+        EXPECT_EQ(bodyText(*response), c.body);
+        EXPECT_TRUE(contains(response->errorText, c.errorPart)) << response->errorText;
+    }
+    EXPECT_EQ(plain.hits("/ok"), 0) << "the plain server was never asked";
 }
 
 TEST(HttpClient, SlowServerFailsAfterTheTotalTimeout) {

@@ -1,6 +1,7 @@
 // The catalogue's list bodies and picture headers, as they come from the server: whatever the bytes, the
 // entries read keep to what the game may use.
 
+#include "fw/base/Utf8.h"
 #include "services/AppListReader.h"
 
 #include <cstdio>
@@ -13,6 +14,10 @@ void fail(const char* what) {
     std::abort();
 }
 
+bool isUtf8(const std::string& text) {
+    return fw::decodeUtf8(text).invalidSequences == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string* url : {&app.image, &app.image1, &app.image2})
             if (!url->empty() && !AppListReader::isAllowedPictureUrl(*url)) fail("a picture URL that may not be used");
         if (app.name.size() > AppListReader::kMaxTextLength) fail("a name over the length allowed");
+        for (const std::string* text : {&app.name, &app.link, &app.image, &app.image1, &app.image2})
+            if (!isUtf8(*text)) fail("a text that is not UTF-8");
         if (app.icon || app.activity) fail("a picture before any download");
     }
     if (const auto picture = AppListReader::readPictureSize(data, size))

@@ -10,6 +10,7 @@
 #include "fw/storage/SettingsStore.h"
 #include "services/AppListReader.h"
 #include "services/AppManager.h"
+#include "services/AppPicture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -23,6 +24,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <pthread.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -288,6 +291,56 @@ TEST(CatalogueClient, PicturesThatAreNotPicturesOrTooLargeStayNull) {
     EXPECT_TRUE(game.hasLogLine("catalogue", "larger than"));
 }
 
+// The most a server can send: every list at its 100 entries, each with a picture of its own at 1024 a side,
+// the largest the client takes. However many entries there are, the catalogue holds at most its budget, and
+// no picture is kept larger than the largest slot shows it.
+TEST(CatalogueClient, PicturesHoldNoMoreThanTheBudgetAtTheWorstCaseAServerCanSend) {
+    const std::vector<uint8_t> picture = pngOf(AppManager::kMaxPictureSide, AppManager::kMaxPictureSide, 255);
+    struct Case {
+        const char* name;
+        std::size_t entries;
+        // Few enough pictures for the budget to leave them at the size of the largest slot.
+        bool atShownSide;
+    };
+    const Case cases[] = {{"the worst case", AppListReader::kMaxEntries, false}, {"two a list", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RogueServer server([&](const httplib::Request& request, httplib::Response& response) {
+            if (request.path.rfind("/pictures/", 0) == 0) {
+                response.set_content(reinterpret_cast<const char*>(picture.data()), picture.size(), "image/png");
+                return;
+            }
+            const std::string list = request.has_param("type") ? request.get_param_value("type") : "activity";
+            std::vector<std::string> entries;
+            for (std::size_t i = 0; i < c.entries; ++i) {
+                const std::string name = list + "-" + std::to_string(i);
+                entries.push_back(entry(name, "http://" + request.get_header_value("Host") + "/pictures/" + name));
+            }
+            response.set_content(listOf(entries), "application/json");
+        });
+        GameHarness game(against(server.url()));
+        AppManager* apps = reachHome(game);
+        ASSERT_TRUE(allListsIn(apps));
+        ASSERT_TRUE(stepUntil(game, [apps] { return allPicturesIn(apps); }));
+        EXPECT_LE(apps->getDecodedBytes(), AppManager::kPictureBudgetBytes);
+        const int shown = AppManager::getShownSide();
+        ASSERT_LT(shown, AppManager::kMaxPictureSide) << "the pictures must be larger than the slots";
+        for (auto list : {AppManager::LIST_TUICHU, AppManager::LIST_XIN, AppManager::LIST_HUOBAO,
+                          AppManager::LIST_CHAPIN}) {
+            ASSERT_EQ(apps->getList(list).size(), c.entries);
+            for (const APP_TYPE& app : apps->getList(list)) {
+                const fw::Image& held = list == AppManager::LIST_CHAPIN ? *app.activity : *app.icon;
+                ASSERT_LE(held.getWidth(), shown);
+                ASSERT_EQ(held.getWidth(), held.getHeight());
+                if (c.atShownSide) {
+                    ASSERT_EQ(held.getWidth(), shown);
+                }
+                ASSERT_EQ(held.getData()[0], 255) << "still the picture that was sent";
+            }
+        }
+    }
+}
+
 TEST(CatalogueClient, NothingGoesToTheNetworkBeforeTheConsent) {
     RogueServer server([](const httplib::Request&, httplib::Response& response) {
         response.set_content(listOf({entry("A", "pictures/a.png")}), "application/json");
@@ -451,6 +504,130 @@ TEST(AppListReader, PictureSizesFromTheHeaderAlone) {
     EXPECT_FALSE(AppListReader::readPictureSize(jpeg.data(), 12)) << "cut before the frame header";
     const std::vector<uint8_t> zeroLength = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00, 0xff, 0xc0};
     EXPECT_FALSE(AppListReader::readPictureSize(zeroLength.data(), zeroLength.size()));
+}
+
+namespace {
+
+AppListReader::Result readText(const std::string& body) {
+    return AppListReader::read(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+}
+
+// Runs `work` on a thread with a 256 KiB stack, a quarter of a phone's, so that recursion on outside bytes
+// overflows it.
+void onSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+}
+
+std::string nestedArrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string nestedObjects(std::size_t depth) {
+    std::string body;
+    for (std::size_t i = 0; i < depth; ++i) body += R"({"a":)";
+    return body + "0" + std::string(depth, '}');
+}
+
+} // namespace
+
+TEST(AppListReader, DeepNestingIsRefusedWithoutRecursion) {
+    const std::string entryWith = R"({"data": {"apps": [{"app_name": "Deep", "extra": )";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"110,000 brackets", std::string(110'000, '['), 0},
+        {"deep objects in an entry", entryWith + nestedObjects(50'000) + "}]}}", 0},
+        // The list takes 4 levels, the member 28 more: exactly the cap.
+        {"at the cap", entryWith + nestedArrays(AppListReader::kMaxDepth - 4) + "}]}}", 1},
+        {"one past the cap", entryWith + nestedArrays(AppListReader::kMaxDepth - 3) + "}]}}", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppListReader::Result result;
+        onSmallStack([&] { result = readText(c.body); });
+        ASSERT_EQ(result.apps.size(), c.entries);
+        if (c.entries == 0)
+            EXPECT_EQ(result.problem.rfind("not read: nested deeper than 32 at byte ", 0), 0u) << result.problem;
+        else
+            EXPECT_EQ(result.apps[0].name, "Deep");
+    }
+}
+
+TEST(AppListReader, TextsThatAreNotUtf8ReadAsMissing) {
+    const std::pair<std::string, std::string> names[] = {
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+        {"\\u00e9t\\u00e9", "\xc3\xa9t\xc3\xa9"},
+        {"\xff", ""},
+        {"ok\xfe", ""},
+        {"\xc0\xaf", ""},          // an overlong "/"
+        {"\xed\xa0\x80", ""},      // a surrogate written out
+        {"\\udc00", ""},           // a lone low surrogate escaped
+        {"\xe4\xb8", ""},          // cut inside a character
+        {"\xf4\x90\x80\x80", ""}, // past U+10FFFF
+    };
+    std::string apps;
+    for (const auto& name : names)
+        apps += std::string(apps.empty() ? "" : ",") + R"({"app_name": ")" + name.first + R"("})";
+    apps += ",{\"app_link\": \"https://store.example/\xff\", \"app_image\": \"https://cdn.example/\xe4.png\"}";
+    const AppListReader::Result result = readText(R"({"data": {"apps": [)" + apps + "]}}");
+    ASSERT_EQ(result.apps.size(), std::size(names) + 1);
+    for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(result.apps[i].name, names[i].second) << i;
+    EXPECT_EQ(result.apps.back().link, "");
+    EXPECT_EQ(result.apps.back().image, "");
+    EXPECT_EQ(result.problem, "9 texts that are not UTF-8 left out");
+}
+
+TEST(AppPicture, FitsWithinTheSideKeepingProportionsAndEdges) {
+    struct Case {
+        int width, height, side, fittedWidth, fittedHeight;
+    };
+    const Case cases[] = {
+        {1024, 1024, 180, 180, 180}, {1024, 256, 180, 180, 45}, {1, 1000, 10, 1, 10}, {8, 8, 180, 8, 8},
+    };
+    for (const Case& c : cases) {
+        fw::RefPtr<fw::Image> picture(fw::Image::create());
+        ASSERT_TRUE(picture->initWithSize(c.width, c.height));
+        const fw::RefPtr<fw::Image> fitted = AppPicture::fitWithin(*picture, c.side);
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->getWidth(), c.fittedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(fitted->getHeight(), c.fittedHeight) << c.width << "x" << c.height;
+        if (c.width <= c.side && c.height <= c.side) {
+            EXPECT_EQ(fitted.get(), picture.get()) << "no copy";
+        }
+    }
+
+    // Opaque red on the left half, transparent on the right: the middle pixel of three covers both halves
+    // and stays red, half covered, rather than a dark red.
+    std::vector<uint8_t> rgba(200 * 100 * 4, 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            rgba[(y * 200 + x) * 4] = 255;
+            rgba[(y * 200 + x) * 4 + 3] = 255;
+        }
+    fw::RefPtr<fw::Image> halves(fw::Image::create());
+    ASSERT_TRUE(halves->initWithRawData(rgba.data(), 200, 100));
+    const fw::RefPtr<fw::Image> fitted = AppPicture::fitWithin(*halves, 3);
+    ASSERT_TRUE(fitted);
+    ASSERT_EQ(fitted->getWidth(), 3);
+    ASSERT_EQ(fitted->getHeight(), 1);
+    const uint8_t* pixels = fitted->getData();
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(pixels[4], 255);
+    EXPECT_NEAR(pixels[7], 255 * 34 / 67, 1);
+    EXPECT_EQ(pixels[11], 0);
 }
 
 // ---- the pop-ups on the booted game, with the catalogue of a catalogue-server

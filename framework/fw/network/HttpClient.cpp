@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -60,6 +61,14 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
     }
     transfer->body.insert(transfer->body.end(), data, data + bytes);
     return bytes;
+}
+
+bool isHttps(const std::string& url) {
+    static const char kScheme[] = "https://";
+    if (url.size() < sizeof(kScheme) - 1) return false;
+    for (std::size_t i = 0; i + 1 < sizeof(kScheme); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
 }
 
 HttpResponse failure(const Job& job, std::string errorText) {
@@ -203,13 +212,19 @@ void HttpClient::Shared::start(Job job, std::unordered_map<uint64_t, std::unique
     curl_easy_setopt(easy, CURLOPT_URL, transfer->job.url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect from https to http would hand the answer to anyone on the way.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(transfer->job.url) ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.trustedCertificates.empty()) {
+        curl_blob certificates{const_cast<char*>(options.trustedCertificates.data()),
+                               options.trustedCertificates.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &certificates);
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Aborting during a name look-up must not wait for the resolver thread.
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
@@ -236,6 +251,13 @@ void HttpClient::Shared::complete(Transfer& transfer, CURLcode result) {
     response.statusCode = static_cast<int>(status);
     if (transfer.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         response.errorText = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status <= 399 &&
+               isHttps(transfer.job.url)) {
+        // The redirect led away from https; curl's own words would blame the build.
+        char* target = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &target);
+        const bool named = target && transfer.job.url != target;
+        response.errorText = std::string("redirect from https to ") + (named ? target : "plain http") + " refused";
     } else if (result != CURLE_OK) {
         response.errorText = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
     } else {

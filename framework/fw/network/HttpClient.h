@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace fw {
@@ -13,11 +14,14 @@ struct HttpClientOptions {
     std::chrono::milliseconds connectTimeout{10'000};
     // The whole transfer, connection and redirects included.
     std::chrono::milliseconds totalTimeout{30'000};
-    int maxRedirects = 5;
+    // Redirects followed; from https they may only lead to https.
+    int maxRedirects = 3;
     // A larger body fails the request, so that a hostile server cannot exhaust memory.
     std::size_t maxBodyBytes = std::size_t{64} << 20;
     // Parallel connections to one host; further requests wait for a free one.
     long maxConnectionsPerHost = 8;
+    // PEM certificates trusted in place of the system's store; empty: the system's store.
+    std::string trustedCertificates;
 };
 
 // GET requests over HTTP and HTTPS (certificates verified) on one worker thread; responses are delivered on
