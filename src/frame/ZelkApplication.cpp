@@ -12,7 +12,15 @@
 #include "fw/storage/SettingsStore.h"
 #include "services/YinSiView.h"
 
+#include <chrono>
 #include <memory>
+
+namespace {
+
+// How long the pause waits for the state to reach the disk; a lock held elsewhere is waited for about a second.
+constexpr std::chrono::milliseconds kPauseWriteWait{1500};
+
+} // namespace
 
 ZelkApplication::ZelkApplication() = default;
 
@@ -55,6 +63,8 @@ bool ZelkApplication::applicationDidFinishLaunching() {
 
 void ZelkApplication::applicationDidEnterBackground() {
     fw::Director::getInstance().stopAnimation();
+    // The app may be ended while away: what is posted and not yet stored is written now.
+    fw::SettingsStore::getInstance().flush(kPauseWriteWait);
 }
 
 void ZelkApplication::applicationWillEnterForeground() {

@@ -6,6 +6,7 @@
 #include "fw/storage/SettingsStore.h"
 
 #include <string>
+#include <utility>
 
 ZelkLocalManager* ZelkLocalManager::getInstance() {
     static ZelkLocalManager* instance = new ZelkLocalManager();
@@ -30,19 +31,20 @@ void ZelkLocalManager::onReadLocal() {
 }
 
 void ZelkLocalManager::onWriteLocal() {
-    fw::SettingsStore& store = fw::SettingsStore::getInstance();
-    // One transaction for the whole state: one sync to disk instead of one a key.
-    fw::SettingsStore::Batch batch(store);
+    // The whole state in one post: written off the main thread in one transaction, and kept and written
+    // again until it is stored.
+    fw::SettingsStore::Changes state;
     ZelkData* data = ZelkData::getInstance();
-    store.setIntegerForKey("coin", data->getCoinNum());
-    store.setIntegerForKey("rewardVideoStepNum", data->getRewardVideoStepNum());
+    state.setInteger("coin", data->getCoinNum());
+    state.setInteger("rewardVideoStepNum", data->getRewardVideoStepNum());
     const TrophyManager* trophies = TrophyManager::getInstance();
-    store.setIntegerForKey("trophy", trophies->getOpenTrophy());
+    state.setInteger("trophy", trophies->getOpenTrophy());
     for (int n = 1; n <= TrophyManager::kTrophyCount; ++n) {
         const std::string key = "trophy" + std::to_string(n);
-        store.setIntegerForKey(key + "x", trophies->getTrophyX(n));
-        store.setIntegerForKey(key + "y", trophies->getTrophyY(n));
+        state.setInteger(key + "x", trophies->getTrophyX(n));
+        state.setInteger(key + "y", trophies->getTrophyY(n));
     }
     for (const COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
-        store.setBoolForKey("collection" + std::to_string(card.id), card.found);
+        state.setBool("collection" + std::to_string(card.id), card.found);
+    fw::SettingsStore::getInstance().post(std::move(state));
 }

@@ -42,7 +42,7 @@ void PingFenView::onTouchEnded(fw::Touch*, fw::Event*) {
     ZelkSoundManager::getInstance()->playClickToolDouDou();
     if (clicked->getName() == "queren") {
         ZelkSDKManager::onCommon();
-        fw::SettingsStore::getInstance().setBoolForKey("has_pingfen", true);
+        fw::SettingsStore::getInstance().post(fw::SettingsStore::Changes().setBool("has_pingfen", true));
     }
     removeFromParent();
 }

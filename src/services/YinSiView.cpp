@@ -46,7 +46,7 @@ bool YinSiView::onTouchBegan(fw::Touch* touch, fw::Event*) {
     const fw::Vec2 point = touch->getLocation();
     if (getIsClickNode(dialog->getChildByName("agree"), point)) {
         m_isAgreed = true;
-        fw::SettingsStore::getInstance().setBoolForKey("yinsi_agree", true);
+        fw::SettingsStore::getInstance().post(fw::SettingsStore::Changes().setBool("yinsi_agree", true));
         ZelkSoundManager::getInstance()->onPlayEffect("yinsizhengce_res/tanjinkuang.mp3");
         dialog->runAction(fw::Sequence::create(
             fw::Hide::create(), fw::CallFunc::create([] { ZelkSDKManager::showSplash(); }),

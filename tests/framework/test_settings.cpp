@@ -1,9 +1,5 @@
+#include "framework/test_settings_support.h"
 #include "fw/base/Log.h"
-#include "fw/storage/SettingsStore.h"
-#include "fw/storage/SqliteDatabase.h"
-#include "fw/storage/SqliteStatement.h"
-#include "fw/testing/LogCapture.h"
-#include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,69 +24,8 @@
 #include <vector>
 
 using namespace fw;
+using namespace fw::settings_test;
 namespace fs = std::filesystem;
-
-namespace {
-
-using fw::testing::LogCapture;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs SQL on its own connection to the file, outside the store.
-void runSql(const fs::path& file, const char* sql) {
-    SqliteDatabase database;
-    ASSERT_EQ(database.open(file.string()), SQLITE_OK) << database.getLastErrorMessage();
-    ASSERT_EQ(database.execute(sql), SQLITE_OK) << database.getLastErrorMessage() << " in " << sql;
-}
-
-// The first column of every row of `sql`, as text, read on its own connection.
-std::vector<std::string> queryColumn(const fs::path& file, const char* sql) {
-    SqliteDatabase database;
-    std::vector<std::string> rows;
-    EXPECT_EQ(database.open(file.string()), SQLITE_OK) << database.getLastErrorMessage();
-    SqliteStatement statement;
-    EXPECT_EQ(statement.prepare(database, sql), SQLITE_OK) << database.getLastErrorMessage();
-    while (statement.step() == SQLITE_ROW)
-        rows.push_back(statement.getColumnText(0));
-    return rows;
-}
-
-// A fresh data directory per test; the store singleton is closed before and after.
-class SettingsStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SettingsStore::getInstance().close();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-    void TearDown() override { SettingsStore::getInstance().close(); }
-    [[nodiscard]] fs::path storeFile() const { return m_dir.path() / SettingsStore::kFileName; }
-    void reopen() {
-        store().close();
-        ASSERT_TRUE(store().open(m_dir.path().string()));
-    }
-    // The files moved aside by the store, as names.
-    [[nodiscard]] std::vector<std::string> corruptFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir.path())) {
-            std::string name = entry.path().filename().string();
-            if (name.rfind("settings.sqlite.corrupt-", 0) == 0) names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    static SettingsStore& store() { return SettingsStore::getInstance(); }
-
-    fw::testing::TemporaryDirectory m_dir{"fw-settings"};
-};
-
-} // namespace
 
 TEST_F(SettingsStoreTest, ValuesOfEveryTypeSurviveCloseAndReopen) {
     fs::path nested = m_dir.path() / "not" / "yet" / "there";
@@ -268,6 +203,8 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
         const char* name;
         Setup setup;
         std::string bytes;
+        // What "coin" reads afterwards: salvaged from the old store, or the default 7.
+        int coin = 7;
     };
     const Case cases[] = {
         {"garbage", Setup::Bytes, garbage},
@@ -278,7 +215,7 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
         {"truncated inside the header", Setup::Bytes, validStore.substr(0, 60)},
         {"foreign schema", Setup::ForeignSchema, {}},
         {"settings table with other columns", Setup::OtherColumns, {}},
-        {"settings table and another table", Setup::ExtraTable, {}},
+        {"settings table and another table", Setup::ExtraTable, {}, 5},
         {"directory in the way", Setup::Directory, {}},
     };
     for (const Case& c : cases) {
@@ -314,8 +251,15 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
         ASSERT_TRUE(store().open(m_dir.path().string()));
         const auto endTime = std::time(nullptr);
         EXPECT_TRUE(store().isOpen());
-        EXPECT_EQ(store().getIntegerForKey("coin", 7), 7);
-        EXPECT_EQ(store().getStringForKey("key1", "none"), "none");
+        EXPECT_EQ(store().getIntegerForKey("coin", 7), c.coin);
+        // Rows salvaged from a truncated store read as they were written.
+        for (int i = 0; i < 200; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            const std::string value = store().getStringForKey(key, "none");
+            if (value != "none") {
+                EXPECT_EQ(value, std::string(100, 'a' + i % 26)) << key;
+            }
+        }
         EXPECT_TRUE(log.contains("moved aside")) << (log.lines().empty() ? "no log" : log.all());
 
         std::vector<std::string> moved = corruptFiles();
@@ -339,6 +283,84 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(store().getIntegerForKey("coin", 7), 11);
         EXPECT_EQ(corruptFiles(), moved);
     }
+}
+
+// SQLite's files beside the store that are not files (a directory, a link to one) are removed; the store
+// itself is intact and stays where it is.
+TEST_F(SettingsStoreTest, ACompanionThatIsNoFileIsRemovedAndTheStoreKept) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        SCOPED_TRACE(suffix);
+        fs::remove_all(m_dir.path());
+        fs::create_directories(m_dir.path());
+        ASSERT_TRUE(store().open(m_dir.path().string()));
+        ASSERT_TRUE(store().setIntegerForKey("trophy", 4));
+        store().close();
+        const fs::path companion = storeFile().string() + suffix;
+        fs::create_directories(companion / "inside");
+
+        LogCapture log;
+        ASSERT_TRUE(store().open(m_dir.path().string()));
+        EXPECT_FALSE(store().isReadOnly());
+        EXPECT_EQ(store().getIntegerForKey("trophy", 0), 4) << log.all();
+        EXPECT_TRUE(corruptFiles().empty()) << log.all();
+        EXPECT_FALSE(fs::is_directory(companion));
+        EXPECT_TRUE(log.contains(std::string("settings.sqlite") + suffix + " is not a file; removed")) << log.all();
+        ASSERT_TRUE(store().setIntegerForKey("trophy", 5));
+        reopen();
+        EXPECT_EQ(store().getIntegerForKey("trophy", 0), 5);
+    }
+}
+
+// A file of 0 bytes holds no store: it starts fresh, but says so, as a first start does not.
+TEST_F(SettingsStoreTest, AnEmptyFileIsLoggedAndAFreshStoreStarts) {
+    writeBytes(storeFile(), "");
+    LogCapture log;
+    ASSERT_TRUE(store().open(m_dir.path().string()));
+    EXPECT_TRUE(log.contains("settings.sqlite is empty (0 bytes)")) << log.all();
+    EXPECT_FALSE(store().hasKey("yinsi_agree"));
+    ASSERT_TRUE(store().setBoolForKey("yinsi_agree", true));
+    log.clear();
+    reopen();
+    EXPECT_TRUE(store().getBoolForKey("yinsi_agree", false));
+    EXPECT_TRUE(log.lines().empty()) << log.all();
+
+    // A first start, with no file at all, logs nothing.
+    fs::remove_all(m_dir.path());
+    log.clear();
+    ASSERT_TRUE(store().open(m_dir.path().string()));
+    EXPECT_TRUE(log.lines().empty()) << log.all();
+}
+
+// Stores moved aside do not pile up: the newest few stay (newest by their time, then their number), with the
+// journal that belongs to each; older ones go with all of their files, and other files are left alone.
+TEST_F(SettingsStoreTest, OnlyTheNewestStoresMovedAsideAreKept) {
+    const std::string base = storeFile().string() + ".corrupt-";
+    for (const char* name : {"1000", "1001", "1002", "1002.2", "1002.10"}) {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            writeBytes(base + name + suffix, "old");
+    }
+    writeBytes(storeFile().string() + ".backup", "mine");
+    writeBytes(storeFile(), "coin=5\n");
+    writeBytes(storeFile().string() + "-wal", "not a journal");
+    writeBytes(storeFile().string() + "-shm", "not an index");
+
+    LogCapture log;
+    ASSERT_TRUE(store().open(m_dir.path().string()));
+    ASSERT_TRUE(log.contains("moved aside")) << log.all();
+    std::vector<std::string> moved = corruptFiles();
+    ASSERT_FALSE(moved.empty());
+    const std::string newest = moved.back().substr(0, moved.back().find('-', 24));
+    const std::vector<std::string> expected = {
+        "settings.sqlite.corrupt-1002.10",     "settings.sqlite.corrupt-1002.10-shm",
+        "settings.sqlite.corrupt-1002.10-wal", "settings.sqlite.corrupt-1002.2",
+        "settings.sqlite.corrupt-1002.2-shm",  "settings.sqlite.corrupt-1002.2-wal",
+        newest,                                newest + "-wal"};
+    std::sort(moved.begin(), moved.end());
+    std::vector<std::string> sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(moved, sortedExpected) << log.all();
+    EXPECT_EQ(readBytes(m_dir.path() / (newest + "-wal")), "not a journal");
+    EXPECT_EQ(readBytes(storeFile().string() + ".backup"), "mine");
 }
 
 TEST_F(SettingsStoreTest, KeysAreStoredAsPlainKeys) {
@@ -742,7 +764,9 @@ int rootPageOf(const fs::path& file, const std::string& name) {
     return rows.size() == 1 ? std::stoi(rows.front()) : 0;
 }
 
-enum class Expect { MovedAside, Kept, Either };
+// MovedAside: moved aside, and what is salvaged reads right; Salvaged: moved aside with every value salvaged;
+// Kept: read in place; Either: kept or moved aside, values may have changed unseen.
+enum class Expect { MovedAside, Salvaged, Kept, Either };
 
 // The files of one damaged store, by the suffix after "settings.sqlite" ("" for the store itself).
 struct DamagedStore {
@@ -763,8 +787,8 @@ void expectSoundOpen(const fs::path& dir, const DamagedStore& damaged) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& [suffix, bytes] : damaged.files) {
-        if (suffix == "-wal/") {
-            fs::create_directories(dir / "settings.sqlite-wal");
+        if (suffix.back() == '/') {
+            fs::create_directories(dir / (std::string(SettingsStore::kFileName) + suffix));
         } else {
             writeBytes(dir / (std::string(SettingsStore::kFileName) + suffix), bytes);
         }
@@ -793,10 +817,25 @@ void expectSoundOpen(const fs::path& dir, const DamagedStore& damaged) {
         EXPECT_NE(damaged.expect, Expect::Kept) << log.all();
         EXPECT_EQ(movedStores, 1u);
         EXPECT_TRUE(log.contains("moved aside")) << log.all();
-        for (const std::string& key : damaged.progress.keys())
-            EXPECT_FALSE(store.hasKey(key)) << key << " in the fresh store";
+        if (damaged.expect == Expect::Salvaged) {
+            EXPECT_EQ(progressMismatches(damaged.progress), "") << log.all();
+        } else if (damaged.expect == Expect::MovedAside) {
+            // What was salvaged into the fresh store reads as it was stored.
+            Progress salvaged;
+            for (const auto& entry : damaged.progress.integers) {
+                if (store.hasKey(entry.first)) salvaged.integers.push_back(entry);
+            }
+            for (const auto& entry : damaged.progress.flags) {
+                if (store.hasKey(entry.first)) salvaged.flags.push_back(entry);
+            }
+            for (const auto& entry : damaged.progress.texts) {
+                if (store.hasKey(entry.first)) salvaged.texts.push_back(entry);
+            }
+            EXPECT_EQ(progressMismatches(salvaged), "") << log.all();
+        }
     } else {
         EXPECT_NE(damaged.expect, Expect::MovedAside) << log.all();
+        EXPECT_NE(damaged.expect, Expect::Salvaged) << log.all();
         if (damaged.expect == Expect::Kept) {
             EXPECT_EQ(progressMismatches(damaged.progress), "") << log.all();
         } else {
@@ -889,19 +928,19 @@ TEST_F(SettingsStoreTest, DamagedStoresAreReadSoundlyOrMovedAsideOnce) {
     {
         std::string bytes = base;
         emptyPage(bytes, indexPage);
-        addMain("emptied key index", Expect::MovedAside, bytes);
+        addMain("emptied key index", Expect::Salvaged, bytes);
         bytes = base;
         emptyPage(bytes, tablePage);
         addMain("emptied table", Expect::MovedAside, bytes);
         bytes = base;
         const std::size_t indexStart = static_cast<std::size_t>(indexPage - 1) * pageSize;
         bytes.replace(indexStart, pageSize, withGoneKeys, indexStart, pageSize);
-        addMain("key index naming rows that are gone", Expect::MovedAside, bytes);
+        addMain("key index naming rows that are gone", Expect::Salvaged, bytes);
         std::mt19937 random(11);
         bytes = base;
         for (std::size_t i = indexStart + 8; i < indexStart + pageSize; ++i)
             bytes[i] = static_cast<char>(random());
-        addMain("garbled key index", Expect::MovedAside, bytes);
+        addMain("garbled key index", Expect::Salvaged, bytes);
         bytes = base;
         for (int i = 0; i < 4; ++i)
             bytes.push_back('\0');
@@ -941,8 +980,8 @@ TEST_F(SettingsStoreTest, DamagedStoresAreReadSoundlyOrMovedAsideOnce) {
                      Expect::Kept,
                      {{"", liveMain}, {"-wal", liveWal}, {"-shm", std::string(liveShm.size(), '\x77')}},
                      walProgress});
-    cases.push_back(
-        {"a directory in place of the journal", Expect::MovedAside, {{"", base}, {"-wal/", {}}}, progress});
+    cases.push_back({"a directory in place of the journal", Expect::Kept, {{"", base}, {"-wal/", {}}}, progress});
+    cases.push_back({"a directory in place of the journal index", Expect::Kept, {{"", base}, {"-shm/", {}}}, progress});
     {
         // The rollback journal of a writer killed mid-transaction, as a store still being made has it.
         const fs::path scratch = m_dir.path() / "hot";
@@ -1074,7 +1113,9 @@ TEST_F(SettingsStoreTest, NothingReportedSavedIsLostWhenTheWriterIsKilled) {
 
         LogCapture log;
         ASSERT_TRUE(store().open(m_dir.path().string())) << log.all();
-        EXPECT_TRUE(log.lines().empty()) << log.all();
+        // A writer killed while it made the file may leave it empty, which is said; nothing else is.
+        const std::size_t saidEmpty = fresh && log.contains("is empty (0 bytes)") ? 1 : 0;
+        EXPECT_EQ(log.count(), saidEmpty) << log.all();
         for (std::size_t i = 0; i < keys.size(); ++i)
             EXPECT_GE(store().getIntegerForKey(keys[i], 0), reported[i]) << keys[i];
         EXPECT_TRUE(corruptFiles().empty());

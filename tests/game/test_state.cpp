@@ -10,18 +10,25 @@
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkSoundManager.h"
 #include "scenes/HomeView.h"
+#include "scenes/TrophyManager.h"
+#include "services/YinSiView.h"
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/audio/RecordingAudioBackend.h"
 #include "fw/scene/RenderTexture.h"
 #include "fw/scene/Node.h"
 #include "fw/storage/SettingsStore.h"
+#include "fw/storage/SqliteDatabase.h"
+#include "fw/storage/SqliteStatement.h"
 #include "fw/testing/ContentRootScope.h"
+#include "fw/testing/FaultyDisk.h"
 #include "fw/testing/Harness.h"
 #include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -195,6 +202,80 @@ TEST_F(GameState, StoredValuesAreTakenWithoutRangeChecks) {
     ZelkLocalManager::getInstance()->onReadLocal();
     EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), -12);
     EXPECT_EQ(ZelkData::getInstance()->getRewardVideoStepNum(), 1000000);
+}
+
+namespace {
+
+// What the store file holds under `key`, read on a connection of its own.
+std::string storedOnDisk(const std::string& dataDirectory, const char* key) {
+    fw::SqliteDatabase database;
+    if (database.open(dataDirectory + "/settings.sqlite", fw::SqliteDatabase::Access::ReadOnly) != SQLITE_OK)
+        return "no store";
+    fw::SqliteStatement statement;
+    if (statement.prepare(database, "SELECT value FROM settings WHERE key = ?1") != SQLITE_OK) return "no table";
+    statement.bindText(1, key);
+    return statement.step() == SQLITE_ROW ? statement.getColumnText(0) : "missing";
+}
+
+} // namespace
+
+// Another process holding the store's write lock neither freezes the game while it saves its state nor makes
+// it lose that state: the state is written once the lock is free, at the latest when the app is paused.
+TEST(GameProgress, SavingWhileAnotherProcessHoldsTheLockDoesNotWaitAndIsStoredAtPause) {
+    GameHarness game;
+    game.stepFrames(2);
+    fw::SqliteDatabase other;
+    ASSERT_EQ(other.open(game.getDataDirectory() + "/settings.sqlite"), SQLITE_OK);
+    ASSERT_EQ(other.execute("BEGIN IMMEDIATE"), SQLITE_OK);
+
+    ZelkData::getInstance()->setCoinNum(38);
+    TrophyManager::getInstance()->setOpenTrophy(2);
+    const auto start = std::chrono::steady_clock::now();
+    ZelkLocalManager::getInstance()->onWriteLocal();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // A frame is 16 ms; the lock's own timeout is a second for each key.
+    EXPECT_LT(waited, std::chrono::milliseconds(fw::SettingsStore::kBusyTimeoutMilliseconds / 4))
+        << "the main thread waited for the lock";
+    game.stepFrames(2);
+    EXPECT_EQ(storedOnDisk(game.getDataDirectory(), "coin"), "missing");
+
+    ASSERT_EQ(other.execute("ROLLBACK"), SQLITE_OK);
+    other.close();
+    game.background();
+    EXPECT_EQ(storedOnDisk(game.getDataDirectory(), "coin"), "38");
+    EXPECT_EQ(storedOnDisk(game.getDataDirectory(), "trophy"), "2");
+}
+
+// A full disk at start-up does not hide the progress: the consent is remembered, the trophies are there, and
+// the state reaches the file once space returns.
+TEST(GameProgress, AFullDiskAtStartUpShowsTheStoredProgress) {
+    fw::testing::FaultyDisk disk;
+    GameHarnessOptions options;
+    options.beforeBoot = [&disk](fw::SettingsStore& store) {
+        store.setIntegerForKey("trophy", 3);
+        store.setIntegerForKey("coin", 12);
+        store.close();
+        disk.setFault(fw::testing::FaultyDisk::Fault::Full);
+    };
+    GameHarness game(options);
+    game.stepFrames(2);
+    EXPECT_GT(disk.getRefusedCount(), 0) << "the fault was not met";
+    EXPECT_TRUE(game.settings().isOpen());
+    ZelkMainLayer* main = ZelkMainLayer::getInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(dynamic_cast<YinSiView*>(main->getUINode()), nullptr) << "the consent is asked again";
+    EXPECT_EQ(TrophyManager::getInstance()->getOpenTrophy(), 3);
+    EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), 12);
+
+    TrophyManager::getInstance()->setOpenTrophy(4);
+    ZelkLocalManager::getInstance()->onWriteLocal();
+    game.background();
+    disk.setFault(fw::testing::FaultyDisk::Fault::None);
+    game.foreground();
+    game.stepFrames(2);
+    game.background();
+    EXPECT_EQ(storedOnDisk(game.getDataDirectory(), "trophy"), "4");
+    EXPECT_EQ(storedOnDisk(game.getDataDirectory(), "coin"), "12");
 }
 
 namespace {

@@ -5,11 +5,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <tuple>
 
 namespace fw {
 
@@ -41,6 +43,11 @@ constexpr const char* kTrialKey = "\x01trial-write";
 constexpr const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // How many "<name>.<n>" variants are tried for a file moved aside before giving up.
 constexpr int kMaxMoveAsideNames = 1000;
+// The writer meets another connection's lock this many times, a pause apart, before it waits for the next
+// post: about as long as a set waits.
+constexpr int kLockTries = 10;
+constexpr auto kLockPause = std::chrono::milliseconds(SettingsStore::kBusyTimeoutMilliseconds / kLockTries);
+constexpr const char* kSalvage = "SELECT key, type, value FROM settings NOT INDEXED";
 
 // Whether a failure on a store that this process may write comes from the file itself. Locks, memory, the
 // disk and misuse are not the file's fault: moving it aside would lose it for nothing.
@@ -82,6 +89,15 @@ bool isWritable(const std::string& directory, const std::string& path) {
     return !pathExists(path) || ::access(path.c_str(), W_OK) == 0;
 }
 
+// The digits of `text` from `at` as a number; false when there are none or too many.
+bool parseNumber(const std::string& text, std::size_t& at, long long& out) {
+    const std::size_t start = at;
+    out = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 18)
+        out = out * 10 + (text[at++] - '0');
+    return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
+}
+
 // One line for a log message from SQLite's multi-line integrity report.
 std::string oneLine(std::string text) {
     for (char& c : text) {
@@ -98,12 +114,12 @@ SettingsStore& SettingsStore::getInstance() {
 }
 
 SettingsStore::~SettingsStore() {
-    closeLocked();
+    stopAndClose();
 }
 
 bool SettingsStore::open(const std::string& dataDirectory) {
+    stopAndClose();
     std::lock_guard<std::mutex> lock(m_mutex);
-    closeLocked();
     m_loggedClosedRead = false;
     if (dataDirectory.empty()) {
         log(kTag, "no data directory given; the settings store stays closed");
@@ -123,13 +139,37 @@ bool SettingsStore::open(const std::string& dataDirectory) {
         return false;
     }
     std::string path = (fs::path(dataDirectory) / kFileName).string();
-    if (!isWritable(dataDirectory, path)) return openReadOnly(dataDirectory, path);
+    if (!isWritable(dataDirectory, path)) {
+        if (!openReadOnly(dataDirectory, path)) return false;
+        std::lock_guard<std::mutex> queue(m_queueMutex);
+        m_accepting = true;
+        return true;
+    }
 
+    // SQLite takes an empty file for a new database: a store that lost everything would pass unseen.
+    if (fs::is_regular_file(fs::symlink_status(path, error)) && fs::file_size(path, error) == 0 && !error &&
+        (!pathExists(path + "-wal") || fs::file_size(path + "-wal", error) == 0)) {
+        log(kTag, "%s is empty (0 bytes): it holds no settings, a fresh store starts", path.c_str());
+    }
+    removeOddCompanions(path);
     OpenAttempt attempt = tryOpen(path);
+    std::vector<std::pair<std::string, StoredValue>> salvaged;
     if (attempt.outcome == OpenOutcome::NotAStore) {
         closeLocked();
-        if (!moveAside(path, attempt.reason)) return false;
+        salvaged = salvage(path);
+        if (!moveAside(path, attempt.reason, salvaged.size())) return false;
         attempt = tryOpen(path);
+    }
+    if (attempt.outcome == OpenOutcome::Failed) {
+        // Not the file's fault (a full disk, an I/O error, a lock): what it holds is still the progress.
+        const std::string reason = attempt.reason;
+        closeLocked();
+        std::string unreadable;
+        if (openUnwritable(path, unreadable)) {
+            log(kTag, "cannot open %s for writing (%s): the settings are read from it, writes are tried again "
+                "later", path.c_str(), reason.c_str());
+            attempt = {OpenOutcome::Opened, {}};
+        }
     }
     if (attempt.outcome != OpenOutcome::Opened) {
         closeLocked();
@@ -137,6 +177,11 @@ bool SettingsStore::open(const std::string& dataDirectory) {
         return false;
     }
     m_filePath = path;
+    {
+        std::lock_guard<std::mutex> queue(m_queueMutex);
+        m_accepting = true;
+    }
+    if (!salvaged.empty()) keepSalvaged(std::move(salvaged));
     return true;
 }
 
@@ -224,24 +269,34 @@ bool SettingsStore::openReadOnly(const std::string& dataDirectory, const std::st
             dataDirectory.c_str());
         return false;
     }
+    std::string reason;
+    if (!openUnwritable(path, reason)) {
+        log(kTag,
+            "cannot read the settings store %s (%s); it cannot be written, so it stays as it is and "
+            "progress will not be saved",
+            path.c_str(), reason.c_str());
+        return false;
+    }
+    log(kTag, "%s cannot be written: the settings are read from it, progress will not be saved",
+        path.c_str());
+    return true;
+}
+
+bool SettingsStore::openUnwritable(const std::string& path, std::string& reason) {
     OpenAttempt attempt = tryOpenReadOnly(path, SqliteDatabase::Access::ReadOnly);
     if (attempt.outcome != OpenOutcome::Opened) {
-        // A WAL file cannot be read without its -shm file, which a read-only directory cannot hold.
+        // A WAL file cannot be read without its -shm file, which a read-only directory (or a full disk)
+        // cannot hold.
         closeLocked();
         attempt = tryOpenReadOnly(path, SqliteDatabase::Access::Immutable);
     }
     if (attempt.outcome != OpenOutcome::Opened) {
         closeLocked();
-        log(kTag,
-            "cannot read the settings store %s (%s); it cannot be written, so it stays as it is and "
-            "progress will not be saved",
-            path.c_str(), attempt.reason.c_str());
+        reason = attempt.reason;
         return false;
     }
     m_filePath = path;
     m_readOnly = true;
-    log(kTag, "%s cannot be written: the settings are read from it, progress will not be saved",
-        path.c_str());
     return true;
 }
 
@@ -253,7 +308,9 @@ SettingsStore::OpenAttempt SettingsStore::tryOpenReadOnly(const std::string& pat
     OpenAttempt checked = checkContents(m_database);
     if (checked.outcome != OpenOutcome::Opened) return checked;
     int code = m_selectStatement.prepare(m_database, kSelect, SqliteStatement::Lifetime::Cached);
-    if (code != SQLITE_OK) return failure(code, m_database);
+    // The schema passed the check, so the table is only missing: an empty store, as a failed first write
+    // leaves it.
+    if (code != SQLITE_OK && code != SQLITE_ERROR) return failure(code, m_database);
     return {OpenOutcome::Opened, {}};
 }
 
@@ -294,7 +351,61 @@ SettingsStore::OpenAttempt SettingsStore::checkContents(SqliteDatabase& database
     return {OpenOutcome::Opened, {}};
 }
 
-bool SettingsStore::moveAside(const std::string& path, const std::string& reason) {
+std::vector<std::pair<std::string, SettingsStore::StoredValue>> SettingsStore::salvage(const std::string& path) {
+    std::vector<std::pair<std::string, StoredValue>> rows;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) return rows;
+    SqliteDatabase database;
+    if (database.open(path, SqliteDatabase::Access::ReadOnly) != SQLITE_OK) return rows;
+    database.setBusyTimeout(kBusyTimeoutMilliseconds);
+    // The table itself, not its key index, which may be what is damaged.
+    SqliteStatement statement;
+    if (statement.prepare(database, kSalvage) != SQLITE_OK) return rows;
+    std::map<std::string, std::size_t> positions;
+    while (statement.step() == SQLITE_ROW) {
+        if (statement.getColumnType(0) != SQLITE_TEXT) continue;
+        std::string key = statement.getColumnText(0);
+        StoredValue value;
+        if (key == kTrialKey || !readRow(statement, 1, 2, value)) continue;
+        auto [position, added] = positions.emplace(key, rows.size());
+        if (added) {
+            rows.emplace_back(std::move(key), std::move(value));
+        } else {
+            rows[position->second].second = std::move(value);
+        }
+    }
+    return rows;
+}
+
+void SettingsStore::keepSalvaged(std::vector<std::pair<std::string, StoredValue>> rows) {
+    std::string message;
+    if (writeTogether(rows, message) == SQLITE_OK) return;
+    // Kept as posted values: read from now on and written at the next chance.
+    log(kTag, "cannot save the %zu salvaged settings yet (%s); they are kept and written again later",
+        rows.size(), message.c_str());
+    std::lock_guard<std::mutex> queue(m_queueMutex);
+    for (auto& [key, value] : rows)
+        m_pending[key] = Pending{std::move(value), ++m_generation};
+    m_writesFailing = true;
+}
+
+void SettingsStore::removeOddCompanions(const std::string& path) {
+    std::error_code error;
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::string companion = path + suffix;
+        const fs::file_status status = fs::symlink_status(companion, error);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        // SQLite cannot use it, and it holds nothing of the store: the store beside it stays.
+        fs::remove_all(companion, error);
+        if (error) {
+            log(kTag, "%s is not a file and cannot be removed: %s", companion.c_str(), error.message().c_str());
+        } else {
+            log(kTag, "%s is not a file; removed, the store beside it is kept", companion.c_str());
+        }
+    }
+}
+
+bool SettingsStore::moveAside(const std::string& path, const std::string& reason, std::size_t salvaged) {
     std::error_code error;
     const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = base;
@@ -316,28 +427,98 @@ bool SettingsStore::moveAside(const std::string& path, const std::string& reason
         return false;
     }
     for (const char* suffix : kCompanionSuffixes) {
-        std::string from = path + suffix;
+        const std::string from = path + suffix;
         if (!pathExists(from)) continue;
-        fs::rename(from, target + suffix, error);
+        // The -shm index is rebuilt from the journal by whoever opens the moved file.
+        if (std::string(suffix) != "-shm") {
+            fs::rename(from, target + suffix, error);
+            if (!error) continue;
+        }
         // A journal left beside the fresh file would be replayed into it.
-        if (error && !fs::remove_all(from, error)) {
+        fs::remove_all(from, error);
+        if (error) {
             log(kTag, "cannot move aside or remove %s: %s", from.c_str(), error.message().c_str());
             return false;
         }
     }
-    log(kTag, "%s cannot be read as the settings store (%s); moved aside to %s, starting empty", path.c_str(),
-        reason.c_str(), target.c_str());
+    if (salvaged > 0) {
+        log(kTag, "%s cannot be read as the settings store (%s); moved aside to %s, %zu settings salvaged into "
+            "a fresh store", path.c_str(), reason.c_str(), target.c_str(), salvaged);
+    } else {
+        log(kTag, "%s cannot be read as the settings store (%s); moved aside to %s, starting empty",
+            path.c_str(), reason.c_str(), target.c_str());
+    }
+    pruneMovedAside(path);
     return true;
 }
 
+void SettingsStore::pruneMovedAside(const std::string& path) {
+    const fs::path directory = fs::path(path).parent_path();
+    const std::string prefix = fs::path(path).filename().string() + ".corrupt-";
+    // "<prefix><time>[.<n>]", newest last.
+    std::vector<std::tuple<long long, long long, std::string>> moved;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::size_t at = prefix.size();
+        long long stamp = 0;
+        long long number = 1;
+        if (!parseNumber(name, at, stamp)) continue;
+        if (at < name.size() && name[at] == '.' && !parseNumber(name, ++at, number)) continue;
+        if (at != name.size()) continue;
+        moved.emplace_back(stamp, number, name);
+    }
+    if (static_cast<int>(moved.size()) <= kMovedAsideKept) return;
+    std::sort(moved.begin(), moved.end());
+    moved.resize(moved.size() - kMovedAsideKept);
+    for (const auto& entry : moved) {
+        const fs::path old = directory / std::get<2>(entry);
+        fs::remove_all(old, error);
+        for (const char* suffix : kCompanionSuffixes)
+            fs::remove_all(old.string() + suffix, error);
+    }
+}
+
 void SettingsStore::close() {
+    stopAndClose();
+}
+
+void SettingsStore::stopAndClose() {
+    std::thread writer;
+    {
+        std::lock_guard<std::mutex> queue(m_queueMutex);
+        m_accepting = false;
+        m_stopping = true;
+        writer = std::move(m_writer);
+    }
+    m_queueChanged.notify_all();
+    {
+        // Wakes a writer that waits for a batch to end.
+        std::lock_guard<std::mutex> lock(m_mutex);
+    }
+    m_batchEnded.notify_all();
+    if (writer.joinable()) writer.join();
+    // The last chance for what is posted, on this thread.
+    writePending(LockWait::AsASet);
+
     std::lock_guard<std::mutex> lock(m_mutex);
     closeLocked();
+    std::lock_guard<std::mutex> queue(m_queueMutex);
+    if (!m_pending.empty()) {
+        log(kTag, "%zu posted settings could not be saved before the store closed (first: %s)",
+            m_pending.size(), m_pending.begin()->first.c_str());
+    }
+    m_pending.clear();
+    m_attemptRequested = false;
+    m_stopping = false;
+    m_writesFailing = false;
 }
 
 void SettingsStore::closeLocked() {
     // Closing with a batch open rolls its transaction back: nothing of it was promised to be on disk.
     ++m_connection;
+    if (m_batchDepth > 0) m_batchEnded.notify_all();
     m_batchDepth = 0;
     m_batchBegun = false;
     m_selectStatement.finalize();
@@ -363,7 +544,45 @@ std::string SettingsStore::getFilePath() const {
     return m_filePath;
 }
 
+bool SettingsStore::readRow(const SqliteStatement& statement, int typeColumn, int valueColumn,
+                            StoredValue& out) {
+    const std::string type = statement.getColumnText(typeColumn);
+    const int storage = statement.getColumnType(valueColumn);
+    if (type == "bool" || type == "int") {
+        out.type = type == "bool" ? ValueType::Bool : ValueType::Integer;
+        out.integer = statement.getColumnInt64(valueColumn);
+        return storage == SQLITE_INTEGER;
+    }
+    if (type == "float") {
+        out.type = ValueType::Float;
+        out.real = statement.getColumnDouble(valueColumn);
+        return storage == SQLITE_FLOAT || storage == SQLITE_INTEGER;
+    }
+    if (type == "string") {
+        out.type = ValueType::String;
+        out.text = statement.getColumnText(valueColumn);
+        return storage == SQLITE_TEXT;
+    }
+    return false;
+}
+
+bool SettingsStore::findPending(const std::string& key, StoredValue& out) const {
+    std::lock_guard<std::mutex> queue(m_queueMutex);
+    auto found = m_pending.find(key);
+    if (found == m_pending.end()) return false;
+    out = found->second.value;
+    return true;
+}
+
+void SettingsStore::dropPending(const std::string& key) {
+    std::lock_guard<std::mutex> queue(m_queueMutex);
+    m_pending.erase(key);
+}
+
 bool SettingsStore::readValue(const std::string& key, const char* readAs, StoredValue& out) const {
+    // A posted value is the newest: it needs neither the connection nor the writer's lock.
+    if (findPending(key, out)) return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_database.isOpen()) {
         if (!m_loggedClosedRead) {
             log(kTag, "the settings store is not open; reads return their defaults (first: %s)", key.c_str());
@@ -371,6 +590,8 @@ bool SettingsStore::readValue(const std::string& key, const char* readAs, Stored
         }
         return false;
     }
+    // A store read before its table was made holds nothing.
+    if (!m_selectStatement.isPrepared()) return false;
     SqliteStatement::ResetGuard guard(m_selectStatement);
     m_selectStatement.bindText(1, key);
     int code = m_selectStatement.step();
@@ -379,25 +600,10 @@ bool SettingsStore::readValue(const std::string& key, const char* readAs, Stored
         log(kTag, "cannot read %s: %s", key.c_str(), m_database.getLastErrorMessage().c_str());
         return false;
     }
-    std::string type = m_selectStatement.getColumnText(0);
-    int storage = m_selectStatement.getColumnType(1);
-    bool valid = false;
-    if (type == "bool" || type == "int") {
-        out.type = type == "bool" ? ValueType::Bool : ValueType::Integer;
-        out.integer = m_selectStatement.getColumnInt64(1);
-        valid = storage == SQLITE_INTEGER;
-    } else if (type == "float") {
-        out.type = ValueType::Float;
-        out.real = m_selectStatement.getColumnDouble(1);
-        valid = storage == SQLITE_FLOAT || storage == SQLITE_INTEGER;
-    } else if (type == "string") {
-        out.type = ValueType::String;
-        out.text = m_selectStatement.getColumnText(1);
-        valid = storage == SQLITE_TEXT;
-    }
+    const bool valid = readRow(m_selectStatement, 0, 1, out);
     if (!valid) {
         log(kTag, "%s has an unreadable stored value (type \"%s\"); %s read returns the default", key.c_str(),
-            type.c_str(), readAs);
+            m_selectStatement.getColumnText(0).c_str(), readAs);
     }
     return valid;
 }
@@ -408,7 +614,6 @@ void SettingsStore::logMismatch(const std::string& key, ValueType stored, const 
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
     StoredValue value;
     if (!readValue(key, "bool", value)) return defaultValue;
     if (value.type == ValueType::Bool || value.type == ValueType::Integer) return value.integer != 0;
@@ -417,7 +622,6 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) con
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
     StoredValue value;
     if (!readValue(key, "int", value)) return defaultValue;
     if (value.type == ValueType::Bool) return value.integer != 0 ? 1 : 0;
@@ -435,7 +639,6 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) co
 }
 
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
     StoredValue value;
     if (!readValue(key, "float", value)) return defaultValue;
     if (value.type == ValueType::Bool) return value.integer != 0 ? 1.0f : 0.0f;
@@ -446,7 +649,6 @@ float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) 
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
     StoredValue value;
     if (!readValue(key, "string", value)) return defaultValue;
     if (value.type == ValueType::String) return value.text;
@@ -455,48 +657,89 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {
+    StoredValue pending;
+    if (findPending(key, pending)) return true;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_database.isOpen()) return false;
+    if (!m_database.isOpen() || !m_selectStatement.isPrepared()) return false;
     SqliteStatement::ResetGuard guard(m_selectStatement);
     m_selectStatement.bindText(1, key);
     return m_selectStatement.step() == SQLITE_ROW;
 }
 
+bool SettingsStore::isStored(const std::string& key, const StoredValue& value) const {
+    if (!m_selectStatement.isPrepared()) return false;
+    SqliteStatement::ResetGuard guard(m_selectStatement);
+    m_selectStatement.bindText(1, key);
+    if (m_selectStatement.step() != SQLITE_ROW ||
+        m_selectStatement.getColumnText(0) != typeName(static_cast<int>(value.type)))
+        return false;
+    const int storage = m_selectStatement.getColumnType(1);
+    switch (value.type) {
+    case ValueType::Bool:
+    case ValueType::Integer:
+        return storage == SQLITE_INTEGER && m_selectStatement.getColumnInt64(1) == value.integer;
+    case ValueType::Float:
+        return storage == SQLITE_FLOAT && m_selectStatement.getColumnDouble(1) == value.real;
+    case ValueType::String:
+        return storage == SQLITE_TEXT && m_selectStatement.getColumnText(1) == value.text;
+    }
+    return false;
+}
+
+void SettingsStore::waitForOtherBatches(std::unique_lock<std::mutex>& lock) const {
+    const std::thread::id self = std::this_thread::get_id();
+    m_batchEnded.wait(lock, [this, self] { return m_batchDepth == 0 || m_batchThread == self || m_stopping; });
+}
+
+bool SettingsStore::reopenForWritingLocked() {
+    const std::string path = m_filePath;
+    if (!isWritable(fs::path(path).parent_path().string(), path)) return false;
+    closeLocked();
+    const OpenAttempt attempt = tryOpen(path);
+    if (attempt.outcome == OpenOutcome::Opened) {
+        m_filePath = path;
+        log(kTag, "%s can be written again", path.c_str());
+        return true;
+    }
+    closeLocked();
+    std::string reason;
+    if (!openUnwritable(path, reason)) {
+        log(kTag, "%s cannot be read any more (%s); the settings store is closed", path.c_str(),
+            reason.c_str());
+    }
+    return false;
+}
+
 bool SettingsStore::writeValue(const std::string& key, const StoredValue& value) {
     const char* type = typeName(static_cast<int>(value.type));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    waitForOtherBatches(lock);
     if (!m_database.isOpen()) {
         log(kTag, "the settings store is not open; %s (%s) is not saved", key.c_str(), type);
         return false;
     }
-    {
-        // Unchanged values are not written again: each write costs a sync to disk.
-        SqliteStatement::ResetGuard guard(m_selectStatement);
-        m_selectStatement.bindText(1, key);
-        if (m_selectStatement.step() == SQLITE_ROW && m_selectStatement.getColumnText(0) == type) {
-            int storage = m_selectStatement.getColumnType(1);
-            bool same = false;
-            switch (value.type) {
-            case ValueType::Bool:
-            case ValueType::Integer:
-                same = storage == SQLITE_INTEGER && m_selectStatement.getColumnInt64(1) == value.integer;
-                break;
-            case ValueType::Float:
-                same = storage == SQLITE_FLOAT && m_selectStatement.getColumnDouble(1) == value.real;
-                break;
-            case ValueType::String:
-                same = storage == SQLITE_TEXT && m_selectStatement.getColumnText(1) == value.text;
-                break;
-            }
-            if (same) return true;
-        }
+    // Unchanged values are not written again: each write costs a sync to disk. A value posted earlier is
+    // replaced by this one either way.
+    if (isStored(key, value)) {
+        dropPending(key);
+        return true;
     }
-    if (m_readOnly) {
+    if (m_readOnly && !reopenForWritingLocked()) {
         log(kTag, "the settings store is read-only; %s (%s) is not saved", key.c_str(), type);
         return false;
     }
+    if (upsert(key, value) != SQLITE_DONE) {
+        log(kTag, "cannot save %s (%s): %s", key.c_str(), type, m_database.getLastErrorMessage().c_str());
+        return false;
+    }
+    dropPending(key);
+    return true;
+}
+
+int SettingsStore::upsert(const std::string& key, const StoredValue& value) {
     SqliteStatement::ResetGuard guard(m_upsertStatement);
     m_upsertStatement.bindText(1, key);
-    m_upsertStatement.bindText(2, type);
+    m_upsertStatement.bindText(2, typeName(static_cast<int>(value.type)));
     switch (value.type) {
     case ValueType::Bool:
     case ValueType::Integer:
@@ -509,56 +752,65 @@ bool SettingsStore::writeValue(const std::string& key, const StoredValue& value)
         m_upsertStatement.bindText(3, value.text);
         break;
     }
-    if (m_upsertStatement.step() != SQLITE_DONE) {
-        log(kTag, "cannot save %s (%s): %s", key.c_str(), type, m_database.getLastErrorMessage().c_str());
-        return false;
-    }
-    return true;
+    return m_upsertStatement.step();
 }
 
-bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+SettingsStore::StoredValue SettingsStore::boolValue(bool value) {
     StoredValue stored;
     stored.type = ValueType::Bool;
     stored.integer = value ? 1 : 0;
-    return writeValue(key, stored);
+    return stored;
 }
 
-bool SettingsStore::setIntegerForKey(const std::string& key, int value) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+SettingsStore::StoredValue SettingsStore::integerValue(int value) {
     StoredValue stored;
     stored.type = ValueType::Integer;
     stored.integer = value;
-    return writeValue(key, stored);
+    return stored;
+}
+
+SettingsStore::StoredValue SettingsStore::floatValue(float value) {
+    StoredValue stored;
+    stored.type = ValueType::Float;
+    stored.real = value;
+    return stored;
+}
+
+SettingsStore::StoredValue SettingsStore::stringValue(const std::string& value) {
+    StoredValue stored;
+    stored.type = ValueType::String;
+    stored.text = value;
+    return stored;
+}
+
+bool SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    return writeValue(key, boolValue(value));
+}
+
+bool SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    return writeValue(key, integerValue(value));
 }
 
 bool SettingsStore::setFloatForKey(const std::string& key, float value) {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (std::isnan(value)) {
         log(kTag, "cannot save %s (float): NaN is not a storable value", key.c_str());
         return false;
     }
-    StoredValue stored;
-    stored.type = ValueType::Float;
-    stored.real = value;
-    return writeValue(key, stored);
+    return writeValue(key, floatValue(value));
 }
 
 bool SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    StoredValue stored;
-    stored.type = ValueType::String;
-    stored.text = value;
-    return writeValue(key, stored);
+    return writeValue(key, stringValue(value));
 }
 
 bool SettingsStore::removeKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    waitForOtherBatches(lock);
     if (!m_database.isOpen()) {
         log(kTag, "the settings store is not open; %s is not removed", key.c_str());
         return false;
     }
-    if (m_readOnly) {
+    if (m_readOnly && !reopenForWritingLocked()) {
         log(kTag, "the settings store is read-only; %s is not removed", key.c_str());
         return false;
     }
@@ -568,9 +820,170 @@ bool SettingsStore::removeKey(const std::string& key) {
         log(kTag, "cannot remove %s: %s", key.c_str(), m_database.getLastErrorMessage().c_str());
         return false;
     }
+    dropPending(key);
     return true;
 }
 
+SettingsStore::Changes& SettingsStore::Changes::setBool(const std::string& key, bool value) {
+    m_values.emplace_back(key, boolValue(value));
+    return *this;
+}
+
+SettingsStore::Changes& SettingsStore::Changes::setInteger(const std::string& key, int value) {
+    m_values.emplace_back(key, integerValue(value));
+    return *this;
+}
+
+SettingsStore::Changes& SettingsStore::Changes::setFloat(const std::string& key, float value) {
+    if (std::isnan(value)) {
+        log(kTag, "cannot save %s (float): NaN is not a storable value", key.c_str());
+        return *this;
+    }
+    m_values.emplace_back(key, floatValue(value));
+    return *this;
+}
+
+SettingsStore::Changes& SettingsStore::Changes::setString(const std::string& key, const std::string& value) {
+    m_values.emplace_back(key, stringValue(value));
+    return *this;
+}
+
+void SettingsStore::post(Changes changes) {
+    if (changes.isEmpty()) return;
+    std::lock_guard<std::mutex> queue(m_queueMutex);
+    if (!m_accepting) {
+        log(kTag, "the settings store is not open; %zu posted settings are not saved (first: %s)",
+            changes.m_values.size(), changes.m_values.front().first.c_str());
+        return;
+    }
+    for (auto& [key, value] : changes.m_values)
+        m_pending[key] = Pending{std::move(value), ++m_generation};
+    m_attemptRequested = true;
+    startWriterLocked();
+    m_queueChanged.notify_all();
+}
+
+bool SettingsStore::flush(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> queue(m_queueMutex);
+    if (m_pending.empty()) return true;
+    if (!m_accepting) return false;
+    // An attempt under way may have read the values before the latest post: the one after it is waited for.
+    const uint64_t target = m_attemptsFinished + (m_attemptRunning ? 2 : 1);
+    m_attemptRequested = true;
+    startWriterLocked();
+    m_queueChanged.notify_all();
+    m_queueChanged.wait_for(queue, timeout,
+                            [&] { return m_pending.empty() || m_attemptsFinished >= target || m_stopping; });
+    return m_pending.empty();
+}
+
+std::size_t SettingsStore::getPendingCount() const {
+    std::lock_guard<std::mutex> queue(m_queueMutex);
+    return m_pending.size();
+}
+
+void SettingsStore::startWriterLocked() {
+    if (!m_writer.joinable()) m_writer = std::thread([this] { runWriter(); });
+}
+
+void SettingsStore::runWriter() {
+    std::unique_lock<std::mutex> queue(m_queueMutex);
+    for (;;) {
+        m_queueChanged.wait(queue, [this] { return m_stopping || m_attemptRequested; });
+        if (m_stopping) return;
+        m_attemptRequested = false;
+        m_attemptRunning = true;
+        queue.unlock();
+        writePending(LockWait::OutsideTheStore);
+        queue.lock();
+        m_attemptRunning = false;
+        ++m_attemptsFinished;
+        m_queueChanged.notify_all();
+    }
+}
+
+int SettingsStore::writeTogether(const std::vector<std::pair<std::string, StoredValue>>& values,
+                                 std::string& message) {
+    int code = m_database.execute("BEGIN IMMEDIATE");
+    for (std::size_t i = 0; code == SQLITE_OK && i < values.size(); ++i) {
+        code = upsert(values[i].first, values[i].second);
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = m_database.execute("COMMIT");
+    if (code == SQLITE_OK) return code;
+    // Read before the rollback replaces the connection's message.
+    message = m_database.getLastErrorMessage();
+    if (!m_database.isAutocommit()) m_database.execute("ROLLBACK");
+    return code;
+}
+
+bool SettingsStore::writePending(LockWait wait) {
+    for (int tries = 1;; ++tries) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        waitForOtherBatches(lock);
+        // An open batch of this thread, or one cut short by close, has the connection's transaction.
+        if (!m_database.isOpen() || m_batchDepth > 0) return false;
+        std::vector<std::pair<std::string, StoredValue>> values;
+        std::vector<uint64_t> generations;
+        {
+            std::lock_guard<std::mutex> queue(m_queueMutex);
+            for (const auto& [key, pending] : m_pending) {
+                values.emplace_back(key, pending.value);
+                generations.push_back(pending.generation);
+            }
+        }
+        if (values.empty()) return true;
+
+        // Values already stored are done without taking the write lock.
+        std::vector<bool> unchanged(values.size());
+        std::vector<std::pair<std::string, StoredValue>> changed;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            unchanged[i] = isStored(values[i].first, values[i].second);
+            if (!unchanged[i]) changed.push_back(values[i]);
+        }
+        int code = SQLITE_OK;
+        std::string message;
+        if (!changed.empty()) {
+            if (m_readOnly && !reopenForWritingLocked()) {
+                code = SQLITE_READONLY;
+                message = "the store cannot be written";
+            } else {
+                // The writer thread waits for another connection's lock itself, without holding the store.
+                if (wait == LockWait::OutsideTheStore) m_database.setBusyTimeout(0);
+                code = writeTogether(changed, message);
+                m_database.setBusyTimeout(kBusyTimeoutMilliseconds);
+            }
+        }
+        if ((code & 0xff) == SQLITE_BUSY && wait == LockWait::OutsideTheStore && tries < kLockTries) {
+            lock.unlock();
+            std::unique_lock<std::mutex> queue(m_queueMutex);
+            if (m_queueChanged.wait_for(queue, kLockPause, [this] { return m_stopping.load(); })) return false;
+            continue;
+        }
+
+        const bool written = code == SQLITE_OK;
+        bool allStored = false;
+        {
+            std::lock_guard<std::mutex> queue(m_queueMutex);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (!written && !unchanged[i]) continue;
+                // Unless posted again meanwhile.
+                auto found = m_pending.find(values[i].first);
+                if (found != m_pending.end() && found->second.generation == generations[i]) m_pending.erase(found);
+            }
+            allStored = m_pending.empty();
+        }
+        if (written && m_writesFailing) {
+            m_writesFailing = false;
+            log(kTag, "the settings kept after a failed write are saved now");
+        } else if (!written && !m_writesFailing) {
+            m_writesFailing = true;
+            log(kTag, "cannot save %zu settings (first: %s): %s; they are kept and written again at the next "
+                "change", changed.size(), changed.front().first.c_str(), message.c_str());
+        }
+        return written && allStored;
+    }
+}
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
     m_store.beginBatch(m_connection);
@@ -581,9 +994,12 @@ SettingsStore::Batch::~Batch() {
 }
 
 void SettingsStore::beginBatch(uint64_t& connection) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    waitForOtherBatches(lock);
     connection = m_connection;
-    if (m_batchDepth++ > 0 || !m_database.isOpen() || m_readOnly) return;
+    if (m_batchDepth++ > 0) return;
+    m_batchThread = std::this_thread::get_id();
+    if (!m_database.isOpen() || m_readOnly) return;
     if (m_database.execute("BEGIN IMMEDIATE") == SQLITE_OK) {
         m_batchBegun = true;
     } else {
@@ -595,6 +1011,8 @@ void SettingsStore::beginBatch(uint64_t& connection) {
 void SettingsStore::endBatch(uint64_t connection) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (connection != m_connection || m_batchDepth == 0 || --m_batchDepth > 0) return;
+    m_batchThread = std::thread::id();
+    m_batchEnded.notify_all();
     if (!m_batchBegun) return;
     m_batchBegun = false;
     if (m_database.execute("COMMIT") == SQLITE_OK) return;

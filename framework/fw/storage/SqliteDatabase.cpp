@@ -83,6 +83,10 @@ int SqliteDatabase::execute(const char* sql) {
     return sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr);
 }
 
+bool SqliteDatabase::isAutocommit() const {
+    return !m_handle || sqlite3_get_autocommit(m_handle) != 0;
+}
+
 void SqliteDatabase::setBusyTimeout(int milliseconds) {
     if (m_handle) sqlite3_busy_timeout(m_handle, milliseconds);
 }

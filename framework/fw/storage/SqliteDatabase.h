@@ -30,6 +30,8 @@ public:
 
     // Runs SQL text that yields no rows needed by the caller (pragmas, schema changes).
     int execute(const char* sql);
+    // False while a transaction is open on the connection.
+    [[nodiscard]] bool isAutocommit() const;
     // How long a statement waits for a lock held by another connection before failing with SQLITE_BUSY.
     void setBusyTimeout(int milliseconds);
 
