@@ -368,8 +368,7 @@ private:
                 answered = true;
                 if (status == HeadStatus::Invalid) {
                     const int code = connection.parser.getErrorStatus();
-                    queueError(connection, code);
-                    log("- - " + std::to_string(code) + " 0");
+                    log("- - " + std::to_string(code) + " " + std::to_string(queueError(connection, code)));
                     connection.input.clear();
                     break;
                 }
@@ -423,11 +422,13 @@ private:
             std::to_string(response.status) + " " + std::to_string(bodySize));
     }
 
-    void queueError(Connection& connection, int status) {
+    // The size of the body queued.
+    std::size_t queueError(Connection& connection, int status) {
         HttpResponse response;
         response.status = status;
         response.body = std::make_shared<const std::string>(std::string(reasonOf(status)) + "\n");
         queue(connection, response, false, CloseAfter::Yes, false);
+        return response.body->size();
     }
 
     void queue(Connection& connection, const HttpResponse& response, bool headOnly, CloseAfter close,
