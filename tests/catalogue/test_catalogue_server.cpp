@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <poll.h>
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -253,6 +256,56 @@ TEST_F(CatalogueServer, OtherMethodsAre405AndABodyIsNeverReadAsARequest) {
         EXPECT_TRUE(connection.waitClosed(3s)) << method;
         EXPECT_EQ(connection.getUnread().find("HTTP/1.1"), std::string::npos) << method << ": the body was answered";
     }
+}
+
+TEST_F(CatalogueServer, ConnectionsArrivingWhileItIsBusyWaitInAFullBacklog) {
+    CatalogueServerProcess server(m_folder.string());
+    ASSERT_GT(server.getPort(), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.getPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Stopped, it accepts nothing: only the listen backlog holds what arrives.
+    kill(server.getPid(), SIGSTOP);
+    std::vector<pollfd> sockets;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        sockets.push_back({fd, POLLOUT, 0});
+    }
+    // A connection the backlog has no room for waits a second or more for the retried handshake.
+    const auto deadline = std::chrono::steady_clock::now() + 500ms;
+    std::size_t connected = 0;
+    while (connected < sockets.size() && std::chrono::steady_clock::now() < deadline) {
+        poll(sockets.data(), sockets.size(), 50);
+        connected = 0;
+        for (pollfd& waiting : sockets) {
+            int error = 1;
+            socklen_t length = sizeof error;
+            if ((waiting.revents & POLLOUT) && getsockopt(waiting.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                error == 0) {
+                waiting.events = 0;
+                ++connected;
+            } else if (waiting.events == 0) {
+                ++connected;
+            }
+        }
+    }
+    kill(server.getPid(), SIGCONT);
+    EXPECT_EQ(connected, sockets.size());
+    std::size_t answered = 0;
+    const std::string request = "GET /port/api/appList?type=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    for (const pollfd& open : sockets) {
+        if (::send(open.fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            pollfd ready{open.fd, POLLIN, 0};
+            char bytes[16] = {};
+            if (poll(&ready, 1, 3000) == 1 && recv(open.fd, bytes, sizeof bytes - 1, 0) > 0 &&
+                std::string(bytes).rfind("HTTP/1.1 200", 0) == 0)
+                ++answered;
+        }
+        close(open.fd);
+    }
+    EXPECT_EQ(answered, sockets.size());
 }
 
 namespace {
