@@ -59,6 +59,18 @@ bool hasScheme(const std::string& value) {
 
 } // namespace
 
+bool isCataloguePicture(const fs::path& relative) {
+    auto segment = relative.begin();
+    if (segment == relative.end() || *segment != "pictures" || ++segment == relative.end()) return false;
+    for (; segment != relative.end(); ++segment) {
+        const std::string name = segment->string();
+        if (name.empty() || name.front() == '.') return false;
+    }
+    std::string extension = relative.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
+}
+
 bool isAbsoluteUrl(const std::string& value) {
     return value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0;
 }
@@ -132,9 +144,12 @@ std::optional<fs::path> CatalogueFolder::resolveFile(const std::string& requestP
     const fs::path relative = fs::path(requestPath).relative_path();
     for (const fs::path& segment : relative)
         if (segment == "..") return std::nullopt;
+    if (!isCataloguePicture(relative)) return std::nullopt;
     std::error_code code;
     const fs::path resolved = fs::canonical(m_root / relative, code);
-    if (code || !isInside(m_root, resolved) || !fs::is_regular_file(resolved, code)) return std::nullopt;
+    if (code || !isInside(m_root, resolved) || !isCataloguePicture(resolved.lexically_relative(m_root)) ||
+        !fs::is_regular_file(resolved, code))
+        return std::nullopt;
     return resolved;
 }
 
@@ -152,8 +167,9 @@ bool CatalogueFolder::exportTree(const fs::path& out, const std::string& baseUrl
     if (!fs::is_directory(pictures, code)) return true;
     for (auto it = fs::recursive_directory_iterator(pictures, code); !code && it != fs::end(it);
          it.increment(code)) {
-        if (!it->is_regular_file(code) || it->is_symlink(code)) continue;
-        const fs::path target = out / fs::relative(it->path(), m_root);
+        const fs::path relative = it->path().lexically_relative(m_root);
+        if (!it->is_regular_file(code) || it->is_symlink(code) || !isCataloguePicture(relative)) continue;
+        const fs::path target = out / relative;
         fs::create_directories(target.parent_path(), code);
         fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, code);
         if (code) {

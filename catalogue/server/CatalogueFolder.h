@@ -28,19 +28,25 @@ public:
     // with `error` set, when the file is missing or is not JSON.
     [[nodiscard]] std::optional<std::string> readList(const std::string& fileName, const std::string& baseUrl,
                                                       std::string& error) const;
-    // The regular file inside the folder that a decoded request path names. Refused: ".." segments,
-    // backslashes and NUL bytes, and anything that resolves (through symbolic links too) outside the
-    // folder, or to something that is not a regular file. A leading "/" is the folder's own root.
+    // The catalogue picture inside the folder that a decoded request path names (a leading "/" is the
+    // folder's own root). Refused: anything that is not a picture below "pictures/" (isCataloguePicture),
+    // ".." segments, backslashes and NUL bytes, and whatever resolves (through symbolic links too) outside
+    // the folder, to a name that is no catalogue picture, or to something that is not a regular file.
     [[nodiscard]] std::optional<std::filesystem::path> resolveFile(const std::string& requestPath) const;
 
     // Writes the catalogue as a static tree for a plain web server or a CDN: port/api/appList-N.json,
-    // port/api/activityList.json and every picture the folder holds, with picture URLs under `baseUrl`.
+    // port/api/activityList.json and every catalogue picture the folder holds, with picture URLs under
+    // `baseUrl`.
     bool exportTree(const std::filesystem::path& out, const std::string& baseUrl, std::string& error) const;
 
 private:
     std::filesystem::path m_root;
 };
 
+// Whether a path relative to the folder names a catalogue picture: below "pictures/", a PNG or JPEG by its
+// extension, and no segment that is empty or hidden (starting with "."), so that editors' and version
+// control's files in the folder are never served or exported.
+[[nodiscard]] bool isCataloguePicture(const std::filesystem::path& relative);
 // Whether a picture field already is an absolute http(s) URL.
 [[nodiscard]] bool isAbsoluteUrl(const std::string& value);
 // The list JSON with its relative picture fields resolved under `baseUrl`; other shapes pass unchanged.

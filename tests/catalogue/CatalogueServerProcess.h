@@ -8,17 +8,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 class CatalogueServerProcess {
 public:
-    // Starts GLIMMEROVA_CATALOGUE_SERVER --dir folder --port 0 and waits (up to 10 s) for the port it
-    // prints. Its request log (stderr) goes to `logFile`, or is dropped when that is empty.
-    explicit CatalogueServerProcess(const std::string& folder, const std::string& logFile = "") {
+    // Starts GLIMMEROVA_CATALOGUE_SERVER --dir folder --port 0 with `options` and waits (up to 10 s) for the
+    // port it prints. Its request log (stderr) goes to `logFile`, or is dropped when that is empty.
+    explicit CatalogueServerProcess(const std::string& folder, const std::string& logFile = "",
+                                    const std::vector<std::string>& options = {}) {
         int output[2];
         if (pipe(output) != 0) return;
         std::vector<std::string> words{GLIMMEROVA_CATALOGUE_SERVER, "--dir", folder, "--port", "0"};
+        words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -49,16 +52,27 @@ public:
     CatalogueServerProcess(const CatalogueServerProcess&) = delete;
     CatalogueServerProcess& operator=(const CatalogueServerProcess&) = delete;
 
-    // SIGTERM, then waits; the exit status (-1 when it was not running).
-    int stop() {
+    // SIGTERM, then waits up to `within` for the exit; the exit status, or -1 when it was not running or had to
+    // be killed because it did not end in time.
+    int stop(std::chrono::milliseconds within = std::chrono::seconds(5)) {
         if (m_pid <= 0) return -1;
         kill(m_pid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + within;
         int status = 0;
-        waitpid(m_pid, &status, 0);
+        while (waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                status = -1;
+                break;
+            }
+            usleep(5'000);
+        }
         m_pid = -1;
         return status;
     }
 
+    [[nodiscard]] pid_t getPid() const { return m_pid; }
     [[nodiscard]] int getPort() const { return m_port; }
     [[nodiscard]] std::string getBaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
