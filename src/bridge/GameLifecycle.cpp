@@ -84,6 +84,12 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
         fw::log("main", "init: no %s given; the game cannot start", missing);
         return false;
     }
+    // The file system would see only the part before the NUL: another directory than the one meant.
+    if (contentDirectory.find('\0') != std::string::npos) {
+        fw::log("main", "init: the content directory path \"%s...\" contains a NUL byte; the game cannot start",
+                contentDirectory.c_str());
+        return false;
+    }
     std::error_code error;
     if (!std::filesystem::is_directory(contentDirectory, error)) {
         fw::log("main", "init: the content directory \"%s\" does not exist; the game cannot start",
@@ -155,7 +161,7 @@ void GameLifecycle::setRendering(GameRendering rendering) {
 bool GameLifecycle::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     fw::Director* director = fw::Director::getInstanceIfExists();
     const fw::Surface* frame = director ? director->getFrameBuffer() : nullptr;
-    if (!frame) return false;
+    if (!frame || !director->hasDrawnFrame()) return false;
     frame->readRGBA(rgba);
     width = frame->getWidth();
     height = frame->getHeight();

@@ -18,7 +18,8 @@ public:
     // Sets up the window "glimmerova" of `windowSize` with `safeArea`, the content root (checked against its
     // manifest, every problem logged; the game still starts and skips what it cannot load), the settings
     // store in `dataDirectory`, then creates the application and launches it. False, with a log line, when
-    // a directory is not given or the content directory does not exist, and when the launch failed.
+    // a directory is not given, the content directory does not exist or its path holds a NUL, and when the
+    // launch failed.
     static bool init(const fw::Size& windowSize, const fw::Rect& safeArea, const std::string& dataDirectory,
                      const std::string& contentDirectory, GameRendering rendering = GameRendering::On);
     // What is wrong with the content pack in `contentDirectory` by its manifest, one line a file

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -240,4 +241,36 @@ TEST(GameNatives, CallbacksFromAnotherThreadWaitForTheNextFrame) {
     game.stepFrames(1);
     EXPECT_FALSE(placeholdersVisible(game));
     EXPECT_TRUE(ZelkData::getInstance()->getBannerClose());
+}
+
+TEST(GameNatives, ReadPixelsIsEmptyUntilAFrameIsDrawn) {
+    GameHarness game(fw::Size(120.0f, 200.0f));
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    struct Case {
+        const char* when;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"after an init with rendering on",
+         [&game] {
+             ASSERT_TRUE(GameNatives::init(game.getWindowSize(), fw::Rect(0, 0, 120, 200),
+                                           game.getDataDirectory(), GameHarness::getContentDirectory(),
+                                           GameRendering::On));
+         }},
+        {"after rendering is switched on", [] { GameNatives::setRendering(GameRendering::On); }},
+    };
+    for (const Case& c : cases) {
+        GameNatives::setRendering(GameRendering::Off);
+        c.start();
+        EXPECT_FALSE(GameNatives::readPixels(rgba, width, height)) << c.when;
+        EXPECT_TRUE(rgba.empty()) << c.when;
+        game.stepFrames(1);
+        ASSERT_TRUE(GameNatives::readPixels(rgba, width, height)) << c.when;
+        EXPECT_EQ(width, 120);
+        EXPECT_EQ(height, 200);
+        EXPECT_EQ(rgba.size(), 120u * 200u * 4u);
+        rgba.clear();
+    }
 }
