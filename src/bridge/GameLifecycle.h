@@ -30,7 +30,8 @@ public:
     static void shutdown();
     [[nodiscard]] static bool isRunning();
 
-    // One frame of `dt` seconds.
+    // One frame of `dt` seconds. What the host sent through GameInput since the last frame (or while no game
+    // ran) is handed to it first, unless the game is paused.
     static void step(float dt);
     // The app goes to the background / comes back.
     static void pause();
@@ -41,6 +42,6 @@ public:
     // frame has been drawn.
     static bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
-    // True on the main-loop thread, and while no thread has called init or step yet.
+    // True on the main-loop thread; false on every thread before init or step was first called.
     [[nodiscard]] static bool isOnMainLoopThread();
 };
