@@ -42,7 +42,8 @@ void GameInput::touchCancelled(int id, float x, float y) {
 }
 
 void GameInput::key(int code, bool pressed) {
-    HostInbox::getInstance().postInput(HostInbox::Input{HostInbox::InputKind::Key, code, fw::Vec2(), pressed});
+    HostInbox::getInstance().postInput(
+        HostInbox::Input{HostInbox::InputKind::Key, code, fw::Vec2(), pressed});
 }
 
 void GameInput::onRewardVideoClose() {

@@ -115,7 +115,8 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
     }
     // The file system would see only the part before the NUL: another directory than the one meant.
     if (contentDirectory.find('\0') != std::string::npos) {
-        fw::log("main", "init: the content directory path \"%s...\" contains a NUL byte; the game cannot start",
+        fw::log("main",
+                "init: the content directory path \"%s...\" contains a NUL byte; the game cannot start",
                 contentDirectory.c_str());
         return false;
     }

@@ -272,7 +272,8 @@ TEST(GameNatives, CallbacksWhileNoGameRunsActAtTheFirstFrameOfTheNextRun) {
         ASSERT_TRUE(game.isBooted()) << c.when;
         EXPECT_FALSE(ZelkData::getInstance()->getRewardVideoSuccess()) << c.when << ": not before a frame";
         game.stepFrames(1);
-        EXPECT_TRUE(ZelkData::getInstance()->getRewardVideoSuccess()) << c.when << ": kept for the first frame";
+        EXPECT_TRUE(ZelkData::getInstance()->getRewardVideoSuccess())
+            << c.when << ": kept for the first frame";
         ZelkSDKManager::showRewardVideo();
     }
 }

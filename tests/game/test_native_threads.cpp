@@ -30,12 +30,23 @@ class StartupPack {
 public:
     StartupPack() {
         static const char* const kFiles[] = {
-            "common/ads.png",          "common/hei.png",
-            "common/mainbtn_collect.png", "common/mainbtn_common.png", "common/mainbtn_home.png",
-            "common/mainbtn_map.png",  "common/mainbtn_music_off.png", "common/mainbtn_music_on.png",
-            "common/mainbtn_next.png", "common/mainbtn_save.png",  "common/mainbtn_set_off.png",
-            "common/mainbtn_set_on.png", "moregames/1.png",        "moregames/mainbtn_more_zh.png",
-            "moregames/moregames_btn.csb", "particle/lizi_xing.png", "particle/moregames/anniu_gen.plist",
+            "common/ads.png",
+            "common/hei.png",
+            "common/mainbtn_collect.png",
+            "common/mainbtn_common.png",
+            "common/mainbtn_home.png",
+            "common/mainbtn_map.png",
+            "common/mainbtn_music_off.png",
+            "common/mainbtn_music_on.png",
+            "common/mainbtn_next.png",
+            "common/mainbtn_save.png",
+            "common/mainbtn_set_off.png",
+            "common/mainbtn_set_on.png",
+            "moregames/1.png",
+            "moregames/mainbtn_more_zh.png",
+            "moregames/moregames_btn.csb",
+            "particle/lizi_xing.png",
+            "particle/moregames/anniu_gen.plist",
         };
         namespace fs = std::filesystem;
         const fs::path from = GameHarness::getContentDirectory();
