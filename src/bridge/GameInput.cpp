@@ -1,46 +1,49 @@
 #include "bridge/GameInput.h"
 
 #include "bridge/GameLifecycle.h"
+#include "bridge/HostInbox.h"
 #include "bridge/ZelkSDKManager.h"
-#include "fw/director/Director.h"
-#include "fw/scheduler/Scheduler.h"
 
 #include <functional>
 
 namespace {
 
-// Runs `callback` on the main-loop thread: now when we are on it (or no game runs), else at the start of the
-// next frame.
-void deliverOnMainThread(std::function<void()> callback) {
-    fw::Director* director = fw::Director::getInstanceIfExists();
-    if (!director || GameLifecycle::isOnMainLoopThread()) {
+// Runs `callback` now when we are on the main-loop thread of a running game, else keeps it for the start of
+// the next frame: another thread must not touch the game, and while no game runs (before init, inside it,
+// after shutdown) there is nothing to act on yet.
+void deliverOnMainThread(HostInbox::Callback callback) {
+    if (GameLifecycle::isRunning() && GameLifecycle::isOnMainLoopThread()) {
         callback();
         return;
     }
-    director->getScheduler().performFunctionInMainThread(std::move(callback));
+    HostInbox::getInstance().postCallback(std::move(callback));
+}
+
+void postTouch(HostInbox::InputKind kind, int id, float x, float y) {
+    HostInbox::getInstance().postInput(HostInbox::Input{kind, id, fw::Vec2(x, y), false});
 }
 
 } // namespace
 
 void GameInput::touchBegan(int id, float x, float y) {
-    if (GameLifecycle::isRunning()) fw::Director::getInstance().queueTouchBegan(id, fw::Vec2(x, y));
+    postTouch(HostInbox::InputKind::TouchBegan, id, x, y);
 }
 
 void GameInput::touchMoved(int id, float x, float y) {
-    if (GameLifecycle::isRunning()) fw::Director::getInstance().queueTouchMoved(id, fw::Vec2(x, y));
+    postTouch(HostInbox::InputKind::TouchMoved, id, x, y);
 }
 
 void GameInput::touchEnded(int id, float x, float y) {
-    if (GameLifecycle::isRunning()) fw::Director::getInstance().queueTouchEnded(id, fw::Vec2(x, y));
+    postTouch(HostInbox::InputKind::TouchEnded, id, x, y);
 }
 
 void GameInput::touchCancelled(int id, float x, float y) {
-    if (GameLifecycle::isRunning()) fw::Director::getInstance().queueTouchCancelled(id, fw::Vec2(x, y));
+    postTouch(HostInbox::InputKind::TouchCancelled, id, x, y);
 }
 
 void GameInput::key(int code, bool pressed) {
-    if (GameLifecycle::isRunning())
-        fw::Director::getInstance().queueKey(static_cast<fw::KeyCode>(code), pressed);
+    HostInbox::getInstance().postInput(
+        HostInbox::Input{HostInbox::InputKind::Key, code, fw::Vec2(), pressed});
 }
 
 void GameInput::onRewardVideoClose() {

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the host delivers into the running game: touches, keys and the host's callbacks. Safe from any thread:
-// input is queued for the next frame, and a callback made off the main-loop thread runs at the start of the
-// next frame.
+// What the host delivers into the game: touches, keys and the host's callbacks. Safe from any thread at any
+// time, init and shutdown included: input is queued for the next frame (and dropped while no game runs); a
+// callback acts at once on the main-loop thread of a running game, else at the start of the next frame, the
+// first frame of the next run when none runs.
 class GameInput {
 public:
     GameInput() = delete;

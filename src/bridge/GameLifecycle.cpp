@@ -1,5 +1,6 @@
 #include "bridge/GameLifecycle.h"
 
+#include "bridge/HostInbox.h"
 #include "frame/ZelkApplication.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkScreenManager.h"
@@ -7,6 +8,7 @@
 #include "fw/audio/AudioEngine.h"
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
+#include "fw/events/Event.h"
 #include "fw/render/GLView.h"
 #include "fw/io/FileUtils.h"
 #include "fw/io/PackManifest.h"
@@ -68,6 +70,33 @@ void logContentCheck(const std::string& contentDirectory) {
     }
 }
 
+// Hands what the host sent from any thread to the frame about to run: callbacks act now, input goes to the
+// director's queue, which the frame dispatches.
+void deliverHostInbox(fw::Director& director) {
+    HostInbox& inbox = HostInbox::getInstance();
+    for (HostInbox::Callback& callback : inbox.takeCallbacks())
+        callback();
+    for (const HostInbox::Input& input : inbox.takeInput()) {
+        switch (input.kind) {
+        case HostInbox::InputKind::TouchBegan:
+            director.queueTouchBegan(input.id, input.location);
+            break;
+        case HostInbox::InputKind::TouchMoved:
+            director.queueTouchMoved(input.id, input.location);
+            break;
+        case HostInbox::InputKind::TouchEnded:
+            director.queueTouchEnded(input.id, input.location);
+            break;
+        case HostInbox::InputKind::TouchCancelled:
+            director.queueTouchCancelled(input.id, input.location);
+            break;
+        case HostInbox::InputKind::Key:
+            director.queueKey(static_cast<fw::KeyCode>(input.id), input.pressed);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
@@ -82,6 +111,13 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
                               : contentDirectory.empty() ? "data directory and no content directory"
                                                          : "data directory";
         fw::log("main", "init: no %s given; the game cannot start", missing);
+        return false;
+    }
+    // The file system would see only the part before the NUL: another directory than the one meant.
+    if (contentDirectory.find('\0') != std::string::npos) {
+        fw::log("main",
+                "init: the content directory path \"%s...\" contains a NUL byte; the game cannot start",
+                contentDirectory.c_str());
         return false;
     }
     std::error_code error;
@@ -108,6 +144,7 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
     s_application = new ZelkApplication();
     s_application->initGLContextAttrs();
     s_running = true;
+    HostInbox::getInstance().openInput();
     return s_application->applicationDidFinishLaunching();
 }
 
@@ -119,6 +156,7 @@ std::vector<std::string> GameLifecycle::checkContent(const std::string& contentD
 }
 
 void GameLifecycle::shutdown() {
+    HostInbox::getInstance().closeInput();
     delete s_application;
     s_application = nullptr;
     s_running = false;
@@ -137,7 +175,10 @@ bool GameLifecycle::isRunning() {
 void GameLifecycle::step(float dt) {
     if (!s_running) return;
     markMainThread();
-    fw::Director::getInstance().mainLoop(dt);
+    fw::Director& director = fw::Director::getInstance();
+    // A paused game runs no frame: what the host sent waits in the inbox, across a re-init too.
+    if (director.isAnimating()) deliverHostInbox(director);
+    director.mainLoop(dt);
 }
 
 void GameLifecycle::pause() {
@@ -155,7 +196,7 @@ void GameLifecycle::setRendering(GameRendering rendering) {
 bool GameLifecycle::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     fw::Director* director = fw::Director::getInstanceIfExists();
     const fw::Surface* frame = director ? director->getFrameBuffer() : nullptr;
-    if (!frame) return false;
+    if (!frame || !director->hasDrawnFrame()) return false;
     frame->readRGBA(rgba);
     width = frame->getWidth();
     height = frame->getHeight();
@@ -163,6 +204,5 @@ bool GameLifecycle::readPixels(std::vector<uint8_t>& rgba, int& width, int& heig
 }
 
 bool GameLifecycle::isOnMainLoopThread() {
-    const std::thread::id mainThread = s_mainThread.load();
-    return mainThread == std::thread::id() || mainThread == std::this_thread::get_id();
+    return s_mainThread.load() == std::this_thread::get_id();
 }

@@ -18,7 +18,8 @@ public:
     // Sets up the window "glimmerova" of `windowSize` with `safeArea`, the content root (checked against its
     // manifest, every problem logged; the game still starts and skips what it cannot load), the settings
     // store in `dataDirectory`, then creates the application and launches it. False, with a log line, when
-    // a directory is not given or the content directory does not exist, and when the launch failed.
+    // a directory is not given, the content directory does not exist or its path holds a NUL, and when the
+    // launch failed.
     static bool init(const fw::Size& windowSize, const fw::Rect& safeArea, const std::string& dataDirectory,
                      const std::string& contentDirectory, GameRendering rendering = GameRendering::On);
     // What is wrong with the content pack in `contentDirectory` by its manifest, one line a file
@@ -29,7 +30,8 @@ public:
     static void shutdown();
     [[nodiscard]] static bool isRunning();
 
-    // One frame of `dt` seconds.
+    // One frame of `dt` seconds. What the host sent through GameInput since the last frame (or while no game
+    // ran) is handed to it first, unless the game is paused.
     static void step(float dt);
     // The app goes to the background / comes back.
     static void pause();
@@ -40,6 +42,6 @@ public:
     // frame has been drawn.
     static bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
-    // True on the main-loop thread, and while no thread has called init or step yet.
+    // True on the main-loop thread; false on every thread before init or step was first called.
     [[nodiscard]] static bool isOnMainLoopThread();
 };

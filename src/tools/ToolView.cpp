@@ -11,7 +11,6 @@
 #include "scenes/CollectionManager.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -116,8 +115,10 @@ void ToolView::onTouchEnded(fw::Touch* touch, fw::Event*) {
         return;
     }
     const fw::Vec2 travel = touch->getLocation() - m_touchStart;
-    if (std::abs(static_cast<int>(travel.x)) > kClickSlop || std::abs(static_cast<int>(travel.y)) > kClickSlop)
-        return;
+    // In float: a finger far off screen or at no number must not pass for one that stayed (whole points
+    // count, so 50.9 is still within).
+    const float slop = static_cast<float>(kClickSlop + 1);
+    if (!(std::fabs(travel.x) < slop) || !(std::fabs(travel.y) < slop)) return;
     if (pressed->getName() == kBackgroundName) return;
     ZelkSoundManager::getInstance()->onPlayEffect(kClickSound);
     if (ZelkLockManager::getInstance()->getNodeIsLock(pressed)) {

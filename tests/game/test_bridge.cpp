@@ -6,11 +6,16 @@
 #include "fw/director/Director.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerKeyboard.h"
+#include "fw/events/EventListenerTouch.h"
+#include "fw/events/Touch.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -240,4 +245,115 @@ TEST(GameNatives, CallbacksFromAnotherThreadWaitForTheNextFrame) {
     game.stepFrames(1);
     EXPECT_FALSE(placeholdersVisible(game));
     EXPECT_TRUE(ZelkData::getInstance()->getBannerClose());
+}
+
+TEST(GameNatives, CallbacksWhileNoGameRunsActAtTheFirstFrameOfTheNextRun) {
+    GameHarness game;
+    const auto onThisThread = [] { GameNatives::onRewardVideoSuccess(); };
+    const auto onHostThread = [] { std::thread(GameNatives::onRewardVideoSuccess).join(); };
+    struct Case {
+        const char* when;
+        std::function<void()> afterShutdown;
+        std::function<void()> duringLaunch;
+    };
+    const Case cases[] = {
+        {"after shutdown, on the main-loop thread", onThisThread, nullptr},
+        {"after shutdown, from a host thread", onHostThread, nullptr},
+        {"inside init, from a host thread", nullptr, onHostThread},
+    };
+    for (const Case& c : cases) {
+        GameNatives::shutdown();
+        if (c.afterShutdown) c.afterShutdown();
+        game.setHostCallObserver([&c](const HostCall& call) {
+            if (call.name == "setBannerY" && c.duringLaunch) c.duringLaunch();
+        });
+        game.restart();
+        game.setHostCallObserver(nullptr);
+        ASSERT_TRUE(game.isBooted()) << c.when;
+        EXPECT_FALSE(ZelkData::getInstance()->getRewardVideoSuccess()) << c.when << ": not before a frame";
+        game.stepFrames(1);
+        EXPECT_TRUE(ZelkData::getInstance()->getRewardVideoSuccess())
+            << c.when << ": kept for the first frame";
+        ZelkSDKManager::showRewardVideo();
+    }
+}
+
+TEST(GameNatives, CallbacksFromAnotherThreadWhilePausedWaitForTheResume) {
+    GameHarness game;
+    game.background();
+    std::thread(GameNatives::onRewardVideoSuccess).join();
+    game.stepFrames(3);
+    EXPECT_FALSE(ZelkData::getInstance()->getRewardVideoSuccess());
+    game.foreground();
+    game.stepFrames(1);
+    EXPECT_TRUE(ZelkData::getInstance()->getRewardVideoSuccess());
+}
+
+TEST(GameNatives, InputMeantForAnEndedRunNeverReachesTheNext) {
+    GameHarness game;
+    game.touchDown(fw::Vec2(10, 10), 0);
+    GameNatives::shutdown();
+    GameNatives::touchBegan(1, 10, 10);
+    GameNatives::key(static_cast<int>(fw::KeyCode::Back), true);
+    std::thread([] {
+        GameNatives::touchBegan(2, 10, 10);
+        GameNatives::key(static_cast<int>(fw::KeyCode::Back), false);
+    }).join();
+    game.restart();
+
+    std::vector<int> fingers;
+    int keys = 0;
+    fw::EventDispatcher& dispatcher = fw::Director::getInstance().getEventDispatcher();
+    fw::EventListenerTouchOneByOne* touches = fw::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [&fingers](fw::Touch* touch, fw::Event*) {
+        fingers.push_back(touch->getId());
+        return false;
+    };
+    fw::EventListenerKeyboard* keyboard = fw::EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&keys](fw::KeyCode, fw::Event*) { ++keys; };
+    keyboard->onKeyReleased = [&keys](fw::KeyCode, fw::Event*) { ++keys; };
+    ASSERT_TRUE(dispatcher.addEventListenerWithFixedPriority(touches, -1000));
+    ASSERT_TRUE(dispatcher.addEventListenerWithFixedPriority(keyboard, -1000));
+    game.stepFrames(1);
+    EXPECT_TRUE(fingers.empty());
+    EXPECT_EQ(keys, 0);
+
+    // The new run's own input arrives, from any thread.
+    std::thread([] { GameNatives::touchBegan(3, 10, 10); }).join();
+    game.stepFrames(1);
+    EXPECT_EQ(fingers, std::vector<int>{3});
+    dispatcher.removeEventListener(touches);
+    dispatcher.removeEventListener(keyboard);
+}
+
+TEST(GameNatives, ReadPixelsIsEmptyUntilAFrameIsDrawn) {
+    GameHarness game(fw::Size(120.0f, 200.0f));
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    struct Case {
+        const char* when;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"after an init with rendering on",
+         [&game] {
+             ASSERT_TRUE(GameNatives::init(game.getWindowSize(), fw::Rect(0, 0, 120, 200),
+                                           game.getDataDirectory(), GameHarness::getContentDirectory(),
+                                           GameRendering::On));
+         }},
+        {"after rendering is switched on", [] { GameNatives::setRendering(GameRendering::On); }},
+    };
+    for (const Case& c : cases) {
+        GameNatives::setRendering(GameRendering::Off);
+        c.start();
+        EXPECT_FALSE(GameNatives::readPixels(rgba, width, height)) << c.when;
+        EXPECT_TRUE(rgba.empty()) << c.when;
+        game.stepFrames(1);
+        ASSERT_TRUE(GameNatives::readPixels(rgba, width, height)) << c.when;
+        EXPECT_EQ(width, 120);
+        EXPECT_EQ(height, 200);
+        EXPECT_EQ(rgba.size(), 120u * 200u * 4u);
+        rgba.clear();
+    }
 }

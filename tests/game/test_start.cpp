@@ -115,6 +115,10 @@ TEST(GameInit, RefusesToStartWithoutItsDirectories) {
         {dataPath, dataPath + "/no-such-pack",
          "[main] init: the content directory \"" + dataPath +
              "/no-such-pack\" does not exist; the game cannot start"},
+        // The file system would see the pack itself, the part before the NUL.
+        {dataPath, content + std::string("\0/elsewhere", 11),
+         "[main] init: the content directory path \"" + content +
+             "...\" contains a NUL byte; the game cannot start"},
     };
     for (const Case& c : cases) {
         fw::testing::LogCapture log;

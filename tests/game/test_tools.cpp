@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -320,8 +321,12 @@ TEST_F(ToolsTest, ATapCountsAsAClickWhileItWandersAtMostFiftyPoints) {
         fw::Vec2 to;
         bool click;
     };
-    const Case cases[] = {{{250, 150}, true}, {{251, 150}, false}, {{150, 150}, true}, {{149, 150}, false},
-                          {{200, 200}, true}, {{200, 201}, false}, {{250.9f, 150}, true}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Far off screen and not a number are no clicks: such a finger left the tool, whatever the host sent.
+    const Case cases[] = {{{250, 150}, true},    {{251, 150}, false},   {{150, 150}, true},
+                          {{149, 150}, false},   {{200, 200}, true},    {{200, 201}, false},
+                          {{250.9f, 150}, true}, {{1e30f, 150}, false}, {{-1e30f, 150}, false},
+                          {{3e9f, 150}, false},  {{nan, 150}, false},   {{200, nan}, false}};
     for (const Case& c : cases) {
         bar->clicks.clear();
         const int sounds = clickSounds();

@@ -180,6 +180,7 @@ void Director::setRenderingEnabled(bool enabled) {
     m_renderingEnabled = enabled;
     if (!enabled) {
         m_frameBuffer.reset();
+        m_frameDrawn = false;
         return;
     }
     Size size = getWinSize();
@@ -187,13 +188,17 @@ void Director::setRenderingEnabled(bool enabled) {
     int height = std::max(1, static_cast<int>(size.height));
     if (!m_frameBuffer || m_frameBuffer->getWidth() != width || m_frameBuffer->getHeight() != height) {
         m_frameBuffer = std::make_unique<Surface>(width, height);
+        m_frameDrawn = false;
         getRenderer().invalidate();
     }
 }
 
 void Director::render() {
     Renderer& renderer = getRenderer();
-    if (m_renderingEnabled && m_frameBuffer && m_runningScene) renderFrame(renderer, *m_runningScene, *m_frameBuffer);
+    if (m_renderingEnabled && m_frameBuffer && m_runningScene) {
+        renderFrame(renderer, *m_runningScene, *m_frameBuffer);
+        m_frameDrawn = true;
+    }
     renderer.runAfterFrameTasks();
 }
 

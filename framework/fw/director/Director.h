@@ -75,8 +75,10 @@ public:
     // With rendering on, every frame is drawn into a frame buffer of the window's size.
     void setRenderingEnabled(bool enabled);
     [[nodiscard]] bool isRenderingEnabled() const { return m_renderingEnabled; }
-    // The last frame drawn; null while rendering is off.
+    // The buffer frames are drawn into; null while rendering is off.
     [[nodiscard]] const Surface* getFrameBuffer() const { return m_frameBuffer.get(); }
+    // True once a frame has been drawn into the current frame buffer (a new buffer holds nothing yet).
+    [[nodiscard]] bool hasDrawnFrame() const { return m_frameDrawn; }
     // Draws a frame now, outside the loop.
     void renderNow();
 
@@ -118,6 +120,7 @@ private:
     bool m_animating = true;
     bool m_displayStats = false;
     bool m_renderingEnabled = false;
+    bool m_frameDrawn = false;
 };
 
 } // namespace fw
