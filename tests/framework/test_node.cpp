@@ -26,6 +26,7 @@ public:
         node->setName(name);
         return node;
     }
+    void setJournal(std::vector<std::string>* journal) { m_journal = journal; }
     void onEnter() override {
         Node::onEnter();
         m_journal->push_back("enter " + getName());
@@ -37,6 +38,26 @@ public:
 
 private:
     std::vector<std::string>* m_journal = nullptr;
+};
+
+// Runs `hook` on entering, after the node's own enter (and so its children's).
+class HookedNode : public TracingNode {
+public:
+    static HookedNode* create(std::vector<std::string>* journal, const std::string& name,
+                              std::function<void(Node*)> hook) {
+        auto* node = makeAutoreleased<HookedNode>();
+        node->setJournal(journal);
+        node->setName(name);
+        node->m_hook = std::move(hook);
+        return node;
+    }
+    void onEnter() override {
+        TracingNode::onEnter();
+        if (m_hook) m_hook(this);
+    }
+
+private:
+    std::function<void(Node*)> m_hook;
 };
 
 class FailingNode : public Node {
@@ -182,6 +203,33 @@ TEST(NodeLifecycle, EnterAndExitFollowTheRunningScene) {
     EXPECT_EQ(journal, (std::vector<std::string>{"exit parent", "exit child"}));
 }
 
+// A child's enter handler may remove a sibling (freed at once: nothing else holds it) and add another: the walk
+// over the children neither touches the freed one nor enters anyone twice.
+TEST(NodeLifecycle, AnEnterHandlerMayRemoveAndAddSiblings) {
+    std::vector<std::string> journal; // outlives the harness, whose teardown exits the nodes
+    Harness h({100, 100});
+    Node* parent = Node::create();
+    bool removedFreed = false;
+    auto* removed = makeAutoreleased<DestructionFlag>();
+    removed->flag = &removedFreed;
+    parent->addChild(HookedNode::create(&journal, "first", [&](Node* self) {
+        self->getParent()->removeChild(self->getParent()->getChildByName("second"));
+        self->getParent()->addChild(TracingNode::create(&journal, "added"));
+    }));
+    removed->setName("second");
+    parent->addChild(removed);
+    parent->addChild(TracingNode::create(&journal, "third"));
+    RefPtr<Node> keep(parent);
+    h.stepFrames(1); // the autorelease pool lets go: the children are held by the parent alone
+
+    h.scene()->addChild(parent);
+    EXPECT_TRUE(removedFreed);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter first", "enter added", "enter third"}));
+    EXPECT_EQ(childNames(parent), (std::vector<std::string>{"first", "third", "added"}));
+    for (const Node* child : parent->getChildren())
+        EXPECT_TRUE(child->isRunning()) << child->getName();
+}
+
 TEST(NodeGeometry, TransformsAndConversions) {
     Harness h({400, 400});
     Node* parent = Node::create();
@@ -248,6 +296,10 @@ TEST(NodeGeometry, CachedTransformFollowsEveryProperty) {
         {"anchor", [](Node* n) { n->setAnchorPoint(Vec2(0.5f, 0)); }, Vec2(-3, 2)},
         {"scaleY", [](Node* n) { n->setScaleY(3.0f); }, Vec2(-3, 3)},
         {"size", [](Node* n) { n->setContentSize(Size(20, 10)); }, Vec2(-13, 3)},
+        {"scaleX", [](Node* n) { n->setScaleX(1.0f); }, Vec2(-4, 3)},
+        // Clockwise with y up: (x, y) turns to (y, -x).
+        {"rotation", [](Node* n) { n->setRotation(90); }, Vec2(8, 9)},
+        {"rotation back", [](Node* n) { n->setRotation(0); }, Vec2(-4, 3)},
     };
     for (const Case& c : cases) {
         (void)node->getNodeToParentTransform(); // fill the cache before the change
