@@ -100,16 +100,28 @@ bool isSource(const fs::path& path) {
 struct Include {
     int line;
     std::string name;
+    bool angled = false;
 };
 
-std::vector<Include> quotedIncludes(const fs::path& file) {
-    static const std::regex pattern(R"re(^\s*#\s*include\s*"([^"]+)")re");
+bool isProjectHeader(const Tree& tree, const std::string& name) {
+    std::error_code error;
+    for (const fs::path& root : {tree.framework, tree.game, tree.host})
+        if (!root.empty() && fs::is_regular_file(root / name, error)) return true;
+    return false;
+}
+
+// The file's includes: every quoted one, and the angle-bracket ones that name a header of the project (the
+// others are the system's and the libraries').
+std::vector<Include> includes(const Tree& tree, const fs::path& file) {
+    static const std::regex pattern(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
     std::vector<Include> out;
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         std::smatch match;
-        if (std::regex_search(line, match, pattern)) out.push_back({number, match[1].str()});
+        if (!std::regex_search(line, match, pattern)) continue;
+        if (match[1].matched) out.push_back({number, match[1].str()});
+        else if (isProjectHeader(tree, match[2].str())) out.push_back({number, match[2].str(), true});
     }
     return out;
 }
@@ -125,7 +137,9 @@ std::vector<fs::path> sourcesUnder(const fs::path& root) {
 }
 
 std::string where(const fs::path& file, const Include& include) {
-    return file.generic_string() + ":" + std::to_string(include.line) + ": \"" + include.name + "\"";
+    const char* open = include.angled ? "<" : "\"";
+    const char* close = include.angled ? ">" : "\"";
+    return file.generic_string() + ":" + std::to_string(include.line) + ": " + open + include.name + close;
 }
 
 void checkFramework(const Tree& tree, const ModuleTable& table, std::vector<std::string>& problems) {
@@ -139,7 +153,7 @@ void checkFramework(const Tree& tree, const ModuleTable& table, std::vector<std:
     }
     for (const fs::path& file : sourcesUnder(fw)) {
         const std::string module = fs::relative(file, fw).begin()->string();
-        for (const Include& include : quotedIncludes(file)) {
+        for (const Include& include : includes(tree, file)) {
             const bool framed = include.name.rfind("fw/", 0) == 0;
             if (!framed || !fs::is_regular_file(tree.framework / include.name)) {
                 problems.push_back(where(file, include) + ": a framework file includes only framework headers, as "
@@ -158,7 +172,7 @@ void checkFramework(const Tree& tree, const ModuleTable& table, std::vector<std:
 
 void checkGame(const Tree& tree, std::vector<std::string>& problems) {
     for (const fs::path& file : sourcesUnder(tree.game)) {
-        for (const Include& include : quotedIncludes(file)) {
+        for (const Include& include : includes(tree, file)) {
             if (include.name.rfind("fw/testing/", 0) == 0) {
                 problems.push_back(where(file, include) + ": the game does not include test code");
                 continue;
@@ -174,7 +188,7 @@ void checkGame(const Tree& tree, std::vector<std::string>& problems) {
 // The desktop host ships to players: it links no test code either.
 void checkHost(const Tree& tree, std::vector<std::string>& problems) {
     for (const fs::path& file : sourcesUnder(tree.host))
-        for (const Include& include : quotedIncludes(file))
+        for (const Include& include : includes(tree, file))
             if (include.name.rfind("fw/testing/", 0) == 0)
                 problems.push_back(where(file, include) + ": the host does not include test code");
 }

@@ -17,7 +17,8 @@ struct Tree {
 
 // Every break of the layering, one line each: a framework file including a game or host header or a module
 // it does not declare, a cycle in the module table, a module folder missing from the table, a game file
-// including host or test code, a host file including test code. Empty when the trees are sound.
+// including host or test code, a host file including test code. Quoted includes and angle-bracket includes of
+// the project's own headers are checked alike. Empty when the trees are sound.
 [[nodiscard]] std::vector<std::string> check(const Tree& tree);
 
 } // namespace layering

@@ -67,6 +67,13 @@ TEST_F(LayeringTree, EachBreakIsReportedWithWhereItIs) {
          "the game does not include test code"},
         {"the host including test code", "host/LayoutPreview.cpp", "#include \"fw/testing/Harness.h\"\n",
          "LayoutPreview.cpp:1: \"fw/testing/Harness.h\": the host does not include test code"},
+        {"an upward include in angle brackets", "framework/fw/scene/Sprite.cpp",
+         "#include <vector>\n#include <fw/director/Director.h>\n",
+         "Sprite.cpp:2: <fw/director/Director.h>: module \"scene\" does not declare \"director\""},
+        {"a framework file including a game header in angle brackets", "framework/fw/base/Ref.cpp",
+         "#include <frame/ZelkData.h>\n", "Ref.cpp:1: <frame/ZelkData.h>: a framework file includes only"},
+        {"the game including host code in angle brackets", "src/frame/ZelkMain.cpp", "#include <HostBridge.h>\n",
+         "ZelkMain.cpp:1: <HostBridge.h>: the game does not include host headers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
