@@ -54,6 +54,9 @@ public:
     // Unique for the life of the process.
     [[nodiscard]] uint64_t getId() const { return m_id; }
     [[nodiscard]] uint32_t getVersion() const { return m_version; }
+    // The rows [first, last) whose pixels the last update changed from the version before it (all rows when
+    // the size changed or the pixels are new), so that a GPU copy can take only those.
+    [[nodiscard]] RowContent getChangedRows() const { return m_changedRows; }
     // Makes a straight-alpha copy of the pixels.
     [[nodiscard]] Image* newImage() const;
 
@@ -76,6 +79,7 @@ private:
     std::string m_fileName;
     uint64_t m_id;
     uint32_t m_version = 0;
+    RowContent m_changedRows;
 };
 
 } // namespace fw

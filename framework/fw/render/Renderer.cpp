@@ -78,6 +78,14 @@ struct Renderer::Impl {
     bool paintFromCache(const DrawCommand& command, const PixelRegion& seen, pixman_image_t* target,
                         const PixelBox& area, int width, int height);
     void touchCache(const DisplayList& list);
+    // The list just drawn becomes the previous frame's, drawn into `target`.
+    void endFrame(const Surface& target, std::chrono::steady_clock::time_point start) {
+        stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        current = 1 - current;
+        hasPrevious = true;
+        lastTarget = &target;
+        lastImage = target.getPixmanImage();
+    }
 };
 
 void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear,
@@ -201,11 +209,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         s.stats.fullRedraw = true;
         s.stats.redrawnPixels = std::size_t(width) * std::size_t(height);
         s.backend->drawFrame(current, s.clearColor);
-        s.stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        s.current = 1 - s.current;
-        s.hasPrevious = true;
-        s.lastTarget = &target;
-        s.lastImage = image;
+        s.endFrame(target, start);
         // The surface's pixels are not those of the frame; software drawing must start afresh.
         s.targetValid = false;
         s.backendFrameUnread = true;
@@ -240,11 +244,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         }
     }
 
-    s.stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    s.current = 1 - s.current;
-    s.hasPrevious = true;
-    s.lastTarget = &target;
-    s.lastImage = image;
+    s.endFrame(target, start);
     s.targetValid = true;
 }
 
