@@ -398,5 +398,95 @@ TEST(GlBackend, FrameBufferAndRenderTextureReadBack) {
     EXPECT_TRUE(picture.isWithinTolerance()) << picture.describe();
 }
 
+// A play whose GL context is lost after a render texture was drawn and while a painted texture changes: the
+// frame stepped without a context draws nothing and the game goes on (a render texture drawn meanwhile is
+// drawn in software); once a new context is current the frames equal those of the same play without the
+// loss, made again from the pictures in memory.
+TEST(GlBackend, FramesAfterAContextLossEqualThoseWithoutIt) {
+    constexpr int kFrames = 7, kLostFrame = 4;
+    struct Play {
+        std::vector<std::vector<uint8_t>> frames;
+        std::vector<uint8_t> capturedDuringLoss;
+    };
+    auto play = [](bool lose, Play& out) {
+        std::string error;
+        std::unique_ptr<EglContext> context = EglContext::createHeadless(error);
+        ASSERT_TRUE(context) << error;
+        {
+            Harness harness{Size(kW, kH)};
+            Renderer& renderer = harness.director().getRenderer();
+            renderer.setBackend(GlBackend::create(GlBackend::FrameTarget::Offscreen));
+            ASSERT_NE(renderer.getBackend(), nullptr);
+            harness.director().setRenderingEnabled(true);
+            Scene* scene = harness.scene();
+            addSprite(scene, *gradientPicture(kW / 2, kH / 2), Vec2(0, 0), Vec2(0, 0))->setScale(2);
+            std::vector<uint32_t> paint(40 * 30, 0x80402010u);
+            RefPtr<Texture> painted(new Texture());
+            painted->release();
+            ASSERT_TRUE(painted->updateWithPremultiplied(paint.data(), 40, 30, 40 * 4));
+            Sprite* canvas = addTextured(scene, painted.get(), Vec2(30, 40));
+            canvas->setScale(1.5f);
+            // Inside the render texture's 30 × 24 pixels, which are drawn with the figure's on-screen place.
+            Sprite* figure = addSprite(scene, *framedPicture(), Vec2(15, 12));
+            figure->setScale(2.2f);
+            RenderTexture* face = RenderTexture::create(30, 24);
+            ASSERT_NE(face, nullptr);
+            face->setPosition(Vec2(75, 62));
+            scene->addChild(face);
+            for (int frame = 0; frame < kFrames; ++frame) {
+                // A stroke of the painting: two rows change.
+                for (int x = 0; x < 40; ++x)
+                    paint[std::size_t((frame * 3) % 30 * 40 + x)] = 0xFF000000u | uint32_t(frame * 30) << 8;
+                ASSERT_TRUE(painted->updateWithPremultiplied(paint.data(), 40, 30, 40 * 4));
+                figure->setRotation(float(frame * 11));
+                if (frame == 2) {
+                    face->beginWithClear(Color4B(0, 0, 0, 0));
+                    face->drawNode(figure);
+                    face->end();
+                }
+                if (lose && frame == kLostFrame) {
+                    renderer.getBackend()->contextLost();
+                    context.reset();
+                    harness.stepFrames(1);
+                    EXPECT_EQ(renderer.getLastFrameStats().commands, std::size_t(4));
+                    RenderTexture* meanwhile = RenderTexture::create(30, 24);
+                    ASSERT_NE(meanwhile, nullptr);
+                    meanwhile->beginWithClear(Color4B(0, 0, 0, 0));
+                    meanwhile->drawNode(figure);
+                    meanwhile->end();
+                    meanwhile->getSurface().readRGBA(out.capturedDuringLoss);
+                    context = EglContext::createHeadless(error);
+                    ASSERT_TRUE(context) << error;
+                    ASSERT_TRUE(renderer.getBackend()->contextRestored());
+                    continue;
+                }
+                harness.stepFrames(1);
+                std::vector<uint8_t> rgba;
+                harness.director().getFrameBuffer()->readRGBA(rgba);
+                out.frames.push_back(std::move(rgba));
+            }
+            renderer.setBackend(nullptr);
+        }
+    };
+    Play steady, lost;
+    play(false, steady);
+    play(true, lost);
+    ASSERT_EQ(steady.frames.size(), std::size_t(kFrames));
+    ASSERT_EQ(lost.frames.size(), std::size_t(kFrames - 1));
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (frame == kLostFrame) continue;
+        const std::vector<uint8_t>& with = lost.frames[std::size_t(frame < kLostFrame ? frame : frame - 1)];
+        const testing::FrameDifference difference =
+            testing::comparePixels(with.data(), kW * 4, steady.frames[std::size_t(frame)].data(), kW * 4, kW, kH);
+        EXPECT_EQ(difference.worst, 0) << "frame " << frame << ": " << difference.describe();
+    }
+    // The render texture drawn without a context holds the figure as software draws it.
+    ASSERT_EQ(lost.capturedDuringLoss.size(), std::size_t(30 * 24 * 4));
+    std::size_t shown = 0;
+    for (std::size_t i = 3; i < lost.capturedDuringLoss.size(); i += 4)
+        shown += lost.capturedDuringLoss[i] != 0;
+    EXPECT_GT(shown, std::size_t(100));
+}
+
 } // namespace
 } // namespace fw

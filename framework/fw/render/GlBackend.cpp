@@ -135,8 +135,43 @@ GlBackend::~GlBackend() = default;
 
 bool GlBackend::init(FrameTarget target, const ShaderSources& sources) {
     m_target = target;
-    GlShader vertex = compile(GL_VERTEX_SHADER, sources.vertex);
-    GlShader fragment = compile(GL_FRAGMENT_SHADER, sources.fragment);
+    m_sources = sources;
+    return makeObjects();
+}
+
+void GlBackend::contextLost() {
+    abandonObjects();
+    m_ready = false;
+    m_hasFrame = false;
+}
+
+bool GlBackend::contextRestored() {
+    abandonObjects();
+    if (!glGetString(GL_VERSION)) {
+        log("gl", "no GL context is current; the GL objects are not made again");
+        return false;
+    }
+    return makeObjects();
+}
+
+void GlBackend::abandonObjects() {
+    m_program.abandon();
+    m_vertexBuffer.abandon();
+    m_indexBuffer.abandon();
+    m_white.abandon();
+    for (Offscreen* offscreen : {&m_frame, &m_over}) {
+        offscreen->texture.abandon();
+        offscreen->framebuffer.abandon();
+        *offscreen = Offscreen{};
+    }
+    if (m_textures) m_textures->abandon();
+    m_boundTexture = 0;
+}
+
+bool GlBackend::makeObjects() {
+    m_ready = false;
+    GlShader vertex = compile(GL_VERTEX_SHADER, m_sources.vertex);
+    GlShader fragment = compile(GL_FRAGMENT_SHADER, m_sources.fragment);
     if (!vertex || !fragment) return false;
     m_program = GlProgram(glCreateProgram());
     glAttachShader(m_program.get(), vertex.get());
@@ -193,6 +228,7 @@ bool GlBackend::init(FrameTarget target, const ShaderSources& sources) {
         log("gl", "setting up the GL backend failed (GL error 0x%04x)", unsigned(error));
         return false;
     }
+    m_ready = true;
     return true;
 }
 
@@ -232,6 +268,7 @@ bool GlBackend::makeOffscreen(Offscreen& offscreen, int width, int height, const
 }
 
 void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear) {
+    if (!m_ready) return;
     ++m_frameNumber;
     m_counters = FrameCounters{};
     const int width = list.getWidth(), height = list.getHeight();
@@ -259,6 +296,7 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear) {
 }
 
 void GlBackend::drawOver(const DisplayList& list, Surface& target) {
+    if (!m_ready) return;
     const int width = target.getWidth(), height = target.getHeight();
     if (!target.getPixels() || width <= 0 || height <= 0) return;
     if (width > m_maxTextureSize || height > m_maxTextureSize) {

@@ -52,6 +52,9 @@ public:
     void drawOver(const DisplayList& list, Surface& target) override;
     bool readFrame(Surface& target) override;
     [[nodiscard]] std::string describe() const override;
+    void contextLost() override;
+    bool contextRestored() override;
+    [[nodiscard]] bool isReady() const override { return m_ready; }
 
     [[nodiscard]] const FrameCounters& getLastFrameCounters() const { return m_counters; }
     [[nodiscard]] int getMaxTextureSize() const { return m_maxTextureSize; }
@@ -73,6 +76,9 @@ private:
 
     GlBackend() = default;
     bool init(FrameTarget target, const ShaderSources& sources);
+    // Makes the program, buffers and white texture in the current context.
+    bool makeObjects();
+    void abandonObjects();
     bool makeOffscreen(Offscreen& offscreen, int width, int height, const void* pixels);
     // `flipped`: the framebuffer shows its last row at the top (a host's surface).
     void drawList(const DisplayList& list, int width, int height, bool flipped);
@@ -82,6 +88,8 @@ private:
     void readInto(Surface& target, int width, int height, bool flipped);
 
     FrameTarget m_target = FrameTarget::Current;
+    ShaderSources m_sources;
+    bool m_ready = false;
     GlProgram m_program;
     GlBuffer m_vertexBuffer;
     GlBuffer m_indexBuffer;

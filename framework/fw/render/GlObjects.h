@@ -29,6 +29,8 @@ public:
         if (m_name) Delete(m_name);
         m_name = 0;
     }
+    // Forgets the name without deleting it: its context is gone, and the object with it.
+    void abandon() { m_name = 0; }
 
 private:
     GLuint m_name = 0;

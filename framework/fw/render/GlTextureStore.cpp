@@ -110,4 +110,10 @@ void GlTextureStore::clear() {
     m_copies.clear();
 }
 
+void GlTextureStore::abandon() {
+    for (auto& [id, copy] : m_copies)
+        copy.texture.abandon();
+    m_copies.clear();
+}
+
 } // namespace fw

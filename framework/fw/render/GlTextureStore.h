@@ -24,6 +24,8 @@ public:
     // Drops the copies not bound since `frame`.
     void dropUnusedBefore(uint64_t frame);
     void clear();
+    // Forgets every copy without deleting it (the context that held them is gone).
+    void abandon();
     // Bytes handed to GL since the last call.
     [[nodiscard]] std::size_t takeUploadedBytes() { return std::exchange(m_uploaded, 0); }
     [[nodiscard]] std::size_t getCount() const { return m_copies.size(); }

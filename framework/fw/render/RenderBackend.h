@@ -24,6 +24,15 @@ public:
     virtual bool readFrame(Surface& target) = 0;
     // Short description for logs, e.g. the GL version and renderer.
     [[nodiscard]] virtual std::string describe() const = 0;
+
+    // The GPU context went away (a phone app sent to the background): every GPU object is forgotten, not
+    // deleted, and nothing is drawn until contextRestored.
+    virtual void contextLost() = 0;
+    // A new context is current: the backend makes its objects again; pictures go up again from the textures'
+    // pixels, which stay in memory. False (logged) when it cannot.
+    virtual bool contextRestored() = 0;
+    // Whether the backend can draw now (it has a context).
+    [[nodiscard]] virtual bool isReady() const = 0;
 };
 
 } // namespace fw

@@ -208,11 +208,13 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         s.stats.commands = current.getCommands().size();
         s.stats.fullRedraw = true;
         s.stats.redrawnPixels = std::size_t(width) * std::size_t(height);
-        s.backend->drawFrame(current, s.clearColor);
+        // Without its context (the host's surface is gone) nothing is drawn; the surface keeps the last frame.
+        const bool drawn = s.backend->isReady();
+        if (drawn) s.backend->drawFrame(current, s.clearColor);
         s.endFrame(target, start);
         // The surface's pixels are not those of the frame; software drawing must start afresh.
         s.targetValid = false;
-        s.backendFrameUnread = true;
+        s.backendFrameUnread = drawn;
         return;
     }
 
@@ -257,7 +259,8 @@ void Renderer::renderOver(Surface& target, const std::function<void()>& record) 
     }
     DisplayList list;
     s.record(list, target.getWidth(), target.getHeight(), record);
-    if (s.backend) {
+    // Render textures are pixels in memory: without a GPU context they are drawn in software.
+    if (s.backend && s.backend->isReady()) {
         fetchFrame(target);
         s.backend->drawOver(list, target);
         return;
