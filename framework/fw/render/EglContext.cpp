@@ -27,17 +27,34 @@ std::string eglError(const char* what) {
 } // namespace
 
 std::unique_ptr<EglContext> EglContext::createHeadless(std::string& error) {
+    return create(0, 0, error);
+}
+
+std::unique_ptr<EglContext> EglContext::createWithSurface(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "a surface of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    return create(width, height, error);
+}
+
+std::unique_ptr<EglContext> EglContext::create(int width, int height, std::string& error) {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     EGLDisplay display = EGL_NO_DISPLAY;
     bool surfaceless = false;
+    // Mesa's surfaceless platform has pbuffers too, and needs no display server.
     if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) {
             surfaceless = hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
-            if (!surfaceless) eglTerminate(display);
+            if (!surfaceless) {
+                eglTerminate(display);
+                display = EGL_NO_DISPLAY;
+            }
         }
     }
-    if (!surfaceless) {
+    const bool withSurface = width > 0;
+    if (display == EGL_NO_DISPLAY) {
         display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
             error = "no EGL display: " + eglError("eglInitialize");
@@ -51,7 +68,7 @@ std::unique_ptr<EglContext> EglContext::createHeadless(std::string& error) {
         return nullptr;
     }
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                       surfaceless ? 0 : EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                                       surfaceless && !withSurface ? 0 : EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                                        EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -66,8 +83,9 @@ std::unique_ptr<EglContext> EglContext::createHeadless(std::string& error) {
         error = eglError("eglCreateContext(GL ES 2)");
         return nullptr;
     }
-    if (!surfaceless) {
-        const EGLint pbufferAttributes[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
+    if (!surfaceless || withSurface) {
+        const EGLint pbufferAttributes[] = {EGL_WIDTH, withSurface ? width : 16, EGL_HEIGHT,
+                                            withSurface ? height : 16, EGL_NONE};
         context->m_surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
         if (context->m_surface == EGL_NO_SURFACE) {
             context->m_surface = nullptr;

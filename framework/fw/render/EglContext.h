@@ -11,6 +11,9 @@ class EglContext {
 public:
     // Null, with `error` saying why, when no GL ES 2 context can be had.
     static std::unique_ptr<EglContext> createHeadless(std::string& error);
+    // A context current on a pbuffer of `width` × `height`, which stands for a host's window surface (its
+    // framebuffer 0); null, with `error` set, when none can be had.
+    static std::unique_ptr<EglContext> createWithSurface(int width, int height, std::string& error);
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
@@ -20,6 +23,8 @@ public:
 
 private:
     EglContext() = default;
+    // Surfaceless where the platform allows and `width` is 0, else on a pbuffer of that size.
+    static std::unique_ptr<EglContext> create(int width, int height, std::string& error);
 
     void* m_display = nullptr;
     void* m_context = nullptr;
