@@ -105,7 +105,8 @@ EglContext::~EglContext() {
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_surface) eglDestroySurface(m_display, m_surface);
     if (m_context) eglDestroyContext(m_display, m_context);
-    eglTerminate(m_display);
+    // The display stays initialised: it is the process's, shared with any other user of EGL, and
+    // terminating it would unload the driver under them.
 }
 
 bool EglContext::makeCurrent() {
