@@ -159,6 +159,11 @@ bool GameLifecycle::surfaceCreated(int width, int height) {
     markMainThread();
     fw::Renderer& renderer = fw::Director::getInstance().getRenderer();
     if (fw::RenderBackend* backend = renderer.getBackend()) {
+        // A new surface of the context the backend still has: its objects are all there.
+        if (backend->isReady()) {
+            surfaceChanged(width, height);
+            return true;
+        }
         if (!backend->contextRestored()) {
             fw::log("main", "surfaceCreated: the GL objects cannot be made again; drawing in software");
             renderer.setBackend(nullptr);

@@ -1,3 +1,4 @@
+#include "TestNodes.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
 #include "fw/render/EglContext.h"
@@ -12,7 +13,6 @@
 #include "fw/testing/FrameComparison.h"
 #include "fw/testing/Harness.h"
 #include "fw/testing/LogCapture.h"
-#include "TestNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -240,8 +240,9 @@ TEST(GlBackend, BatchesRunsOfOneTextureAndUploadsEachVersionOnce) {
     addTextured(scene, back.get(), Vec2(kW / 2.0f, kH / 2.0f));
     for (int i = 0; i < 10; ++i)
         addTextured(scene, figure.get(), Vec2(5.0f + 8.3f * float(i), 20))->setRotation(float(i * 9));
+    std::vector<Sprite*> others;
     for (int i = 0; i < 5; ++i)
-        addTextured(scene, other.get(), Vec2(5.0f + 9.0f * float(i), 50));
+        others.push_back(addTextured(scene, other.get(), Vec2(5.0f + 9.0f * float(i), 50)));
     for (int i = 0; i < 5; ++i)
         addTextured(scene, figure.get(), Vec2(50.0f + 9.0f * float(i), 60))->setOpacity(uint8_t(50 * i + 40));
     ClipNode* clip = ClipNode::create(Rect(10, 10, 40, 30));
@@ -280,6 +281,19 @@ TEST(GlBackend, BatchesRunsOfOneTextureAndUploadsEachVersionOnce) {
     testing::FrameDifference twice = both.frame();
     EXPECT_TRUE(twice.isWithinTolerance()) << twice.describe();
     EXPECT_EQ(both.counters().bytesUploaded, std::size_t(kW * kH * 4));
+
+    // A destroyed texture's copy goes with it at the next frame.
+    const auto* backend = static_cast<const GlBackend*>(both.gl.getBackend());
+    EXPECT_EQ(backend->getTextureCount(), 3u);
+    harness.stepFrames(1);
+    for (Sprite* sprite : others)
+        sprite->removeFromParent();
+    ASSERT_EQ(other->getReferenceCount(), 1u);
+    other = nullptr;
+    testing::FrameDifference without = both.frame();
+    EXPECT_TRUE(without.isWithinTolerance()) << without.describe();
+    EXPECT_EQ(backend->getTextureCount(), 2u);
+    EXPECT_EQ(both.counters().drawCalls, 3u) << "back | figure ×15 | figure under the clip";
 }
 
 // A picture wider than GL_MAX_TEXTURE_SIZE is drawn from a scaled-down copy, with a log line, and no GL error
@@ -296,7 +310,8 @@ TEST(GlBackend, PictureBeyondTheTextureLimitIsScaledDown) {
     std::vector<uint32_t> pixels(std::size_t(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels[std::size_t(y * width + x)] = 0xFF000000u | uint32_t(x * 255 / width) << 16 | 0x40u << 8 | 0x80u;
+            pixels[std::size_t(y * width + x)] =
+                0xFF000000u | uint32_t(x * 255 / width) << 16 | 0x40u << 8 | 0x80u;
     RefPtr<Texture> wide(new Texture());
     wide->release();
     ASSERT_TRUE(wide->updateWithPremultiplied(pixels.data(), width, height, width * 4));
@@ -322,8 +337,10 @@ TEST(GlBackend, FailedShaderIsLoggedAndLeavesSoftwareDrawing) {
     std::unique_ptr<EglContext> context = requireGl();
     ASSERT_TRUE(context);
     const BrokenShader cases[] = {
-        {"syntax", false, "void main() { gl_FragColor = vec4(1.0) }", "the fragment shader did not compile: "},
-        {"unknown call", true, "attribute vec2 a_position; void main() { gl_Position = nowhere(a_position); }",
+        {"syntax", false, "void main() { gl_FragColor = vec4(1.0) }",
+         "the fragment shader did not compile: "},
+        {"unknown call", true,
+         "attribute vec2 a_position; void main() { gl_Position = nowhere(a_position); }",
          "the vertex shader did not compile: "},
         {"varying never written", false,
          "precision mediump float; varying vec4 v_elsewhere; void main() { gl_FragColor = v_elsewhere; }",
@@ -476,8 +493,8 @@ TEST(GlBackend, FramesAfterAContextLossEqualThoseWithoutIt) {
     for (int frame = 0; frame < kFrames; ++frame) {
         if (frame == kLostFrame) continue;
         const std::vector<uint8_t>& with = lost.frames[std::size_t(frame < kLostFrame ? frame : frame - 1)];
-        const testing::FrameDifference difference =
-            testing::comparePixels(with.data(), kW * 4, steady.frames[std::size_t(frame)].data(), kW * 4, kW, kH);
+        const testing::FrameDifference difference = testing::comparePixels(
+            with.data(), kW * 4, steady.frames[std::size_t(frame)].data(), kW * 4, kW, kH);
         EXPECT_EQ(difference.worst, 0) << "frame " << frame << ": " << difference.describe();
     }
     // The render texture drawn without a context holds the figure as software draws it.

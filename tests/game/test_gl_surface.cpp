@@ -1,4 +1,3 @@
-#include "support/GameHarness.h"
 #include "bridge/GameNatives.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkMainLayer.h"
@@ -7,13 +6,14 @@
 #include "fw/render/EglContext.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
+#include "fw/scene/RenderTexture.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/SceneRendering.h"
-#include "fw/scene/RenderTexture.h"
 #include "fw/scene/Sprite.h"
 #include "fw/testing/FrameComparison.h"
 #include "scenes/CollectionManager.h"
 #include "scenes/TrophyManager.h"
+#include "support/GameHarness.h"
 #include "wardrobe/MakeUpToolView.h"
 #include "wardrobe/MakeUpView.h"
 
@@ -33,7 +33,8 @@ std::unique_ptr<fw::EglContext> surfaceContext() {
     std::string error;
     std::unique_ptr<fw::EglContext> context = fw::EglContext::createWithSurface(kWidth, kHeight, error);
     if (!context)
-        ADD_FAILURE() << "no GL ES context on an EGL pbuffer (" << error << "); scripts/bootstrap installs Mesa";
+        ADD_FAILURE() << "no GL ES context on an EGL pbuffer (" << error
+                      << "); scripts/bootstrap installs Mesa";
     return context;
 }
 
@@ -73,7 +74,8 @@ protected:
     }
 
     void makeUpAndDressUp() {
-        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList()) card.found = true;
+        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
+            card.found = true;
         ZelkScreenManager::getInstance()->changeScene(SCENE_MAKE_UP, false);
         game.stepSeconds(1.2);
         auto* view = dynamic_cast<MakeUpView*>(ZelkMainLayer::getInstance()->getUINode());
@@ -97,7 +99,8 @@ protected:
         TrophyManager::getInstance()->setIsNewTrophy(false);
         ZelkScreenManager::getInstance()->changeScene(SCENE_DRESS_UP, false);
         game.stepSeconds(1.5);
-        ASSERT_NE(ZelkData::getInstance()->getSaveFace(), nullptr) << "leaving the make-up step saved the face";
+        ASSERT_NE(ZelkData::getInstance()->getSaveFace(), nullptr)
+            << "leaving the make-up step saved the face";
     }
 
     std::unique_ptr<fw::EglContext> context = surfaceContext();
@@ -111,7 +114,8 @@ TEST_F(GlSurface, ALostSurfaceComesBackWithNothingLost) {
     makeUpAndDressUp();
     game.stepFrames(1);
     const std::vector<uint8_t> before = readFrame();
-    EXPECT_TRUE(compare(before, softwareFrame()).isWithinTolerance()) << compare(before, softwareFrame()).describe();
+    EXPECT_TRUE(compare(before, softwareFrame()).isWithinTolerance())
+        << compare(before, softwareFrame()).describe();
 
     GameNatives::surfaceLost();
     context.reset();
@@ -128,7 +132,8 @@ TEST_F(GlSurface, ALostSurfaceComesBackWithNothingLost) {
     context.reset();
     const uint64_t frames = fw::Director::getInstance().getTotalFrames();
     game.stepFrames(3);
-    EXPECT_EQ(fw::Director::getInstance().getTotalFrames(), frames + 3) << "the game runs on without a surface";
+    EXPECT_EQ(fw::Director::getInstance().getTotalFrames(), frames + 3)
+        << "the game runs on without a surface";
     context = surfaceContext();
     ASSERT_TRUE(context);
     ASSERT_TRUE(GameNatives::surfaceCreated(kWidth, kHeight));

@@ -256,7 +256,8 @@ bool GlBackend::makeOffscreen(Offscreen& offscreen, int width, int height, const
     if (!offscreen.framebuffer) offscreen.framebuffer = makeGlFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen.framebuffer.get());
     if (!sized)
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreen.texture.get(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreen.texture.get(),
+                               0);
     offscreen.width = width;
     offscreen.height = height;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -287,27 +288,28 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear) {
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT);
     drawList(list, width, height, m_target == FrameTarget::Current);
-    if (m_frameNumber > kTextureKeepFrames) m_textures->dropUnusedBefore(m_frameNumber - kTextureKeepFrames);
+    m_textures->dropUnusedBefore(m_frameNumber > kTextureKeepFrames ? m_frameNumber - kTextureKeepFrames : 0);
     m_counters.bytesUploaded += m_textures->takeUploadedBytes();
     m_hasFrame = true;
     const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) log("gl", "GL error 0x%04x while drawing frame %llu", unsigned(error),
-                                  static_cast<unsigned long long>(m_frameNumber));
+    if (error != GL_NO_ERROR)
+        log("gl", "GL error 0x%04x while drawing frame %llu", unsigned(error),
+            static_cast<unsigned long long>(m_frameNumber));
 }
 
-void GlBackend::drawOver(const DisplayList& list, Surface& target) {
-    if (!m_ready) return;
+bool GlBackend::drawOver(const DisplayList& list, Surface& target) {
+    if (!m_ready) return false;
     const int width = target.getWidth(), height = target.getHeight();
-    if (!target.getPixels() || width <= 0 || height <= 0) return;
+    if (!target.getPixels() || width <= 0 || height <= 0) return false;
     if (width > m_maxTextureSize || height > m_maxTextureSize) {
-        log("gl", "a %dx%d render texture is larger than GL_MAX_TEXTURE_SIZE %d; not drawn", width, height,
-            m_maxTextureSize);
-        return;
+        log("gl", "a %dx%d render texture is larger than GL_MAX_TEXTURE_SIZE %d; drawn in software", width,
+            height, m_maxTextureSize);
+        return false;
     }
     std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     copyRows(reinterpret_cast<const uint8_t*>(target.getPixels()), std::size_t(target.getStrideBytes()),
              pixels.data(), std::size_t(width) * 4, width, height, false);
-    if (!makeOffscreen(m_over, width, height, pixels.data())) return;
+    if (!makeOffscreen(m_over, width, height, pixels.data())) return false;
     glViewport(0, 0, width, height);
     drawList(list, width, height, false);
     readInto(target, width, height, false);
@@ -318,8 +320,9 @@ void GlBackend::drawOver(const DisplayList& list, Surface& target) {
     else if (m_target == FrameTarget::Current)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) log("gl", "GL error 0x%04x while drawing a %dx%d render texture", unsigned(error),
-                                  width, height);
+    if (error != GL_NO_ERROR)
+        log("gl", "GL error 0x%04x while drawing a %dx%d render texture", unsigned(error), width, height);
+    return true;
 }
 
 bool GlBackend::readFrame(Surface& target) {
@@ -387,11 +390,10 @@ void GlBackend::drawList(const DisplayList& list, int width, int height, bool fl
             textureWidth = float(command.texture->getPixelsWide());
             textureHeight = float(command.texture->getPixelsHigh());
         }
-        const bool sameClip = command.hasClip == m_batchClipped &&
-                              (!command.hasClip || (command.clip.x1 == m_batchClip[0] &&
-                                                    command.clip.y1 == m_batchClip[1] &&
-                                                    command.clip.x2 == m_batchClip[2] &&
-                                                    command.clip.y2 == m_batchClip[3]));
+        const bool sameClip =
+            command.hasClip == m_batchClipped &&
+            (!command.hasClip || (command.clip.x1 == m_batchClip[0] && command.clip.y1 == m_batchClip[1] &&
+                                  command.clip.x2 == m_batchClip[2] && command.clip.y2 == m_batchClip[3]));
         if (texture != m_batchTexture || !sameClip || m_vertices.size() >= kMaxQuads * 4) flush();
         m_batchTexture = texture;
         m_batchWidth = textureWidth;
@@ -424,7 +426,8 @@ void GlBackend::appendQuad(const DrawCommand& command) {
         for (int i = 0; i < 4; ++i) {
             const double px = double(command.corners[2 * i]) * subpixel;
             const double py = double(command.corners[2 * i + 1]) * subpixel;
-            texels[2 * i] = float((double(m.xx) * px + double(m.xy) * py + double(m.x0)) * unit + command.source.x1);
+            texels[2 * i] =
+                float((double(m.xx) * px + double(m.xy) * py + double(m.x0)) * unit + command.source.x1);
             texels[2 * i + 1] =
                 float((double(m.yx) * px + double(m.yy) * py + double(m.y0)) * unit + command.source.y1);
         }
@@ -472,8 +475,7 @@ void GlBackend::flush() {
     if (m_batchClipped && !std::equal(m_batchClip, m_batchClip + 4, m_scissor)) {
         // Clip boxes are device pixels, rows top first; a flipped target counts them from the bottom.
         glScissor(m_batchClip[0], m_flipped ? m_targetHeight - m_batchClip[3] : m_batchClip[1],
-                  m_batchClip[2] - m_batchClip[0],
-                  m_batchClip[3] - m_batchClip[1]);
+                  m_batchClip[2] - m_batchClip[0], m_batchClip[3] - m_batchClip[1]);
         std::copy(m_batchClip, m_batchClip + 4, m_scissor);
         ++m_counters.stateChanges;
     }

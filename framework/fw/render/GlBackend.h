@@ -49,7 +49,7 @@ public:
     GlBackend& operator=(const GlBackend&) = delete;
 
     void drawFrame(const DisplayList& list, const Color4B& clear) override;
-    void drawOver(const DisplayList& list, Surface& target) override;
+    bool drawOver(const DisplayList& list, Surface& target) override;
     bool readFrame(Surface& target) override;
     [[nodiscard]] std::string describe() const override;
     void contextLost() override;
@@ -58,6 +58,8 @@ public:
 
     [[nodiscard]] const FrameCounters& getLastFrameCounters() const { return m_counters; }
     [[nodiscard]] int getMaxTextureSize() const { return m_maxTextureSize; }
+    // Textures with a copy on the GPU now.
+    [[nodiscard]] std::size_t getTextureCount() const { return m_textures ? m_textures->getCount() : 0; }
 
 private:
     struct Vertex {

@@ -37,11 +37,21 @@ private:
 };
 
 namespace gl {
-inline void deleteTexture(GLuint name) { glDeleteTextures(1, &name); }
-inline void deleteBuffer(GLuint name) { glDeleteBuffers(1, &name); }
-inline void deleteFramebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
-inline void deleteProgram(GLuint name) { glDeleteProgram(name); }
-inline void deleteShader(GLuint name) { glDeleteShader(name); }
+inline void deleteTexture(GLuint name) {
+    glDeleteTextures(1, &name);
+}
+inline void deleteBuffer(GLuint name) {
+    glDeleteBuffers(1, &name);
+}
+inline void deleteFramebuffer(GLuint name) {
+    glDeleteFramebuffers(1, &name);
+}
+inline void deleteProgram(GLuint name) {
+    glDeleteProgram(name);
+}
+inline void deleteShader(GLuint name) {
+    glDeleteShader(name);
+}
 } // namespace gl
 
 using GlTexture = GlHandle<gl::deleteTexture>;

@@ -15,7 +15,10 @@ GLuint GlTextureStore::prepare(const Texture& texture, uint64_t frame, bool& bou
     auto [it, added] = m_copies.try_emplace(texture.getId());
     Copy& copy = it->second;
     copy.lastFrame = frame;
-    if (added) copy.texture = makeGlTexture();
+    if (added) {
+        copy.texture = makeGlTexture();
+        copy.lifetime = texture.getLifetime();
+    }
     if (added || copy.version != texture.getVersion()) {
         glBindTexture(GL_TEXTURE_2D, copy.texture.get());
         bound = true;
@@ -103,7 +106,8 @@ void GlTextureStore::uploadScaled(Copy& copy, const Texture& texture) {
 
 void GlTextureStore::dropUnusedBefore(uint64_t frame) {
     for (auto it = m_copies.begin(); it != m_copies.end();)
-        it = it->second.lastFrame < frame ? m_copies.erase(it) : std::next(it);
+        it = it->second.lastFrame < frame || it->second.lifetime.expired() ? m_copies.erase(it)
+                                                                           : std::next(it);
 }
 
 void GlTextureStore::clear() {

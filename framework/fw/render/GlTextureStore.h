@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,7 @@ class Texture;
 
 // The GPU copies of the textures a GL backend draws: each uploaded once per texture version, a texture that
 // changed by some rows since the copy's version only those rows. A picture larger than the GPU allows is
-// uploaded scaled down to fit. Copies of textures not drawn for a while are dropped.
+// uploaded scaled down to fit. A copy goes when its texture is destroyed or has not been drawn for a while.
 class GlTextureStore {
 public:
     explicit GlTextureStore(int maxTextureSize);
@@ -21,7 +22,7 @@ public:
     // The GL texture showing `texture`'s current pixels, uploaded first where needed (which binds it and sets
     // `bound`); 0 when it has none.
     GLuint prepare(const Texture& texture, uint64_t frame, bool& bound);
-    // Drops the copies not bound since `frame`.
+    // Drops the copies of destroyed textures and those not drawn since `frame`.
     void dropUnusedBefore(uint64_t frame);
     void clear();
     // Forgets every copy without deleting it (the context that held them is gone).
@@ -33,6 +34,7 @@ public:
 private:
     struct Copy {
         GlTexture texture;
+        std::weak_ptr<const bool> lifetime;
         uint32_t version = 0;
         int width = 0;
         int height = 0;

@@ -18,8 +18,9 @@ public:
 
     // Draws `list` whole as the next frame (list-sized), cleared to `clear` first.
     virtual void drawFrame(const DisplayList& list, const Color4B& clear) = 0;
-    // Draws `list` over the pixels `target` holds and leaves the result in `target`.
-    virtual void drawOver(const DisplayList& list, Surface& target) = 0;
+    // Draws `list` over the pixels `target` holds and leaves the result in `target`; false, with `target`
+    // untouched, when it cannot (the renderer then draws it in software).
+    virtual bool drawOver(const DisplayList& list, Surface& target) = 0;
     // Copies the last frame into `target` (of the frame's size); false when there is none or it cannot.
     virtual bool readFrame(Surface& target) = 0;
     // Short description for logs, e.g. the GL version and renderer.

@@ -259,11 +259,11 @@ void Renderer::renderOver(Surface& target, const std::function<void()>& record) 
     }
     DisplayList list;
     s.record(list, target.getWidth(), target.getHeight(), record);
-    // Render textures are pixels in memory: without a GPU context they are drawn in software.
+    // Render textures are pixels in memory: what the backend cannot draw (without a GPU context, say) is
+    // drawn in software.
     if (s.backend && s.backend->isReady()) {
         fetchFrame(target);
-        s.backend->drawOver(list, target);
-        return;
+        if (s.backend->drawOver(list, target)) return;
     }
     const PixelRegion whole(PixelBox{0, 0, target.getWidth(), target.getHeight()});
     s.paint(list, whole, image, false, false);

@@ -14,8 +14,8 @@ bool FrameDifference::isWithinTolerance() const {
 
 std::string FrameDifference::describe() const {
     char text[128];
-    std::snprintf(text, sizeof text, "worst %d at (%d, %d), %zu of %zu pixels beyond %d", worst, worstX, worstY,
-                  far, pixels, kCloseLevels);
+    std::snprintf(text, sizeof text, "worst %d at (%d, %d), %zu of %zu pixels beyond %d", worst, worstX,
+                  worstY, far, pixels, kCloseLevels);
     return text;
 }
 
