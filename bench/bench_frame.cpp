@@ -1,16 +1,23 @@
 // Frames of scenes shaped like the game's (bench/FrameScenes.h): each drawn through the scene graph and our
 // renderer (<name>/<size>), composited straight with pixman every frame by the same rules
-// (<name>DirectPixman/<size>), and the copy of one frame (BM_FrameMemcpy/<size>, the physical reference).
+// (<name>DirectPixman/<size>), drawn by the GL ES backend on Mesa (<name>Gl/<size>: the CPU time to build
+// and submit a frame, with draw calls, bytes uploaded and state changes per frame; the GPU's own time is not
+// measured), and the copy of one frame (BM_FrameMemcpy/<size>, the physical reference).
 
 #include "FrameScenes.h"
 
 #include "fw/director/Director.h"
+#include "fw/render/EglContext.h"
+#include "fw/render/GlBackend.h"
 #include "fw/render/Renderer.h"
 #include "fw/testing/Harness.h"
 
 #include <benchmark/benchmark.h>
 
+#include <GLES2/gl2.h>
+
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,44 @@ void frameThroughRenderer(benchmark::State& state, bench::FrameScene scene, int 
     state.counters["redrawn_share"] = double(redrawn) / iterations / (double(width) * double(height));
     state.counters["resampled"] = double(resampled) / iterations;
     state.counters["cache_MB"] = double(renderer.getCacheBytes()) / (1 << 20);
+}
+
+void frameThroughGl(benchmark::State& state, bench::FrameScene scene, int width, int height) {
+    std::string error;
+    std::unique_ptr<fw::EglContext> context = fw::EglContext::createHeadless(error);
+    if (!context) {
+        state.SkipWithError(("no GL ES context: " + error).c_str());
+        return;
+    }
+    fw::testing::Harness harness{fw::Size(float(width), float(height))};
+    fw::Renderer& renderer = harness.director().getRenderer();
+    renderer.setBackend(fw::GlBackend::create(fw::GlBackend::FrameTarget::Offscreen));
+    const auto* backend = static_cast<const fw::GlBackend*>(renderer.getBackend());
+    if (!backend) {
+        state.SkipWithError("the GL backend did not start");
+        return;
+    }
+    const bench::FrameScript script(scene, width, height);
+    bench::RendererScene frames(harness, script);
+    for (int i = 0; i < 5; ++i)
+        frames.frame();
+    glFinish();
+    std::size_t drawCalls = 0, uploaded = 0, stateChanges = 0;
+    for (auto _ : state) {
+        frames.frame();
+        // The GPU's work is not the CPU's: it finishes outside the measured time.
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+        drawCalls += backend->getLastFrameCounters().drawCalls;
+        uploaded += backend->getLastFrameCounters().bytesUploaded;
+        stateChanges += backend->getLastFrameCounters().stateChanges;
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["draw_calls"] = double(drawCalls) / iterations;
+    state.counters["uploaded_bytes"] = double(uploaded) / iterations;
+    state.counters["state_changes"] = double(stateChanges) / iterations;
+    renderer.setBackend(nullptr);
 }
 
 void frameDirectPixman(benchmark::State& state, bench::FrameScene scene, int width, int height) {
@@ -65,6 +110,8 @@ const bool g_registered = [] {
         for (bench::FrameScene scene : scenes) {
             const std::string name = bench::sceneName(scene);
             benchmark::RegisterBenchmark((name + "/" + size).c_str(), frameThroughRenderer, scene, w, h)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "Gl/" + size).c_str(), frameThroughGl, scene, w, h)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((name + "DirectPixman/" + size).c_str(), frameDirectPixman, scene, w,
                                          h)

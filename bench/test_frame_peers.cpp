@@ -1,6 +1,12 @@
 #include "FrameScenes.h"
 
 #include "fw/director/Director.h"
+#include "fw/render/EglContext.h"
+#include "fw/render/GlBackend.h"
+#include "fw/render/Renderer.h"
+#include "fw/scene/Scene.h"
+#include "fw/scene/SceneRendering.h"
+#include "fw/testing/FrameComparison.h"
 #include "fw/testing/Harness.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,5 +81,51 @@ INSTANTIATE_TEST_SUITE_P(
                       PeerCase{bench::FrameScene::Tinted, 768, 1024}, PeerCase{bench::FrameScene::Painted, 1080, 1920},
                       PeerCase{bench::FrameScene::Painted, 768, 1024}, PeerCase{bench::FrameScene::Drift, 768, 1024}),
     caseName);
+
+class GlFramePeers : public ::testing::TestWithParam<PeerCase> {};
+
+// The GL backend (Mesa through EGL) draws every frame of the scene as the software renderer does, within the
+// frame tolerance; four frames, so that the painted picture changes once.
+TEST_P(GlFramePeers, DrawWhatSoftwareDraws) {
+    const PeerCase& c = GetParam();
+    std::string error;
+    std::unique_ptr<fw::EglContext> context = fw::EglContext::createHeadless(error);
+    ASSERT_TRUE(context) << "no GL ES context through EGL (" << error << "); scripts/bootstrap installs Mesa";
+    fw::testing::Harness harness{fw::Size(float(c.width), float(c.height))};
+    fw::Renderer& renderer = harness.director().getRenderer();
+    renderer.setBackend(fw::GlBackend::create(fw::GlBackend::FrameTarget::Offscreen));
+    ASSERT_NE(renderer.getBackend(), nullptr);
+    const bench::FrameScript script(c.scene, c.width, c.height);
+    bench::RendererScene rendered(harness, script);
+    fw::Renderer software;
+    fw::Surface expected(c.width, c.height);
+    int worst = 0;
+    std::size_t far = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        rendered.frame();
+        fw::renderFrame(software, *harness.scene(), expected);
+        const fw::Surface* drawn = harness.director().getFrameBuffer();
+        ASSERT_NE(drawn, nullptr);
+        const fw::testing::FrameDifference difference = fw::testing::compareFrames(*drawn, expected);
+        EXPECT_TRUE(difference.isWithinTolerance()) << "frame " << frame << ": " << difference.describe();
+        worst = std::max(worst, difference.worst);
+        far = std::max(far, difference.far);
+    }
+    std::printf("%s %dx%d GL against software: worst %d, at most %zu pixels beyond %d\n",
+                bench::sceneName(c.scene).c_str(), c.width, c.height, worst, far, fw::testing::kCloseLevels);
+    renderer.setBackend(nullptr);
+}
+
+std::vector<PeerCase> everySceneAtEverySize() {
+    std::vector<PeerCase> cases;
+    for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1080, 1920}, std::pair{1080, 2340}})
+        for (bench::FrameScene scene : {bench::FrameScene::Default, bench::FrameScene::Drift,
+                                        bench::FrameScene::DriftRotate, bench::FrameScene::Scroll,
+                                        bench::FrameScene::Tinted, bench::FrameScene::Painted})
+            cases.push_back(PeerCase{scene, width, height});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GlFramePeers, ::testing::ValuesIn(everySceneAtEverySize()), caseName);
 
 } // namespace

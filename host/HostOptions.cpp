@@ -80,6 +80,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
     HostOptions options;
     bool headless = !hasDisplay;
     std::optional<std::string> bannerHeight;
+    bool rendererGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         std::optional<std::string> inlineValue;
@@ -148,6 +149,17 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 error = "--control needs a file name";
                 return std::nullopt;
             }
+        } else if (option == "--renderer") {
+            if (!value(text)) return std::nullopt;
+            if (text == "gl") {
+                options.renderer = HostRenderer::Gl;
+            } else if (text == "software") {
+                options.renderer = HostRenderer::Software;
+            } else {
+                error = "--renderer takes gl or software, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            rendererGiven = true;
         } else if (option == "--frame-times") {
             if (!value(options.frameTimesFile)) return std::nullopt;
             if (options.frameTimesFile.empty()) {
@@ -282,6 +294,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
         error = "--duration belongs to --monkey";
         return std::nullopt;
     }
+    if (options.mode == HostMode::Window && rendererGiven) {
+        error = "--renderer needs --headless (the window draws in software)";
+        return std::nullopt;
+    }
     if (options.mode == HostMode::Window && !options.frameTimesFile.empty()) {
         error = "--frame-times needs --headless";
         return std::nullopt;
@@ -304,6 +320,9 @@ screenshots, scene dumps and logs.
   --ignore-manifest      start even when files of the pack are missing or damaged
   --out DIR              output directory (headless: ./out; window: logs only when given)
   --script FILE          headless script (the built-in demo when not given)
+  --renderer gl|software  headless: draw with GL ES through EGL (Mesa) or in software (the default);
+                         with gl, the line renderer: VERSION (RENDERER) goes to standard error, and
+                         the run ends with exit code 2 when no GL can be had
   --frame-times FILE     headless: write each frame's scene, step and draw times (ms) to FILE
   --monkey SEED          headless: a seeded random player instead of a script; writes OUT/monkey.log and
                          OUT/monkey.script (also seeds rand() unless --seed is given)

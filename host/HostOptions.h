@@ -9,10 +9,13 @@
 #include <string>
 
 enum class HostMode { Window, Headless };
+// What draws the frames: the software renderer, or GL ES (headless through EGL).
+enum class HostRenderer { Software, Gl };
 
 // The command line of the host.
 struct HostOptions {
     HostMode mode = HostMode::Window;
+    HostRenderer renderer = HostRenderer::Software;
     // Given with --size, or the default of the mode (768x1024 headless, 720x1280 in a window).
     std::optional<fw::Size> size;
     int safeTop = 0;

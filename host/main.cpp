@@ -14,6 +14,9 @@
 #include "fw/audio/AudioEngine.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/NodePath.h"
+#include "fw/render/EglContext.h"
+#include "fw/render/GlBackend.h"
+#include "fw/render/Renderer.h"
 #include "fw/scene/Scene.h"
 #include "services/AppManager.h"
 
@@ -112,6 +115,17 @@ bool isConsentShowing() {
 }
 
 int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
+    // Made first so that it outlives the game and the GL objects the renderer holds.
+    std::unique_ptr<fw::EglContext> glContext;
+    if (options.renderer == HostRenderer::Gl) {
+        std::string problem;
+        glContext = fw::EglContext::createHeadless(problem);
+        if (!glContext) {
+            std::cerr << "glimmerova: --renderer gl: no GL ES context can be had (" << problem
+                      << "); use --renderer software" << std::endl;
+            return kExitUsage;
+        }
+    }
     // A given script is read and checked before the game starts; the demo waits to see which start it meets.
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {
@@ -153,6 +167,14 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
     int result = kExitFailure;
     if (GameNatives::init(options.getSize(), options.getSafeArea(), options.dataDirectory,
                           options.contentDirectory, GameRendering::On)) {
+        if (glContext) {
+            fw::Renderer& renderer = fw::Director::getInstance().getRenderer();
+            renderer.setBackend(fw::GlBackend::create(fw::GlBackend::FrameTarget::Offscreen));
+            if (renderer.getBackend())
+                std::cerr << "renderer: " << renderer.getBackend()->describe() << std::endl;
+            else
+                std::cerr << "glimmerova: the GL renderer could not start; drawing in software" << std::endl;
+        }
         ScriptRunner runner(clock, options.outDirectory);
         std::ofstream frameTimes;
         if (!options.frameTimesFile.empty()) {

@@ -70,6 +70,18 @@ JNIEXPORT void JNICALL GLIMMEROVA_JNI_NATIVES(setRendering)(JNIEnv*, jclass, jbo
     GameNatives::setRendering(enabled == JNI_TRUE ? GameRendering::On : GameRendering::Off);
 }
 
+JNIEXPORT jboolean JNICALL GLIMMEROVA_JNI_NATIVES(surfaceCreated)(JNIEnv*, jclass, jint width, jint height) {
+    return GameNatives::surfaceCreated(width, height) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL GLIMMEROVA_JNI_NATIVES(surfaceChanged)(JNIEnv*, jclass, jint width, jint height) {
+    GameNatives::surfaceChanged(width, height);
+}
+
+JNIEXPORT void JNICALL GLIMMEROVA_JNI_NATIVES(surfaceLost)(JNIEnv*, jclass) {
+    GameNatives::surfaceLost();
+}
+
 // Straight RGBA rows top first, or null while no frame has been drawn.
 JNIEXPORT jbyteArray JNICALL GLIMMEROVA_JNI_NATIVES(readPixels)(JNIEnv* env, jclass) {
     std::vector<uint8_t> rgba;

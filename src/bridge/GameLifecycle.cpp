@@ -10,6 +10,8 @@
 #include "fw/director/Director.h"
 #include "fw/events/Event.h"
 #include "fw/render/GLView.h"
+#include "fw/render/GlBackend.h"
+#include "fw/render/Renderer.h"
 #include "fw/io/FileUtils.h"
 #include "fw/io/PackManifest.h"
 #include "fw/render/Surface.h"
@@ -191,6 +193,46 @@ void GameLifecycle::resume() {
 
 void GameLifecycle::setRendering(GameRendering rendering) {
     if (s_running) fw::Director::getInstance().setRenderingEnabled(rendering == GameRendering::On);
+}
+
+bool GameLifecycle::surfaceCreated(int width, int height) {
+    if (!s_running) return false;
+    markMainThread();
+    fw::Renderer& renderer = fw::Director::getInstance().getRenderer();
+    if (fw::RenderBackend* backend = renderer.getBackend()) {
+        // A new surface of the context the backend still has: its objects are all there.
+        if (backend->isReady()) {
+            surfaceChanged(width, height);
+            return true;
+        }
+        if (!backend->contextRestored()) {
+            fw::log("main", "surfaceCreated: the GL objects cannot be made again; drawing in software");
+            renderer.setBackend(nullptr);
+            return false;
+        }
+    } else {
+        renderer.setBackend(fw::GlBackend::create(fw::GlBackend::FrameTarget::Current));
+        if (!renderer.getBackend()) {
+            fw::log("main", "surfaceCreated: GL cannot draw into the surface; drawing in software");
+            return false;
+        }
+        fw::log("main", "surfaceCreated: drawing with %s", renderer.getBackend()->describe().c_str());
+    }
+    surfaceChanged(width, height);
+    return true;
+}
+
+void GameLifecycle::surfaceChanged(int width, int height) {
+    if (!s_running) return;
+    const fw::Size window = fw::Director::getInstance().getWinSize();
+    if (float(width) != window.width || float(height) != window.height)
+        fw::log("main", "surface %dx%d is not the window's %gx%g; frames keep the window's size", width, height,
+                double(window.width), double(window.height));
+}
+
+void GameLifecycle::surfaceLost() {
+    if (!s_running) return;
+    if (fw::RenderBackend* backend = fw::Director::getInstance().getRenderer().getBackend()) backend->contextLost();
 }
 
 bool GameLifecycle::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -38,6 +38,17 @@ public:
     static void resume();
 
     static void setRendering(GameRendering rendering);
+    // The host's GL surface, told on the main-loop thread with its context current. From surfaceCreated on,
+    // frames draw with GL ES into the surface (framebuffer 0): the first call makes the GL renderer, a call
+    // after surfaceLost makes every GPU object again from the pictures in memory (any other call keeps them,
+    // for a new surface of the same context). False, with a log line,
+    // when GL cannot draw there: frames go on in software, and readPixels reads them either way.
+    static bool surfaceCreated(int width, int height);
+    // The surface's new size. Frames keep the window's size, set at init; a surface of another size gets
+    // one log line.
+    static void surfaceChanged(int width, int height);
+    // The surface and its context are gone: frames draw nothing, and the game runs on, until surfaceCreated.
+    static void surfaceLost();
     // Straight-alpha RGBA of the last frame drawn, rows top first; false (and nothing written) while no
     // frame has been drawn.
     static bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);

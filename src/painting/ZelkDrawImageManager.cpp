@@ -191,9 +191,21 @@ void ZelkDrawImageManager::addSpriteTexture() {
         return;
     }
     refreshPremultiplied();
-    // Always a new texture: the sprite's current one may be the cached picture that other sprites show.
-    fw::Texture* texture = fw::makeAutoreleasedWith<fw::Texture>(
-        &fw::Texture::updateWithPremultiplied, m_premultiplied.data(), m_initImage->getWidth(),
-        m_initImage->getHeight(), m_initImage->getWidth() * 4);
-    if (texture) m_sprite->setTexture(texture);
+    const int width = m_initImage->getWidth();
+    const int height = m_initImage->getHeight();
+    // The engine's own texture of this picture is updated in place while only the sprite and the engine hold
+    // it, so that a GPU copy takes just the rows the tick changed. Any other texture is left alone: the
+    // sprite's may be the cached picture that other sprites show.
+    fw::Texture* current = m_sprite->getTexture();
+    if (current && current == m_ownTexture.get() && m_ownTextureOf == m_initImage &&
+        current->getReferenceCount() == 2 && current->getPixelsWide() == width &&
+        current->getPixelsHigh() == height &&
+        current->updateWithPremultiplied(m_premultiplied.data(), width, height, width * 4))
+        return;
+    fw::Texture* texture = fw::makeAutoreleasedWith<fw::Texture>(&fw::Texture::updateWithPremultiplied,
+                                                                 m_premultiplied.data(), width, height, width * 4);
+    if (!texture) return;
+    m_sprite->setTexture(texture);
+    m_ownTexture = texture;
+    m_ownTextureOf = m_initImage;
 }

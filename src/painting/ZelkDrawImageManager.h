@@ -18,6 +18,7 @@
 namespace fw {
 class Image;
 class Sprite;
+class Texture;
 } // namespace fw
 
 // The painting engine's pictures and brush: the working picture (what the target sprite shows, changed by
@@ -58,7 +59,8 @@ public:
     // Queues a strip of line filling at `point`: a row strip of the brush's width when `vertical`, a column
     // strip of its height otherwise, 11 pixels across for the copy rule and 1 for the others.
     void decodeLineVector(const fw::Vec2& point, bool vertical);
-    // Gives the target sprite a new texture of the working picture when the last tick changed it.
+    // Shows the working picture on the target sprite when the last tick changed it: in the texture this
+    // engine made for that sprite and picture, updated in place, or else in a new texture.
     void addSpriteTexture();
 
     // The sprite that shows the working picture during a stroke; null between strokes.
@@ -127,6 +129,9 @@ private:
     // The working picture premultiplied, as textures hold it, so that a tick converts only what changed.
     std::vector<uint32_t> m_premultiplied;
     const fw::Image* m_premultipliedOf = nullptr;
+    // The texture last made for the target sprite, and of which working picture.
+    fw::RefPtr<fw::Texture> m_ownTexture;
+    const fw::Image* m_ownTextureOf = nullptr;
 };
 
 template <class Paint> void ZelkDrawImageManager::forEachSpan(const DrawRect& rect, Paint&& paint) const {

@@ -2,6 +2,7 @@
 // the end of a stroke, refused strokes and the new texture of each tick.
 #include "FrameTestContent.h"
 
+#include "fw/base/AutoreleasePool.h"
 #include "fw/image/Image.h"
 #include "fw/image/Premultiply.h"
 #include "fw/image/Texture.h"
@@ -400,6 +401,41 @@ TEST_F(PaintingTest, EachPaintingTickGivesTheSpriteANewTextureAndLeavesTheCached
     engine->onDrawMoved(fw::Vec2(-300, -300));
     engine->update(0.05f);
     EXPECT_EQ(face->getTexture(), second);
+}
+
+// Once a frame has gone by, the texture a tick made is the sprite's and the engine's alone: later ticks update
+// it in place (a new version with only the painted rows changed, which is all a GPU copy takes), never the
+// cached picture; a texture that someone else also holds gets a new one instead.
+TEST_F(PaintingTest, LaterTicksUpdateTheEnginesOwnTextureInPlace) {
+    fw::Texture* cached = h.director().getTextureCache().addImage(kWork);
+    prepare(DRAW_COPY, 10, false);
+    engine->onDrawBegan(fw::Vec2(40, 40));
+    engine->update(0.05f);
+    fw::Texture* own = face->getTexture();
+    ASSERT_NE(own, cached);
+    fw::AutoreleasePool::getInstance().drain();
+    const uint32_t version = own->getVersion();
+    engine->onDrawMoved(fw::Vec2(60, 40));
+    engine->update(0.05f);
+    EXPECT_EQ(face->getTexture(), own);
+    EXPECT_EQ(own->getVersion(), version + 1);
+    // The stamps of radius 10 along y = 40 (from the bottom) touch rows kSize - 50 to kSize - 30.
+    const fw::RowContent rows = own->getChangedRows();
+    EXPECT_GE(rows.first, kSize - 52);
+    EXPECT_LE(rows.last, kSize - 28);
+    EXPECT_LT(rows.first, rows.last);
+    const fw::RefPtr<fw::Image> shown(own->newImage());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::memcmp(shown->getData(), engine->getInitImage()->getData(), shown->getDataLen()), 0);
+    const fw::RefPtr<fw::Image> original(cached->newImage());
+    for (std::size_t i = 0; i < original->getDataLen(); ++i)
+        ASSERT_EQ(original->getData()[i], 0) << "the cached picture is never painted";
+
+    const fw::RefPtr<fw::Texture> shared(own);
+    engine->onDrawMoved(fw::Vec2(80, 40));
+    engine->update(0.05f);
+    EXPECT_NE(face->getTexture(), own) << "a texture held elsewhere too is left as it was";
+    EXPECT_EQ(own->getVersion(), version + 1);
 }
 
 TEST_F(PaintingTest, TheEngineTicksEveryTwentiethOfASecondInTheRunningScene) {

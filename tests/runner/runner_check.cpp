@@ -13,6 +13,10 @@
 //                                             each SPOT that colour, each channel within T (default 12):
 //                                             SPOT is X,Y (a pixel) or X,Y,W,H (the region's mean colour),
 //                                             from the picture's top-left corner, y down
+//   runner_check png FILE near OTHER          both PNGs have the same size and pixels as close as the GL
+//                                             renderer's frames are to the software ones (every channel
+//                                             within 2 on 99.9 % of the pixels, within 8 on all); prints
+//                                             the worst difference
 //   runner_check text FILE contains TEXT      the file contains TEXT
 //   runner_check boxes FILE stands A B        by the dump's boxes: A's bottom lies on B (in B's height but
 //                                             its lowest tenth) and A is centred on B within 15% of B's width
@@ -21,7 +25,9 @@
 //   runner_check boxes FILE on A B PACK       A's centre falls on an opaque pixel of B's picture, read from
 //                                             the content pack PACK
 //   (A and B are NAME, NAME#TAG or texture:FILE: the first visible node of the dump, pre-order, to match)
+#include "fw/base/RefPtr.h"
 #include "fw/image/Image.h"
+#include "fw/testing/FrameComparison.h"
 
 #include <rapidjson/document.h>
 
@@ -270,7 +276,32 @@ std::string findColourMismatch(const fw::Image& image, const ColourSpot& spot) {
     return text;
 }
 
+fw::RefPtr<fw::Image> readPng(const std::string& path) {
+    std::string bytes;
+    if (!readFile(path, bytes)) return nullptr;
+    fw::RefPtr<fw::Image> image = fw::Image::create();
+    if (!image || !image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+        return nullptr;
+    return image;
+}
+
+int checkPngsNear(const std::string& path, const std::string& other) {
+    const fw::RefPtr<fw::Image> a = readPng(path), b = readPng(other);
+    if (!a) return fail(path + " is not a readable PNG");
+    if (!b) return fail(other + " is not a readable PNG");
+    if (a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight())
+        return fail(path + " is " + std::to_string(a->getWidth()) + "x" + std::to_string(a->getHeight()) + ", " +
+                    other + " " + std::to_string(b->getWidth()) + "x" + std::to_string(b->getHeight()));
+    const std::size_t stride = std::size_t(a->getWidth()) * 4;
+    const fw::testing::FrameDifference difference =
+        fw::testing::comparePixels(a->getData(), stride, b->getData(), stride, a->getWidth(), a->getHeight());
+    if (!difference.isWithinTolerance()) return fail(path + " differs from " + other + ": " + difference.describe());
+    std::cout << path << " near " << other << ": " << difference.describe() << std::endl;
+    return 0;
+}
+
 int checkPng(const std::string& path, const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "near") return checkPngsNear(path, args[1]);
     std::string bytes;
     if (!readFile(path, bytes)) return fail("cannot read " + path);
     auto* image = new fw::Image();

@@ -193,6 +193,11 @@ void Director::setRenderingEnabled(bool enabled) {
     }
 }
 
+const Surface* Director::getFrameBuffer() const {
+    if (m_frameBuffer) m_runtime.getRenderer().fetchFrame(*m_frameBuffer);
+    return m_frameBuffer.get();
+}
+
 void Director::render() {
     Renderer& renderer = getRenderer();
     if (m_renderingEnabled && m_frameBuffer && m_runningScene) {

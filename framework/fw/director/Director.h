@@ -75,8 +75,9 @@ public:
     // With rendering on, every frame is drawn into a frame buffer of the window's size.
     void setRenderingEnabled(bool enabled);
     [[nodiscard]] bool isRenderingEnabled() const { return m_renderingEnabled; }
-    // The buffer frames are drawn into; null while rendering is off.
-    [[nodiscard]] const Surface* getFrameBuffer() const { return m_frameBuffer.get(); }
+    // The last frame drawn (copied out of the GPU first when a GPU backend drew it); null while rendering is
+    // off.
+    [[nodiscard]] const Surface* getFrameBuffer() const;
     // True once a frame has been drawn into the current frame buffer (a new buffer holds nothing yet).
     [[nodiscard]] bool hasDrawnFrame() const { return m_frameDrawn; }
     // Draws a frame now, outside the loop.

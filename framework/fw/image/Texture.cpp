@@ -62,6 +62,7 @@ void Texture::noteRowContent(const uint32_t* row, int width, int y) {
 }
 
 void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) {
+    if (pixels != m_image || width != m_width || height != m_height) m_changedRows = RowContent{0, height};
     if (pixels != m_image) {
         if (m_image) pixman_image_unref(m_image);
         m_image = pixels;
@@ -103,6 +104,7 @@ bool Texture::updateWithImage(const Image& image) {
         opaque = premultiplyRow(sourceRow, row, std::size_t(width)) && opaque;
         noteRowContent(row, width, y);
     }
+    m_changedRows = RowContent{0, height};
     adopt(target, width, height, opaque);
     return true;
 }
@@ -116,15 +118,25 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
     if (!target) return false;
     bool opaque = true;
     const auto* source = reinterpret_cast<const uint8_t*>(pixels);
+    const bool reused = target == m_image;
+    RowContent changed{height, 0};
     for (int y = 0; y < height; ++y) {
         const auto* sourceRow =
             reinterpret_cast<const uint32_t*>(source + std::size_t(y) * std::size_t(strideBytes));
         uint32_t* destinationRow = rowOf(target, y);
-        if (destinationRow != sourceRow) std::memmove(destinationRow, sourceRow, std::size_t(width) * 4);
+        if (destinationRow == sourceRow) {
+            // Written in place: which rows changed is not known.
+            changed = RowContent{0, height};
+        } else if (!reused || std::memcmp(destinationRow, sourceRow, std::size_t(width) * 4) != 0) {
+            std::memmove(destinationRow, sourceRow, std::size_t(width) * 4);
+            changed.first = std::min(changed.first, int32_t(y));
+            changed.last = y + 1;
+        }
         for (int x = 0; x < width && opaque; ++x)
             opaque = (destinationRow[x] >> 24) == 0xFF;
         noteRowContent(destinationRow, width, y);
     }
+    m_changedRows = changed.first < changed.last ? changed : RowContent{0, 0};
     adopt(target, width, height, opaque);
     return true;
 }

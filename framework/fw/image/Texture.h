@@ -6,6 +6,7 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,12 @@ public:
     void setFileName(const std::string& name) { m_fileName = name; }
     // Unique for the life of the process.
     [[nodiscard]] uint64_t getId() const { return m_id; }
+    // Expires when the texture is destroyed, so that copies of it elsewhere (on a GPU) can go with it.
+    [[nodiscard]] std::weak_ptr<const bool> getLifetime() const { return m_lifetime; }
     [[nodiscard]] uint32_t getVersion() const { return m_version; }
+    // The rows [first, last) whose pixels the last update changed from the version before it (all rows when
+    // the size changed or the pixels are new), so that a GPU copy can take only those.
+    [[nodiscard]] RowContent getChangedRows() const { return m_changedRows; }
     // Makes a straight-alpha copy of the pixels.
     [[nodiscard]] Image* newImage() const;
 
@@ -75,7 +81,9 @@ private:
     std::vector<RowContent> m_rowContents;
     std::string m_fileName;
     uint64_t m_id;
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
     uint32_t m_version = 0;
+    RowContent m_changedRows;
 };
 
 } // namespace fw

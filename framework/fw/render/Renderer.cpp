@@ -7,6 +7,7 @@
 #include "fw/render/DisplayList.h"
 #include "fw/render/OpacityMap.h"
 #include "fw/render/PixelRegion.h"
+#include "fw/render/RenderBackend.h"
 #include "fw/render/ResampleCache.h"
 #include "fw/render/Surface.h"
 
@@ -58,6 +59,9 @@ struct Renderer::Impl {
     bool targetValid = false;
     uint64_t frame = 0;
     std::vector<std::function<void()>> afterFrame;
+    std::unique_ptr<RenderBackend> backend;
+    // The frame the backend drew has not been copied into lastTarget yet.
+    bool backendFrameUnread = false;
 
     template <class Visit> void record(DisplayList& list, int width, int height, Visit&& visit) {
         DisplayList* outer = std::exchange(recording, &list);
@@ -74,6 +78,14 @@ struct Renderer::Impl {
     bool paintFromCache(const DrawCommand& command, const PixelRegion& seen, pixman_image_t* target,
                         const PixelBox& area, int width, int height);
     void touchCache(const DisplayList& list);
+    // The list just drawn becomes the previous frame's, drawn into `target`.
+    void endFrame(const Surface& target, std::chrono::steady_clock::time_point start) {
+        stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        current = 1 - current;
+        hasPrevious = true;
+        lastTarget = &target;
+        lastImage = target.getPixmanImage();
+    }
 };
 
 void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_image_t* target, bool clear,
@@ -191,6 +203,20 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
     DisplayList& current = s.lists[1 - s.current];
     s.record(current, width, height, record);
     ++s.frame;
+    if (s.backend) {
+        s.stats = FrameStats{};
+        s.stats.commands = current.getCommands().size();
+        s.stats.fullRedraw = true;
+        s.stats.redrawnPixels = std::size_t(width) * std::size_t(height);
+        // Without its context (the host's surface is gone) nothing is drawn; the surface keeps the last frame.
+        const bool drawn = s.backend->isReady();
+        if (drawn) s.backend->drawFrame(current, s.clearColor);
+        s.endFrame(target, start);
+        // The surface's pixels are not those of the frame; software drawing must start afresh.
+        s.targetValid = false;
+        s.backendFrameUnread = drawn;
+        return;
+    }
 
     const bool comparable = s.hasPrevious && previous.getWidth() == width && previous.getHeight() == height;
     const bool incremental = s.mode == Mode::Incremental && comparable && s.targetValid &&
@@ -220,11 +246,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         }
     }
 
-    s.stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    s.current = 1 - s.current;
-    s.hasPrevious = true;
-    s.lastTarget = &target;
-    s.lastImage = image;
+    s.endFrame(target, start);
     s.targetValid = true;
 }
 
@@ -237,10 +259,34 @@ void Renderer::renderOver(Surface& target, const std::function<void()>& record) 
     }
     DisplayList list;
     s.record(list, target.getWidth(), target.getHeight(), record);
+    // Render textures are pixels in memory: what the backend cannot draw (without a GPU context, say) is
+    // drawn in software.
+    if (s.backend && s.backend->isReady()) {
+        fetchFrame(target);
+        if (s.backend->drawOver(list, target)) return;
+    }
     const PixelRegion whole(PixelBox{0, 0, target.getWidth(), target.getHeight()});
     s.paint(list, whole, image, false, false);
     // The frame target may be this surface; its pixels no longer match the last frame.
     if (s.lastTarget == &target) s.targetValid = false;
+}
+
+void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
+    m_impl->backend = std::move(backend);
+    m_impl->backendFrameUnread = false;
+    m_impl->cache.clear();
+    invalidate();
+}
+
+RenderBackend* Renderer::getBackend() const {
+    return m_impl->backend.get();
+}
+
+void Renderer::fetchFrame(Surface& target) {
+    Impl& s = *m_impl;
+    if (!s.backend || !s.backendFrameUnread || s.lastTarget != &target) return;
+    if (!s.backend->readFrame(target)) log("renderer", "the last frame could not be read back");
+    s.backendFrameUnread = false;
 }
 
 void Renderer::invalidate() {

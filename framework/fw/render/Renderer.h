@@ -13,10 +13,11 @@
 
 namespace fw {
 
+class RenderBackend;
 class Surface;
 class Texture;
 
-// Software renderer over pixman. A frame is recorded through the drawing calls below (the scene's nodes make
+// Software renderer over pixman, or the recorder in front of another backend (setBackend). A frame is recorded through the drawing calls below (the scene's nodes make
 // them while they are visited, see fw/scene/SceneRendering.h); the renderer composites
 // them with bilinear filtering and premultiplied OVER. Frames of the same target are drawn incrementally:
 // only the regions whose commands changed since the previous frame are redrawn, and sprites whose on-screen
@@ -58,6 +59,13 @@ public:
     [[nodiscard]] Mode getMode() const;
     void setCacheBudget(std::size_t bytes);
     [[nodiscard]] std::size_t getCacheBytes() const;
+
+    // Frames and render textures are drawn by `backend` from now on; null returns to software drawing.
+    void setBackend(std::unique_ptr<RenderBackend> backend);
+    [[nodiscard]] RenderBackend* getBackend() const;
+    // Brings `target`, the last frame's target, up to date with what the backend drew (nothing to do for
+    // software drawing, which draws into it).
+    void fetchFrame(Surface& target);
 
     // ---- called by nodes from draw()
     // Draws the texture (its pixel rectangle `source`, or the whole picture) mapped by imageToWorld, which
