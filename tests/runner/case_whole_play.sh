@@ -200,9 +200,9 @@ play_size() {
     check_restart
 }
 
-# The two shapes play side by side.
+# The shapes play side by side (WHOLE_PLAY_SIZES: the sanitizer build plays one).
 pids=()
-for size in 768x1024 1080x2340; do
+for size in ${WHOLE_PLAY_SIZES:-768x1024 1080x2340}; do
     play_size "$size" &
     pids+=($!)
 done
