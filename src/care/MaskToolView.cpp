@@ -40,9 +40,9 @@ struct MaskTool {
     const char* loop;
 };
 
-const char* const kFace = "1/2/lian0.png";
-const char* const kShower = "1/2/dh13.png";
-const char* const kShowerLoop = "pentou.mp3";
+constexpr const char* kFace = "1/2/lian0.png";
+constexpr const char* kShower = "1/2/dh13.png";
+constexpr const char* kShowerLoop = "pentou.mp3";
 
 constexpr std::array<MaskTool, MaskToolView::kToolCount> kTools{{
     {"xifalu", nullptr, 0, "1/2/A_0047_p47.png", true, PickUp::None, nullptr, DRAW_COPY, nullptr},

@@ -32,9 +32,9 @@ struct SpaTool {
     DRAWTYPE rule;
 };
 
-const char* const kBack = "2/2/tu.png";
-const char* const kShower = "1/2/dh13.png";
-const char* const kTowel = "1/2/dh12.png";
+constexpr const char* kBack = "2/2/tu.png";
+constexpr const char* kShower = "1/2/dh13.png";
+constexpr const char* kTowel = "1/2/dh12.png";
 
 constexpr std::array<SpaTool, SpaToolView::kToolCount> kTools{{
     {"songzhi", "", false, "2/2/tu_shongzhi.png", DRAW_COPY},

@@ -50,6 +50,9 @@ public:
     }
 
 private:
+    // Only the init with its target makes a watch.
+    using fw::Node::init;
+
     void forget() {
         ZelkData* data = ZelkData::getInstance();
         if (data->getOpenLock() == m_target) data->setOpenLock(nullptr);

@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << c.r << "," << c.g << "," << c.b;
 }
 
-const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
 // The colour at a window point (y up) of a rendered frame.
 Rgb colorAt(const Surface& s, int x, int y) {

@@ -9,7 +9,11 @@ source "$(dirname "$0")/lib.sh"
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is missing: skipped"; exit 77; }
 # The play is paced by the window's real frames: the sanitizer build's host runs it headless (runner_whole_play).
-ldd "$HOST" 2>/dev/null | grep -q libasan && { echo "a sanitizer build: the window play is left to Release"; exit 77; }
+# g++ links the sanitizer's runtime as a library, clang into the executable: both leave its entry in the symbols.
+if grep -q ' __asan_init$' <(nm -D "$HOST" 2>/dev/null); then
+  echo "a sanitizer build: the window play is left to Release"
+  exit 77
+fi
 
 size=540x1170
 w=${size%x*}

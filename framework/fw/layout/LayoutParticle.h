@@ -17,6 +17,9 @@ public:
     [[nodiscard]] const std::string& getParticleFile() const { return m_particleFile; }
 
 private:
+    // Built only through the init above: the node's own init would leave it half made.
+    using Node::init;
+
     std::string m_particleFile;
 };
 

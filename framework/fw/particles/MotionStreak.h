@@ -45,6 +45,9 @@ public:
     void draw(Renderer& renderer, const DrawState& state) override;
 
 private:
+    // Built only through the init above: the node's own init would leave it half made.
+    using Node::init;
+
     struct TrailPoint {
         Vec2 position;
         float age = 0.0f;

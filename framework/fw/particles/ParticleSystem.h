@@ -57,6 +57,9 @@ public:
     void draw(Renderer& renderer, const DrawState& state) override;
 
 private:
+    // Built only through the init above: the node's own init would leave it half made.
+    using Node::init;
+
     struct Particle {
         // Where it was emitted: world points when free, else the system's space.
         Vec2 origin;

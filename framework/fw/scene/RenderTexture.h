@@ -43,8 +43,10 @@ public:
     [[nodiscard]] int getPixelsWide() const;
     [[nodiscard]] int getPixelsHigh() const;
 
-protected:
 private:
+    // Built only through the init above: the node's own init would leave it half made.
+    using Node::init;
+
     std::unique_ptr<Surface> m_surface;
     RefPtr<Texture> m_texture;
     Sprite* m_sprite = nullptr;
