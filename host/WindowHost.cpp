@@ -168,6 +168,8 @@ int WindowHost::run() {
     // As a phone host does: the surface exists and its context is current on this, the main-loop thread.
     // surfaceCreated logs why when GL cannot draw there; the window then shows the software frames.
     if (gl && !GameNatives::surfaceCreated(width, height)) {
+        // The GL window goes first, so that SDL's renderer starts without its library and attributes.
+        screen.reset();
         screen = SdlScreen::openSoftware(width, height, scale, problem);
         if (!screen) {
             fw::log("host", "%s", problem.c_str());
