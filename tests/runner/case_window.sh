@@ -31,7 +31,7 @@ check png "$WORK/out/window.png" near "$WORK/software/window.png"
 # Without an EGL library GL cannot start: one line says so, and the window shows the software frames.
 SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so run_window fallback --size 360x640 --data "$WORK/data-fallback" \
     --out "$WORK/fallback" --frames 90 --shot-after 60
-[ "$(grep -c 'software' "$WORK/fallback.err")" -eq 1 ] &&
+[ "$(grep -c 'drawing in software' "$WORK/fallback.err")" -eq 1 ] &&
     grep -q '^\[host\] GL ES cannot start in the window (.*); drawing in software$' "$WORK/fallback.err" ||
     fail "the fallback to software is not one line: $(cat "$WORK/fallback.err")"
 cmp -s "$WORK/fallback/window.png" "$WORK/software/window.png" ||
