@@ -294,10 +294,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
         error = "--duration belongs to --monkey";
         return std::nullopt;
     }
-    if (options.mode == HostMode::Window && rendererGiven) {
-        error = "--renderer needs --headless (the window draws in software)";
-        return std::nullopt;
-    }
+    // The window draws with GL unless told otherwise; headless runs keep the software pixels.
+    if (options.mode == HostMode::Window && !rendererGiven) options.renderer = HostRenderer::Gl;
     if (options.mode == HostMode::Window && !options.frameTimesFile.empty()) {
         error = "--frame-times needs --headless";
         return std::nullopt;
@@ -320,8 +318,9 @@ screenshots, scene dumps and logs.
   --ignore-manifest      start even when files of the pack are missing or damaged
   --out DIR              output directory (headless: ./out; window: logs only when given)
   --script FILE          headless script (the built-in demo when not given)
-  --renderer gl|software  headless: draw with GL ES through EGL (Mesa) or in software (the default);
-                         with gl, the line renderer: VERSION (RENDERER) goes to standard error, and
+  --renderer gl|software  draw with GL ES or in software. Window: gl by default (software, with one
+                         log line, when GL cannot start). Headless: software by default; gl draws
+                         through EGL (Mesa), the line renderer: VERSION (RENDERER) goes to standard error, and
                          the run ends with exit code 2 when no GL can be had
   --frame-times FILE     headless: write each frame's scene, step and draw times (ms) to FILE
   --monkey SEED          headless: a seeded random player instead of a script; writes OUT/monkey.log and

@@ -9,12 +9,13 @@
 #include <string>
 
 enum class HostMode { Window, Headless };
-// What draws the frames: the software renderer, or GL ES (headless through EGL).
+// What draws the frames: the software renderer, or GL ES (through SDL in a window, EGL headless).
 enum class HostRenderer { Software, Gl };
 
 // The command line of the host.
 struct HostOptions {
     HostMode mode = HostMode::Window;
+    // Software unless --renderer says otherwise; a window without --renderer draws with GL.
     HostRenderer renderer = HostRenderer::Software;
     // Given with --size, or the default of the mode (768x1024 headless, 720x1280 in a window).
     std::optional<fw::Size> size;

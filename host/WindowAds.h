@@ -31,6 +31,8 @@ public:
     // Draws the shown views over the game; their labels are rendered on first use and kept.
     void draw(SDL_Renderer* renderer);
 
+    // Whether draw() would draw anything.
+    [[nodiscard]] bool isShowing() const { return isBannerShown() || m_overlay != Overlay::None; }
     [[nodiscard]] bool isExitRequested() const { return m_exitRequested; }
     // The label of the overlay that shows, e.g. "Reward video 2 s — skip"; "" when none does.
     [[nodiscard]] std::string getOverlayLabel() const;

@@ -3,15 +3,15 @@
 #include "AudioLogBackend.h"
 #include "HostBridge.h"
 #include "SdlAudioBackend.h"
+#include "SdlScreen.h"
 #include "StopSignal.h"
 #include "WindowAds.h"
 #include "WindowControl.h"
+#include "bridge/GameNatives.h"
 #include "fw/audio/AudioEngine.h"
 #include "fw/base/Log.h"
-#include "bridge/GameNatives.h"
 #include "fw/director/Director.h"
 #include "fw/image/Image.h"
-#include "fw/render/Surface.h"
 
 #include <SDL.h>
 
@@ -21,23 +21,13 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr int kBackKey = 6;
-
-struct WindowDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
 
 // SDL_Init and SDL_Quit as a pair.
 class SdlVideo {
@@ -65,12 +55,11 @@ std::string readCommandLine(const char* command) {
 }
 
 // Writes what the window shows (the game and the ad views) as a PNG.
-bool saveWindow(SDL_Renderer* renderer, const std::string& path) {
+bool saveWindow(SdlScreen& screen, const std::string& path) {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4) != 0) {
+    std::vector<uint8_t> rgba;
+    if (!screen.read(rgba, width, height)) {
         fw::log("host", "cannot read the window: %s", SDL_GetError());
         return false;
     }
@@ -124,29 +113,28 @@ int WindowHost::run() {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
         scale =
             std::min({1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("glimmerova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, static_cast<int>(width * scale)),
-                         std::max(1, static_cast<int>(height * scale)), SDL_WINDOW_SHOWN));
-    if (!window) {
-        fw::log("host", "no window: %s", SDL_GetError());
+    // GL draws the frame at the game's size into the window's own surface: a window scaled down to fit the
+    // screen is drawn in software, which scales the frame when it shows it.
+    std::unique_ptr<SdlScreen> screen;
+    bool gl = m_options.renderer == HostRenderer::Gl;
+    if (gl && scale < 1.0) {
+        fw::log("host", "the window is scaled to %.0f %% to fit the screen; drawing in software",
+                scale * 100.0);
+        gl = false;
+    }
+    std::string problem;
+    if (gl) {
+        screen = SdlScreen::openGl(width, height, problem);
+        if (!screen) {
+            fw::log("host", "GL ES cannot start in the window (%s); drawing in software", problem.c_str());
+            gl = false;
+        }
+    }
+    if (!screen) screen = SdlScreen::openSoftware(width, height, scale, problem);
+    if (!screen) {
+        fw::log("host", "%s", problem.c_str());
         return 1;
     }
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateRenderer(window.get(), -1, 0));
-    if (!renderer) {
-        fw::log("host", "no renderer: %s", SDL_GetError());
-        return 1;
-    }
-    SDL_RenderSetLogicalSize(renderer.get(), width, height);
-    // The frame buffer is pixman a8r8g8b8: the same 32-bit words as SDL's ARGB8888.
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture(SDL_CreateTexture(
-        renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height));
-    if (!texture) {
-        fw::log("host", "no texture: %s", SDL_GetError());
-        return 1;
-    }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
 
     std::unique_ptr<fw::AudioBackend> player = SdlAudioBackend::open();
     if (!m_options.outDirectory.empty()) {
@@ -176,6 +164,20 @@ int WindowHost::run() {
         fw::AudioEngine::getInstance().setBackend(nullptr);
         m_bridge.setListener(nullptr);
         return 1;
+    }
+    // As a phone host does: the surface exists and its context is current on this, the main-loop thread.
+    // surfaceCreated logs why when GL cannot draw there; the window then shows the software frames.
+    if (gl && !GameNatives::surfaceCreated(width, height)) {
+        // The GL window goes first, so that SDL's renderer starts without its library and attributes.
+        screen.reset();
+        screen = SdlScreen::openSoftware(width, height, scale, problem);
+        if (!screen) {
+            fw::log("host", "%s", problem.c_str());
+            GameNatives::shutdown();
+            fw::AudioEngine::getInstance().setBackend(nullptr);
+            m_bridge.setListener(nullptr);
+            return 1;
+        }
     }
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
@@ -238,37 +240,26 @@ int WindowHost::run() {
         m_clock.advance();
         if (ads.isExitRequested() || getStopSignal() != 0) running = false;
 
-        if (const fw::Surface* frame = fw::Director::getInstance().getFrameBuffer())
-            SDL_UpdateTexture(texture.get(), nullptr, frame->getPixels(), frame->getStrideBytes());
-        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer.get());
-        SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-        ads.draw(renderer.get());
+        screen->compose(ads);
         if (m_options.shotAfter && static_cast<uint64_t>(*m_options.shotAfter) == m_clock.getFrame()) {
             const std::string path = m_options.outDirectory + "/window.png";
-            if (!saveWindow(renderer.get(), path)) fw::log("host", "cannot write %s", path.c_str());
+            if (!saveWindow(*screen, path)) fw::log("host", "cannot write %s", path.c_str());
         }
         if (control) {
             const ControlTarget target{
                 m_clock, m_options.outDirectory,
-                [&renderer, height](const fw::Vec2& point) {
-                    int x = 0;
-                    int y = 0;
-                    SDL_RenderLogicalToWindow(renderer.get(), point.x, static_cast<float>(height) - point.y, &x,
-                                              &y);
-                    return fw::Vec2(static_cast<float>(x), static_cast<float>(y));
-                },
-                [&renderer](const std::string& path) { return saveWindow(renderer.get(), path); },
+                [&screen](const fw::Vec2& point) { return screen->toWindow(point); },
+                [&screen](const std::string& path) { return saveWindow(*screen, path); },
                 ads.getOverlayLabel()};
             control->serve(target);
         }
-        SDL_RenderPresent(renderer.get());
+        screen->present();
 
         const std::string status = ads.getOverlayLabel();
         const std::string wanted = status.empty() ? "glimmerova" : "glimmerova - " + status;
         if (wanted != title) {
             title = wanted;
-            SDL_SetWindowTitle(window.get(), title.c_str());
+            SDL_SetWindowTitle(screen->getWindow(), title.c_str());
         }
         if (m_options.frames && m_clock.getFrame() >= static_cast<uint64_t>(*m_options.frames))
             running = false;
@@ -282,6 +273,7 @@ int WindowHost::run() {
             nextFrame = now;
         }
     }
+    // The game's GL objects go while their context is still current.
     GameNatives::shutdown();
     fw::AudioEngine::getInstance().setBackend(nullptr);
     m_bridge.setListener(nullptr);

@@ -5,7 +5,8 @@
 
 class HostBridge;
 
-// Plays the game in an SDL window at 60 frames a second: the frame buffer shown through a streaming texture,
+// Plays the game in an SDL window at 60 frames a second: drawn with GL ES into the window's surface (the
+// software frame buffer through a streaming texture with --renderer software, or when GL cannot start),
 // the mouse as one finger, Escape or Backspace as the back key, the phone's ad views drawn over the game.
 class WindowHost {
 public:

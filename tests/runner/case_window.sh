@@ -12,10 +12,35 @@ check log "$WORK/out/host.jsonl" has method='"setBannerY"' found=true
 check log "$WORK/out/host.jsonl" lacks method='"showSplash"'
 # The first run shows the consent dialog (white card, green agree button) under the window's own drawing.
 check png "$WORK/out/window.png" 360x640 10,10=#000000 60,300=#ffffff 230,480=#5ccf5c
+grep -q '^\[main\] surfaceCreated: drawing with OpenGL ES' "$WORK/window.err" ||
+    fail "the window did not draw with GL ES (Mesa's EGL and GL ES come from scripts/bootstrap): $(cat "$WORK/window.err")"
+
+# run_window NAME ARGS...: the window under Xvfb without sound, its output kept as WORK/NAME.out and .err.
+run_window() {
+    local name=$1 status=0
+    shift
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$HOST" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
+    [ "$status" -eq 0 ] || { cat "$WORK/$name.err" >&2; fail "window mode, $name: exit $status"; }
+}
+# The software renderer draws the same picture, by the GL tolerance.
+run_window software --renderer software --size 360x640 --data "$WORK/data-software" --out "$WORK/software" \
+    --frames 90 --shot-after 60
+grep -q 'surfaceCreated' "$WORK/software.err" && fail "--renderer software told the game of a GL surface"
+check png "$WORK/out/window.png" near "$WORK/software/window.png"
+# Without an EGL library GL cannot start: one line says so, and the window shows the software frames.
+SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so run_window fallback --size 360x640 --data "$WORK/data-fallback" \
+    --out "$WORK/fallback" --frames 90 --shot-after 60
+[ "$(grep -c 'drawing in software' "$WORK/fallback.err")" -eq 1 ] &&
+    grep -q '^\[host\] GL ES cannot start in the window (.*); drawing in software$' "$WORK/fallback.err" ||
+    fail "the fallback to software is not one line: $(cat "$WORK/fallback.err")"
+cmp -s "$WORK/fallback/window.png" "$WORK/software/window.png" ||
+    fail "the window that fell back to software does not show the software frame"
 
 # A later start asks for the splash at launch: the window covers the game with it, labelled. Without
 # SDL_AUDIODRIVER the sound device is looked for, and a machine without one prints no ALSA lines.
 seed_store "('yinsi_agree', 'bool', 1)"
+cp -r "$WORK/data" "$WORK/data-splash-software"
 status=0
 ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$HOST" --size 360x640 --data "$WORK/data" --out "$WORK/splash" --frames 70 --shot-after 60 \
@@ -26,6 +51,10 @@ grep -q '^ALSA lib' "$WORK/splash.err" && fail "ALSA's own lines reached stderr"
 # Cream around a pink card; the label's line is lighter than the card, the card above and below it is not.
 check png "$WORK/splash/window.png" 360x640 10,10=#faf0e6 0,600,360,40=#faf0e6~0 60,200,240,80=#f078a0~0 \
     60,360,240,80=#f078a0~0 60,310,240,20=#f38fb2~4
+# With GL the views go over the game as one premultiplied picture: the same as SDL's renderer draws them.
+run_window splash-software --renderer software --size 360x640 --data "$WORK/data-splash-software" \
+    --out "$WORK/splash-software" --frames 70 --shot-after 60
+check png "$WORK/splash/window.png" near "$WORK/splash-software/window.png"
 
 # The control channel, fed through a file that grows: asked for the frame until the consent dialog has settled,
 # then each command answered in order, one line each, errors included; the window plays on.

@@ -92,6 +92,26 @@ point() {
     fi
 }
 
+# place WORDS: point, and for @PATH the place once the node has stopped sliding (a bar coming in, a page
+# scrolling: more than 3 pixels a frame), as a player waits before touching it. How many frames pass while
+# the player asks, shoots and clicks depends on how long a frame takes in real time (longer with GL on a CPU
+# rasteriser), so the script's waits can leave it anywhere on its way. A node that bobs in place is touched
+# where it is, and one still sliding after 120 frames too.
+place() {
+    point "$@"
+    [ "${1:0:1}" = "@" ] || return 0
+    local tries=0 lx=$x ly=$y
+    while [ "$tries" -lt 120 ]; do
+        frames 1
+        ask "where $1"
+        [ "$answer" != none ] || die "line $line: the node at $1 went while it moved"
+        read -r _ x y <<<"$answer"
+        [ $(((x - lx) * (x - lx))) -le 9 ] && [ $(((y - ly) * (y - ly))) -le 9 ] && return 0
+        lx=$x ly=$y
+        tries=$((tries + 1))
+    done
+}
+
 mouse() { xdotool mousemove --window "$window" "$x" "$y" "$@" || die "line $line: xdotool failed"; }
 
 overlays=0
@@ -150,7 +170,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     tap)
         clear_overlays
         shift
-        point "$@"
+        place "$@"
         mouse mousedown 1
         frames 1
         mouse mouseup 1
@@ -158,7 +178,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     down)
         clear_overlays
         shift
-        point "$@"
+        place "$@"
         mouse mousedown 1
         frames 1 ;;
     move)
@@ -175,9 +195,9 @@ while IFS= read -r text || [ -n "$text" ]; do
         shift
         if [ "${1:0:1}" = "@" ]; then from=("$1"); shift; else from=("$1" "$2"); shift 2; fi
         if [ "${1:0:1}" = "@" ]; then to=("$1"); shift; else to=("$1" "$2"); shift 2; fi
-        point "${to[@]}"
+        place "${to[@]}"
         tx=$x ty=$y
-        point "${from[@]}"
+        place "${from[@]}"
         fx=$x fy=$y
         mouse mousedown 1
         frames 1
