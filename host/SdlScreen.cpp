@@ -2,6 +2,7 @@
 
 #include "WindowAds.h"
 #include "fw/director/Director.h"
+#include "fw/render/GlShaderProgram.h"
 #include "fw/render/Surface.h"
 
 #include <GLES2/gl2.h>
@@ -97,8 +98,8 @@ public:
     ~GlScreen() override {
         if (m_context) {
             SDL_GL_MakeCurrent(m_window, m_context);
-            if (m_program) glDeleteProgram(m_program);
-            if (m_texture) glDeleteTextures(1, &m_texture);
+            m_program.reset();
+            m_texture.reset();
             SDL_GL_DeleteContext(m_context);
         }
         if (m_overlayRenderer) SDL_DestroyRenderer(m_overlayRenderer);
@@ -157,7 +158,7 @@ public:
         const std::size_t bytes = std::size_t(m_overlay->pitch) * std::size_t(m_height);
         // The game's renderer keeps what it bound on unit 0 from frame to frame: the overlay lives on unit 1.
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture.get());
         if (m_uploaded.size() != bytes || std::memcmp(m_uploaded.data(), pixels, bytes) != 0) {
             m_uploaded.assign(pixels, pixels + bytes);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -168,7 +169,7 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(m_program);
+        glUseProgram(m_program.get());
         glUniform1i(m_samplerLocation, 1);
         // The game's renderer enables its own attributes each frame; only ours may be on for this draw.
         for (GLuint attribute = 0; attribute < GLuint(m_attributeCount); ++attribute)
@@ -205,20 +206,6 @@ public:
     [[nodiscard]] SDL_Window* getWindow() const override { return m_window; }
 
 private:
-    static GLuint compile(GLenum type, const char* source, std::string& error) {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        GLint ok = GL_FALSE;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (ok == GL_TRUE) return shader;
-        char info[1024] = {};
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        error = std::string("the ad views' shader does not compile: ") + info;
-        glDeleteShader(shader);
-        return 0;
-    }
-
     bool makeProgram(std::string& error) {
         static const char* const kVertex = "attribute vec2 corner;\n"
                                            "varying vec2 place;\n"
@@ -232,33 +219,17 @@ private:
             "uniform sampler2D picture;\n"
             "varying vec2 place;\n"
             "void main() { gl_FragColor = texture2D(picture, place).bgra; }\n";
-        const GLuint vertex = compile(GL_VERTEX_SHADER, kVertex, error);
-        if (!vertex) return false;
-        const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragment, error);
-        if (!fragment) {
-            glDeleteShader(vertex);
+        std::string problem;
+        m_program = fw::buildGlProgram(kVertex, kFragment, {{0, "corner"}}, problem);
+        if (!m_program) {
+            error = "the ad views' program: " + problem;
             return false;
         }
-        m_program = glCreateProgram();
-        glAttachShader(m_program, vertex);
-        glAttachShader(m_program, fragment);
-        glBindAttribLocation(m_program, 0, "corner");
-        glLinkProgram(m_program);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            char info[1024] = {};
-            glGetProgramInfoLog(m_program, sizeof info, nullptr, info);
-            error = std::string("the ad views' shader does not link: ") + info;
-            return false;
-        }
-        m_samplerLocation = glGetUniformLocation(m_program, "picture");
+        m_samplerLocation = glGetUniformLocation(m_program.get(), "picture");
         glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &m_attributeCount);
-        glGenTextures(1, &m_texture);
+        m_texture = fw::makeGlTexture();
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture.get());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -277,8 +248,8 @@ private:
     SDL_Surface* m_overlay = nullptr;
     SDL_Renderer* m_overlayRenderer = nullptr;
     std::vector<uint8_t> m_uploaded;
-    GLuint m_program = 0;
-    GLuint m_texture = 0;
+    fw::GlProgram m_program;
+    fw::GlTexture m_texture;
     GLint m_samplerLocation = -1;
     GLint m_attributeCount = 0;
     int m_width = 0;

@@ -5,6 +5,7 @@
 #include "fw/image/Texture.h"
 #include "fw/math/MulByte.h"
 #include "fw/render/DisplayList.h"
+#include "fw/render/GlShaderProgram.h"
 #include "fw/render/Surface.h"
 
 #include <algorithm>
@@ -60,40 +61,6 @@ void main() {
 )";
 
 const char* const kAttributeNames[4] = {"a_position", "a_texel", "a_clamp", "a_factor"};
-
-std::string infoLog(GLuint object, bool program) {
-    GLint length = 0;
-    if (program)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::string text(std::size_t(std::max(length, 1)), '\0');
-    GLsizei written = 0;
-    if (program)
-        glGetProgramInfoLog(object, GLsizei(text.size()), &written, text.data());
-    else
-        glGetShaderInfoLog(object, GLsizei(text.size()), &written, text.data());
-    text.resize(std::size_t(std::max(written, 0)));
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text.empty() ? "(no info log)" : text;
-}
-
-GlShader compile(GLenum kind, const std::string& source) {
-    GlShader shader(glCreateShader(kind));
-    if (!shader) return shader;
-    const char* text = source.c_str();
-    glShaderSource(shader.get(), 1, &text, nullptr);
-    glCompileShader(shader.get());
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        log("gl", "the %s shader did not compile: %s", kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
-            infoLog(shader.get(), false).c_str());
-        shader.reset();
-    }
-    return shader;
-}
 
 // GL's pixels hold red first, the surface's blue first (the same swap both ways); `flipped` reverses the
 // order of the rows.
@@ -170,19 +137,13 @@ void GlBackend::abandonObjects() {
 
 bool GlBackend::makeObjects() {
     m_ready = false;
-    GlShader vertex = compile(GL_VERTEX_SHADER, m_sources.vertex);
-    GlShader fragment = compile(GL_FRAGMENT_SHADER, m_sources.fragment);
-    if (!vertex || !fragment) return false;
-    m_program = GlProgram(glCreateProgram());
-    glAttachShader(m_program.get(), vertex.get());
-    glAttachShader(m_program.get(), fragment.get());
-    for (GLuint i = 0; i < 4; ++i)
-        glBindAttribLocation(m_program.get(), i, kAttributeNames[i]);
-    glLinkProgram(m_program.get());
-    GLint ok = GL_FALSE;
-    glGetProgramiv(m_program.get(), GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        log("gl", "the shader program did not link: %s", infoLog(m_program.get(), true).c_str());
+    std::string problem;
+    m_program = buildGlProgram(m_sources.vertex, m_sources.fragment,
+                               {{0, kAttributeNames[0]}, {1, kAttributeNames[1]}, {2, kAttributeNames[2]},
+                                {3, kAttributeNames[3]}},
+                               problem);
+    if (!m_program) {
+        log("gl", "%s", problem.c_str());
         return false;
     }
     for (GLuint i = 0; i < 4; ++i) {
