@@ -52,11 +52,13 @@ void frameThroughGl(benchmark::State& state, bench::FrameScene scene, int width,
     fw::testing::Harness harness{fw::Size(float(width), float(height))};
     fw::Renderer& renderer = harness.director().getRenderer();
     renderer.setBackend(fw::GlBackend::create(fw::GlBackend::FrameTarget::Offscreen));
-    const auto* backend = static_cast<const fw::GlBackend*>(renderer.getBackend());
+    auto* backend = static_cast<fw::GlBackend*>(renderer.getBackend());
     if (!backend) {
         state.SkipWithError("the GL backend did not start");
         return;
     }
+    // A phone's surface swaps buffers: every frame is drawn whole.
+    backend->setRedraw(fw::GlBackend::Redraw::Whole);
     const bench::FrameScript script(scene, width, height);
     bench::RendererScene frames(harness, script);
     for (int i = 0; i < 5; ++i)

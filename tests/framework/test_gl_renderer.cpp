@@ -250,6 +250,8 @@ TEST(GlBackend, BatchesRunsOfOneTextureAndUploadsEachVersionOnce) {
     addTextured(clip, figure.get(), Vec2(20, 20));
     BothRenderers both(*scene, kW, kH);
     ASSERT_NE(both.gl.getBackend(), nullptr);
+    // Whole frames, as on a host's surface: an offscreen frame would redraw only its damage.
+    static_cast<GlBackend*>(both.gl.getBackend())->setRedraw(GlBackend::Redraw::Whole);
 
     testing::FrameDifference first = both.frame();
     EXPECT_TRUE(first.isWithinTolerance()) << first.describe();
@@ -294,6 +296,73 @@ TEST(GlBackend, BatchesRunsOfOneTextureAndUploadsEachVersionOnce) {
     EXPECT_TRUE(without.isWithinTolerance()) << without.describe();
     EXPECT_EQ(backend->getTextureCount(), 2u);
     EXPECT_EQ(both.counters().drawCalls, 3u) << "back | figure ×15 | figure under the clip";
+}
+
+// An offscreen frame redraws only the boxes that changed, and its pixels are exactly those of a whole
+// redraw: a moving figure, a clipped one, sparks scattered past the number of boxes drawn one by one, a
+// picture changed in place, a frame with nothing changed.
+TEST(GlBackend, AnOffscreenFrameRedrawsOnlyItsDamageToTheSamePixels) {
+    std::unique_ptr<EglContext> context = requireGl();
+    ASSERT_TRUE(context);
+    Harness harness{Size(kW, kH)};
+    RefPtr<Texture> back = textureOf(*gradientPicture(kW, kH));
+    RefPtr<Texture> figure = textureOf(*framedPicture());
+    Scene* scene = harness.scene();
+    // Translucent, so that the clear colour shows through the redrawn boxes.
+    addTextured(scene, back.get(), Vec2(kW / 2.0f, kH / 2.0f))->setOpacity(200);
+    Sprite* mover = addTextured(scene, figure.get(), Vec2(20.25f, 30.5f));
+    mover->setRotation(20);
+    ClipNode* clip = ClipNode::create(Rect(40, 10, 30, 25));
+    scene->addChild(clip);
+    Sprite* clipped = addTextured(clip, figure.get(), Vec2(45, 20));
+    std::vector<Sprite*> sparks;
+    for (int i = 0; i < 9; ++i) {
+        sparks.push_back(addTextured(scene, figure.get(), Vec2(4.0f + 10.5f * float(i), 8.0f + 7.0f * float(i % 3))));
+        sparks.back()->setScale(0.25f);
+    }
+    BothRenderers both(*scene, kW, kH);
+    ASSERT_NE(both.gl.getBackend(), nullptr);
+    Renderer whole;
+    whole.setBackend(GlBackend::create(GlBackend::FrameTarget::Offscreen));
+    ASSERT_NE(whole.getBackend(), nullptr);
+    static_cast<GlBackend*>(whole.getBackend())->setRedraw(GlBackend::Redraw::Whole);
+    Surface wholeFrame(kW, kH);
+
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { mover->setPosition(Vec2(23.75f, 33.0f)); },
+        [&] { clipped->setPosition(Vec2(60.5f, 28.25f)); },
+        [&] {
+            for (std::size_t i = 0; i < sparks.size(); ++i) sparks[i]->setOpacity(uint8_t(100 + 15 * i));
+        },
+        [] {},
+        [&] {
+            std::vector<uint32_t> pixels(std::size_t(kW * kH));
+            std::memcpy(pixels.data(), pixman_image_get_data(back->getPixmanImage()), pixels.size() * 4);
+            for (int x = 0; x < kW; ++x) pixels[std::size_t(70 * kW + x)] = 0xFF804020u;
+            ASSERT_TRUE(back->updateWithPremultiplied(pixels.data(), kW, kH, kW * 4));
+        },
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        change();
+        const testing::FrameDifference difference = both.frame();
+        EXPECT_TRUE(difference.isWithinTolerance()) << "step " << step << ": " << difference.describe();
+        renderFrame(whole, *scene, wholeFrame);
+        whole.fetchFrame(wholeFrame);
+        EXPECT_EQ(testing::compareFrames(both.drawn, wholeFrame).worst, 0) << "step " << step;
+        const Renderer::FrameStats& stats = both.gl.getLastFrameStats();
+        // The first frame, and the one whose background picture changed under the whole frame, are whole.
+        EXPECT_EQ(stats.fullRedraw, step == 0 || step == 5) << "step " << step;
+        if (step == 4) {
+            EXPECT_EQ(stats.redrawnPixels, 0u);
+            EXPECT_EQ(both.counters().drawCalls, 0u);
+        }
+        if (step == 5) {
+            EXPECT_EQ(both.counters().bytesUploaded, std::size_t(kW * 4));
+        }
+        ++step;
+    }
 }
 
 // A picture wider than GL_MAX_TEXTURE_SIZE is drawn from a scaled-down copy, with a log line, and no GL error

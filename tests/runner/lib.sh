@@ -25,7 +25,11 @@ run_host() {
     # Headless runs keep their catalogue requests on this machine: nothing listens on port 9.
     local catalogue=()
     case " $* " in *" --headless "*) case " $* " in *" --catalogue "*) ;; *) catalogue=(--catalogue http://127.0.0.1:9) ;; esac ;; esac
-    "$HOST" "${catalogue[@]}" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
+    # A case's GL twin (gl_twin.sh) draws every headless run with the renderer it names.
+    local renderer=()
+    case " $* " in *" --headless "*) case " $* " in *" --renderer "*) ;; *) [ -z "${RUNNER_RENDERER:-}" ] ||
+        renderer=(--renderer "$RUNNER_RENDERER") ;; esac ;; esac
+    "$HOST" "${catalogue[@]}" "${renderer[@]}" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
     if [ "$status" -ne "$expected" ]; then
         cat "$WORK/$name.err" >&2
         fail "$name: exit $status, expected $expected"

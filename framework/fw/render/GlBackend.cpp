@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kMaxQuads = 16384;
 // GPU copies of textures not drawn for this many frames are dropped.
 constexpr uint64_t kTextureKeepFrames = 120;
+// A frame redraws at most this many damaged boxes one by one; more go as their extent.
+constexpr int kMaxDamagePasses = 6;
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
@@ -229,12 +231,14 @@ bool GlBackend::makeOffscreen(Offscreen& offscreen, int width, int height, const
     return true;
 }
 
-void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear) {
+void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear, const PixelRegion* damage) {
     if (!m_ready) return;
     ++m_frameNumber;
     m_counters = FrameCounters{};
     const int width = list.getWidth(), height = list.getHeight();
+    bool partial = false;
     if (m_target == FrameTarget::Offscreen) {
+        partial = damage && keepsFrames() && m_hasFrame && m_frame.width == width && m_frame.height == height;
         if (!makeOffscreen(m_frame, width, height, nullptr)) {
             m_hasFrame = false;
             return;
@@ -242,13 +246,41 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear) {
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glDisable(GL_SCISSOR_TEST);
     const uint32_t pixel = premultipliedPixel(clear.r, clear.g, clear.b, clear.a);
     glClearColor(float((pixel >> 16) & 0xFF) / 255.0f, float((pixel >> 8) & 0xFF) / 255.0f,
                  float(pixel & 0xFF) / 255.0f, float(pixel >> 24) / 255.0f);
     glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawList(list, width, height, m_target == FrameTarget::Current);
+    if (!partial) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawList(list, width, height, m_target == FrameTarget::Current, nullptr);
+    } else {
+        // Each damaged box is drawn afresh, cleared and with every command that reaches it, so that its
+        // pixels are those of a whole redraw. Past a few boxes their extent costs less than the passes.
+        int count = 0;
+        const PixelBox* boxes = damage->getBoxes(count);
+        const PixelBox extents = damage->getExtents();
+        const bool merged = count > kMaxDamagePasses;
+        bool passed = false;
+        for (int i = 0; i < (merged ? 1 : count); ++i) {
+            const PixelBox& box = merged ? extents : boxes[i];
+            if (isBoxEmpty(box)) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawList(list, width, height, false, &box);
+            passed = true;
+        }
+        // An unchanged frame still holds its pictures on the GPU.
+        if (!passed) {
+            for (const DrawCommand& command : list.getCommands()) {
+                if (command.kind != CommandKind::Texture || !command.texture) continue;
+                bool bound = false;
+                const GLuint texture = m_textures->prepare(*command.texture, m_frameNumber, bound);
+                if (bound) m_boundTexture = texture;
+            }
+        }
+    }
     m_textures->dropUnusedBefore(m_frameNumber > kTextureKeepFrames ? m_frameNumber - kTextureKeepFrames : 0);
     m_counters.bytesUploaded += m_textures->takeUploadedBytes();
     m_hasFrame = true;
@@ -256,6 +288,15 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear) {
     if (error != GL_NO_ERROR)
         log("gl", "GL error 0x%04x while drawing frame %llu", unsigned(error),
             static_cast<unsigned long long>(m_frameNumber));
+}
+
+bool GlBackend::keepsFrames() const {
+    return m_target == FrameTarget::Offscreen && m_redraw == Redraw::Damage;
+}
+
+void GlBackend::setRedraw(Redraw redraw) {
+    if (redraw == m_redraw) return;
+    m_redraw = redraw;
 }
 
 bool GlBackend::drawOver(const DisplayList& list, Surface& target) {
@@ -272,7 +313,7 @@ bool GlBackend::drawOver(const DisplayList& list, Surface& target) {
              pixels.data(), std::size_t(width) * 4, width, height, false);
     if (!makeOffscreen(m_over, width, height, pixels.data())) return false;
     glViewport(0, 0, width, height);
-    drawList(list, width, height, false);
+    drawList(list, width, height, false, nullptr);
     readInto(target, width, height, false);
     m_counters.bytesUploaded += m_textures->takeUploadedBytes();
     // The frame's framebuffer is bound again for whatever reads or draws it next.
@@ -304,16 +345,22 @@ void GlBackend::readInto(Surface& target, int width, int height, bool flipped) {
              std::size_t(target.getStrideBytes()), width, height, flipped);
 }
 
-void GlBackend::drawList(const DisplayList& list, int width, int height, bool flipped) {
+void GlBackend::drawList(const DisplayList& list, int width, int height, bool flipped, const PixelBox* within) {
     glUseProgram(m_program.get());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_SCISSOR_TEST);
-    m_scissorOn = false;
-    std::fill(m_scissor, m_scissor + 4, -1);
+    if (within) {
+        m_scissorOn = true;
+        const PixelBox& b = *within;
+        m_scissor[0] = b.x1, m_scissor[1] = b.y1, m_scissor[2] = b.x2, m_scissor[3] = b.y2;
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+        m_scissorOn = false;
+        std::fill(m_scissor, m_scissor + 4, -1);
+    }
     m_targetHeight = height;
     m_flipped = flipped;
     // Device pixels (rows top first) to clip space. A host's surface shows GL's last row at the top; a
@@ -351,19 +398,26 @@ void GlBackend::drawList(const DisplayList& list, int width, int height, bool fl
             textureWidth = float(command.texture->getPixelsWide());
             textureHeight = float(command.texture->getPixelsHigh());
         }
-        const bool sameClip =
-            command.hasClip == m_batchClipped &&
-            (!command.hasClip || (command.clip.x1 == m_batchClip[0] && command.clip.y1 == m_batchClip[1] &&
-                                  command.clip.x2 == m_batchClip[2] && command.clip.y2 == m_batchClip[3]));
+        bool clipped = command.hasClip;
+        PixelBox clip = command.clip;
+        if (within) {
+            if (isBoxEmpty(intersectBoxes(command.box, *within))) continue;
+            clip = clipped ? intersectBoxes(clip, *within) : *within;
+            clipped = true;
+            if (isBoxEmpty(clip)) continue;
+        }
+        const bool sameClip = clipped == m_batchClipped &&
+                              (!clipped || (clip.x1 == m_batchClip[0] && clip.y1 == m_batchClip[1] &&
+                                            clip.x2 == m_batchClip[2] && clip.y2 == m_batchClip[3]));
         if (texture != m_batchTexture || !sameClip || m_vertices.size() >= kMaxQuads * 4) flush();
         m_batchTexture = texture;
         m_batchWidth = textureWidth;
         m_batchHeight = textureHeight;
-        m_batchClipped = command.hasClip;
-        m_batchClip[0] = command.clip.x1;
-        m_batchClip[1] = command.clip.y1;
-        m_batchClip[2] = command.clip.x2;
-        m_batchClip[3] = command.clip.y2;
+        m_batchClipped = clipped;
+        m_batchClip[0] = clip.x1;
+        m_batchClip[1] = clip.y1;
+        m_batchClip[2] = clip.x2;
+        m_batchClip[3] = clip.y2;
         appendQuad(command);
     }
     flush();

@@ -2,6 +2,7 @@
 
 #include "fw/render/GlObjects.h"
 #include "fw/render/GlTextureStore.h"
+#include "fw/render/PixelRegion.h"
 #include "fw/render/RenderBackend.h"
 
 #include <cstddef>
@@ -48,7 +49,13 @@ public:
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
-    void drawFrame(const DisplayList& list, const Color4B& clear) override;
+    // How an offscreen frame is redrawn: only its damage (the default), or whole every frame as on a host's
+    // surface (benchmarks measure a phone's work that way).
+    enum class Redraw { Damage, Whole };
+
+    void drawFrame(const DisplayList& list, const Color4B& clear, const PixelRegion* damage) override;
+    [[nodiscard]] bool keepsFrames() const override;
+    void setRedraw(Redraw redraw);
     bool drawOver(const DisplayList& list, Surface& target) override;
     bool readFrame(Surface& target) override;
     [[nodiscard]] std::string describe() const override;
@@ -83,13 +90,15 @@ private:
     void abandonObjects();
     bool makeOffscreen(Offscreen& offscreen, int width, int height, const void* pixels);
     // `flipped`: the framebuffer shows its last row at the top (a host's surface).
-    void drawList(const DisplayList& list, int width, int height, bool flipped);
+    // `within`: only the commands reaching that box are drawn, clipped to it (a box of a damaged frame).
+    void drawList(const DisplayList& list, int width, int height, bool flipped, const PixelBox* within);
     void appendQuad(const DrawCommand& command);
     void flush();
     // The bound framebuffer's pixels into `target`, top row first.
     void readInto(Surface& target, int width, int height, bool flipped);
 
     FrameTarget m_target = FrameTarget::Current;
+    Redraw m_redraw = Redraw::Damage;
     ShaderSources m_sources;
     bool m_ready = false;
     GlProgram m_program;

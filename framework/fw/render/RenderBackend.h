@@ -7,6 +7,7 @@
 namespace fw {
 
 class DisplayList;
+class PixelRegion;
 class Surface;
 
 // Draws recorded display lists somewhere other than the software renderer's pixels (a GPU). The renderer
@@ -16,8 +17,13 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
-    // Draws `list` whole as the next frame (list-sized), cleared to `clear` first.
-    virtual void drawFrame(const DisplayList& list, const Color4B& clear) = 0;
+    // Draws `list` as the next frame (list-sized), cleared to `clear` first. With `damage`, which the
+    // renderer gives only where keepsFrames() holds and the previous list was drawn, only those pixels can
+    // differ from the previous frame: a backend may redraw just them (or the whole frame, as it likes).
+    virtual void drawFrame(const DisplayList& list, const Color4B& clear, const PixelRegion* damage) = 0;
+    // Whether the frame's pixels stay from one frame to the next (a framebuffer of the backend's own, not a
+    // host's surface whose buffers swap), so that a frame may redraw only what changed.
+    [[nodiscard]] virtual bool keepsFrames() const { return false; }
     // Draws `list` over the pixels `target` holds and leaves the result in `target`; false, with `target`
     // untouched, when it cannot (the renderer then draws it in software).
     virtual bool drawOver(const DisplayList& list, Surface& target) = 0;

@@ -57,6 +57,8 @@ struct Renderer::Impl {
     const Surface* lastTarget = nullptr;
     pixman_image_t* lastImage = nullptr;
     bool targetValid = false;
+    // The backend drew the previous list, so damage against it tells what its frame lacks.
+    bool backendDrewPrevious = false;
     uint64_t frame = 0;
     std::vector<std::function<void()>> afterFrame;
     std::unique_ptr<RenderBackend> backend;
@@ -206,11 +208,19 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
     if (s.backend) {
         s.stats = FrameStats{};
         s.stats.commands = current.getCommands().size();
-        s.stats.fullRedraw = true;
-        s.stats.redrawnPixels = std::size_t(width) * std::size_t(height);
         // Without its context (the host's surface is gone) nothing is drawn; the surface keeps the last frame.
         const bool drawn = s.backend->isReady();
-        if (drawn) s.backend->drawFrame(current, s.clearColor);
+        const bool comparable = s.hasPrevious && s.backendDrewPrevious && previous.getWidth() == width &&
+                                previous.getHeight() == height;
+        const bool incremental = s.mode == Mode::Incremental && comparable && s.backend->keepsFrames();
+        PixelRegion damage;
+        if (incremental) s.tracker.compare(&previous, current, &damage);
+        const uint64_t targetArea = uint64_t(width) * uint64_t(height);
+        const uint64_t damagedArea = incremental ? damage.getArea() : targetArea;
+        s.stats.fullRedraw = !incremental || double(damagedArea) > kFullRedrawShare * double(targetArea);
+        s.stats.redrawnPixels = std::size_t(s.stats.fullRedraw ? targetArea : damagedArea);
+        if (drawn) s.backend->drawFrame(current, s.clearColor, s.stats.fullRedraw ? nullptr : &damage);
+        s.backendDrewPrevious = drawn;
         s.endFrame(target, start);
         // The surface's pixels are not those of the frame; software drawing must start afresh.
         s.targetValid = false;
@@ -274,6 +284,7 @@ void Renderer::renderOver(Surface& target, const std::function<void()>& record) 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
     m_impl->backend = std::move(backend);
     m_impl->backendFrameUnread = false;
+    m_impl->backendDrewPrevious = false;
     m_impl->cache.clear();
     invalidate();
 }
@@ -291,6 +302,7 @@ void Renderer::fetchFrame(Surface& target) {
 
 void Renderer::invalidate() {
     m_impl->targetValid = false;
+    m_impl->backendDrewPrevious = false;
 }
 
 void Renderer::setClearColor(const Color4B& color) {
