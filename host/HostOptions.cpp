@@ -160,6 +160,16 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 return std::nullopt;
             }
             rendererGiven = true;
+        } else if (option == "--redraw") {
+            if (!value(text)) return std::nullopt;
+            if (text == "damage") {
+                options.redraw = HostRedraw::Damage;
+            } else if (text == "whole") {
+                options.redraw = HostRedraw::Whole;
+            } else {
+                error = "--redraw takes damage or whole, not \"" + text + "\"";
+                return std::nullopt;
+            }
         } else if (option == "--frame-times") {
             if (!value(options.frameTimesFile)) return std::nullopt;
             if (options.frameTimesFile.empty()) {
@@ -322,7 +332,10 @@ screenshots, scene dumps and logs.
                          log line, when GL cannot start). Headless: software by default; gl draws
                          through EGL (Mesa), the line renderer: VERSION (RENDERER) goes to standard error, and
                          the run ends with exit code 2 when no GL can be had
-  --frame-times FILE     headless: write each frame's scene, step and draw times (ms) to FILE
+  --redraw damage|whole  headless GL: redraw only what changed since the last frame (damage, the
+                         default), or every frame whole as on a phone's surface (benchmarks)
+  --frame-times FILE     headless: write each frame's scene, step and draw times (ms), resident memory
+                         (MB) and, with GL, its draw calls, bytes uploaded and state changes to FILE
   --monkey SEED          headless: a seeded random player instead of a script; writes OUT/monkey.log and
                          OUT/monkey.script (also seeds rand() unless --seed is given)
   --duration S           how long the random player plays, in seconds of game time (60)

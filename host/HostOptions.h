@@ -11,12 +11,16 @@
 enum class HostMode { Window, Headless };
 // What draws the frames: the software renderer, or GL ES (through SDL in a window, EGL headless).
 enum class HostRenderer { Software, Gl };
+// How headless GL redraws a frame: only what changed (its framebuffer keeps the last frame), or whole, as a
+// phone's swapped surface needs.
+enum class HostRedraw { Damage, Whole };
 
 // The command line of the host.
 struct HostOptions {
     HostMode mode = HostMode::Window;
     // Software unless --renderer says otherwise; a window without --renderer draws with GL.
     HostRenderer renderer = HostRenderer::Software;
+    HostRedraw redraw = HostRedraw::Damage;
     // Given with --size, or the default of the mode (768x1024 headless, 720x1280 in a window).
     std::optional<fw::Size> size;
     int safeTop = 0;

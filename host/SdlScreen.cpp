@@ -79,6 +79,10 @@ public:
         SDL_RenderLogicalToWindow(m_renderer, point.x, static_cast<float>(m_height) - point.y, &x, &y);
         return fw::Vec2(static_cast<float>(x), static_cast<float>(y));
     }
+    // SDL's renderer hands the events over in its logical (game) pixels already.
+    [[nodiscard]] fw::Vec2 toGamePixels(int x, int y) const override {
+        return fw::Vec2(static_cast<float>(x), static_cast<float>(y));
+    }
 
     void present() override { SDL_RenderPresent(m_renderer); }
     [[nodiscard]] SDL_Window* getWindow() const override { return m_window; }
@@ -100,6 +104,9 @@ public:
             SDL_GL_MakeCurrent(m_window, m_context);
             m_program.reset();
             m_texture.reset();
+            m_showProgram.reset();
+            m_gameFramebuffer.reset();
+            m_gameTexture.reset();
             SDL_GL_DeleteContext(m_context);
         }
         if (m_overlayRenderer) SDL_DestroyRenderer(m_overlayRenderer);
@@ -107,9 +114,11 @@ public:
         if (m_window) SDL_DestroyWindow(m_window);
     }
 
-    bool open(int width, int height, std::string& error) {
+    bool open(int width, int height, double scale, std::string& error) {
         m_width = width;
         m_height = height;
+        m_windowWidth = scale < 1.0 ? std::max(1, static_cast<int>(width * scale)) : width;
+        m_windowHeight = scale < 1.0 ? std::max(1, static_cast<int>(height * scale)) : height;
         // The same API the game's renderer uses on a phone: GL ES 2.0 through EGL, the library's shaders as
         // they are.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -122,8 +131,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        m_window = SDL_CreateWindow("glimmerova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+        m_window = SDL_CreateWindow("glimmerova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_windowWidth,
+                                    m_windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
         if (!m_window) return fail("no GL window", error);
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return fail("no GL ES 2.0 context", error);
@@ -134,20 +143,40 @@ public:
         int drawableWidth = 0;
         int drawableHeight = 0;
         SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
-        if (drawableWidth != width || drawableHeight != height) {
+        if (drawableWidth != m_windowWidth || drawableHeight != m_windowHeight) {
             error = "the window's surface is " + std::to_string(drawableWidth) + "x" +
-                    std::to_string(drawableHeight) + ", not the game's " + std::to_string(width) + "x" +
-                    std::to_string(height);
+                    std::to_string(drawableHeight) + ", not " + std::to_string(m_windowWidth) + "x" +
+                    std::to_string(m_windowHeight);
             return false;
         }
         m_overlay = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!m_overlay) return fail("no picture for the ad views", error);
         m_overlayRenderer = SDL_CreateSoftwareRenderer(m_overlay);
         if (!m_overlayRenderer) return fail("no renderer for the ad views", error);
-        return makeProgram(error);
+        return makeProgram(error) && (!isScaled() || makeGameFramebuffer(error));
+    }
+
+    void prepare() override {
+        glBindFramebuffer(GL_FRAMEBUFFER, isScaled() ? m_gameFramebuffer.get() : 0);
     }
 
     void compose(WindowAds& ads) override {
+        composeAds(ads);
+        if (!isScaled()) return;
+        // The game's frame, ad views included, drawn smaller over the whole window.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m_windowWidth, m_windowHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(m_showProgram.get());
+        glUniform1i(m_showSamplerLocation, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_gameTexture.get());
+        drawWholeQuad();
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void composeAds(WindowAds& ads) {
         if (!ads.isShowing()) return;
         SDL_SetRenderDrawBlendMode(m_overlayRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(m_overlayRenderer, 0, 0, 0, 0);
@@ -164,13 +193,19 @@ public:
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, isScaled() ? m_gameFramebuffer.get() : 0);
         glViewport(0, 0, m_width, m_height);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(m_program.get());
         glUniform1i(m_samplerLocation, 1);
+        drawWholeQuad();
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    // Two triangles over the whole viewport, with the bound program's one attribute.
+    void drawWholeQuad() {
         // The game's renderer enables its own attributes each frame; only ours may be on for this draw.
         for (GLuint attribute = 0; attribute < GLuint(m_attributeCount); ++attribute)
             glDisableVertexAttribArray(attribute);
@@ -180,12 +215,11 @@ public:
         glEnableVertexAttribArray(0);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDisableVertexAttribArray(0);
-        glActiveTexture(GL_TEXTURE0);
     }
 
     bool read(std::vector<uint8_t>& rgba, int& width, int& height) override {
-        width = m_width;
-        height = m_height;
+        width = m_windowWidth;
+        height = m_windowHeight;
         rgba.resize(std::size_t(width) * std::size_t(height) * 4);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -199,13 +233,63 @@ public:
     }
 
     [[nodiscard]] fw::Vec2 toWindow(const fw::Vec2& point) const override {
-        return fw::Vec2(point.x, static_cast<float>(m_height) - point.y);
+        return fw::Vec2(point.x * scaleX(), (static_cast<float>(m_height) - point.y) * scaleY());
+    }
+    [[nodiscard]] fw::Vec2 toGamePixels(int x, int y) const override {
+        return fw::Vec2(static_cast<float>(x) / scaleX(), static_cast<float>(y) / scaleY());
     }
 
     void present() override { SDL_GL_SwapWindow(m_window); }
     [[nodiscard]] SDL_Window* getWindow() const override { return m_window; }
 
 private:
+    [[nodiscard]] bool isScaled() const { return m_windowWidth != m_width || m_windowHeight != m_height; }
+    [[nodiscard]] float scaleX() const { return static_cast<float>(m_windowWidth) / static_cast<float>(m_width); }
+    [[nodiscard]] float scaleY() const {
+        return static_cast<float>(m_windowHeight) / static_cast<float>(m_height);
+    }
+
+    // The game's frame at its own size, for a window scaled down: GL's rows, drawn as into a window.
+    bool makeGameFramebuffer(std::string& error) {
+        static const char* const kVertex = "attribute vec2 corner;\n"
+                                           "varying vec2 place;\n"
+                                           "void main() {\n"
+                                           "    place = corner * 0.5 + 0.5;\n"
+                                           "    gl_Position = vec4(corner, 0.0, 1.0);\n"
+                                           "}\n";
+        static const char* const kFragment = "precision mediump float;\n"
+                                             "uniform sampler2D picture;\n"
+                                             "varying vec2 place;\n"
+                                             "void main() { gl_FragColor = texture2D(picture, place); }\n";
+        std::string problem;
+        m_showProgram = fw::buildGlProgram(kVertex, kFragment, {{0, "corner"}}, problem);
+        if (!m_showProgram) {
+            error = "the scaled window's program: " + problem;
+            return false;
+        }
+        m_showSamplerLocation = glGetUniformLocation(m_showProgram.get(), "picture");
+        m_gameTexture = fw::makeGlTexture();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_gameTexture.get());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glActiveTexture(GL_TEXTURE0);
+        m_gameFramebuffer = fw::makeGlFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, m_gameFramebuffer.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_gameTexture.get(), 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete || glGetError() != GL_NO_ERROR) {
+            error = "no " + std::to_string(m_width) + "x" + std::to_string(m_height) +
+                    " framebuffer object for the scaled window";
+            return false;
+        }
+        return true;
+    }
+
     bool makeProgram(std::string& error) {
         static const char* const kVertex = "attribute vec2 corner;\n"
                                            "varying vec2 place;\n"
@@ -252,8 +336,15 @@ private:
     fw::GlTexture m_texture;
     GLint m_samplerLocation = -1;
     GLint m_attributeCount = 0;
+    fw::GlProgram m_showProgram;
+    fw::GlTexture m_gameTexture;
+    fw::GlFramebuffer m_gameFramebuffer;
+    GLint m_showSamplerLocation = -1;
+    // The game's size, and the window's (smaller when scaled to fit the screen).
     int m_width = 0;
     int m_height = 0;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
 };
 
 } // namespace
@@ -264,8 +355,8 @@ std::unique_ptr<SdlScreen> SdlScreen::openSoftware(int width, int height, double
     return screen;
 }
 
-std::unique_ptr<SdlScreen> SdlScreen::openGl(int width, int height, std::string& error) {
+std::unique_ptr<SdlScreen> SdlScreen::openGl(int width, int height, double scale, std::string& error) {
     auto screen = std::make_unique<GlScreen>();
-    if (!screen->open(width, height, error)) return nullptr;
+    if (!screen->open(width, height, scale, error)) return nullptr;
     return screen;
 }

@@ -113,18 +113,14 @@ int WindowHost::run() {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
         scale =
             std::min({1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
-    // GL draws the frame at the game's size into the window's own surface: a window scaled down to fit the
-    // screen is drawn in software, which scales the frame when it shows it.
+    // GL draws the frame at the game's size: into the window's own surface, or, scaled down to fit the
+    // screen, into a framebuffer of the game's size that the window shows smaller.
     std::unique_ptr<SdlScreen> screen;
     bool gl = m_options.renderer == HostRenderer::Gl;
-    if (gl && scale < 1.0) {
-        fw::log("host", "the window is scaled to %.0f %% to fit the screen; drawing in software",
-                scale * 100.0);
-        gl = false;
-    }
+    if (scale < 1.0) fw::log("host", "the window is scaled to %.0f %% to fit the screen", scale * 100.0);
     std::string problem;
     if (gl) {
-        screen = SdlScreen::openGl(width, height, problem);
+        screen = SdlScreen::openGl(width, height, scale, problem);
         if (!screen) {
             fw::log("host", "GL ES cannot start in the window (%s); drawing in software", problem.c_str());
             gl = false;
@@ -187,8 +183,9 @@ int WindowHost::run() {
     bool touching = false;
     bool minimized = false;
     std::string title = "glimmerova";
-    auto toGame = [height](int x, int y) {
-        return fw::Vec2(static_cast<float>(x), static_cast<float>(height - y));
+    auto toGame = [height, &screen](int x, int y) {
+        const fw::Vec2 pixels = screen->toGamePixels(x, y);
+        return fw::Vec2(pixels.x, static_cast<float>(height) - pixels.y);
     };
     while (running) {
         SDL_Event event;
@@ -208,7 +205,9 @@ int WindowHost::run() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button != SDL_BUTTON_LEFT || touching) break;
-                if (ads.click(event.button.x, event.button.y)) break;
+                if (ads.click(static_cast<int>(screen->toGamePixels(event.button.x, event.button.y).x),
+                              static_cast<int>(screen->toGamePixels(event.button.x, event.button.y).y)))
+                    break;
                 touching = true;
                 GameNatives::touchBegan(0, toGame(event.button.x, event.button.y).x,
                                         toGame(event.button.x, event.button.y).y);
@@ -236,6 +235,7 @@ int WindowHost::run() {
             }
         }
         ads.update();
+        screen->prepare();
         GameNatives::step(HostClock::kFrame);
         m_clock.advance();
         if (ads.isExitRequested() || getStopSignal() != 0) running = false;

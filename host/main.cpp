@@ -169,7 +169,9 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
                           options.contentDirectory, GameRendering::On)) {
         if (glContext) {
             fw::Renderer& renderer = fw::Director::getInstance().getRenderer();
-            renderer.setBackend(fw::GlBackend::create(fw::GlBackend::FrameTarget::Offscreen));
+            std::unique_ptr<fw::GlBackend> backend = fw::GlBackend::create(fw::GlBackend::FrameTarget::Offscreen);
+            if (backend && options.redraw == HostRedraw::Whole) backend->setRedraw(fw::GlBackend::Redraw::Whole);
+            renderer.setBackend(std::move(backend));
             if (renderer.getBackend())
                 std::cerr << "renderer: " << renderer.getBackend()->describe() << std::endl;
             else

@@ -298,6 +298,40 @@ TEST(GlBackend, BatchesRunsOfOneTextureAndUploadsEachVersionOnce) {
     EXPECT_EQ(both.counters().drawCalls, 3u) << "back | figure ×15 | figure under the clip";
 }
 
+// A picture out of sight keeps its GPU copy while the copies fit their budget, so that showing it again
+// uploads nothing; past the budget the copy of the one drawn longest ago goes, and comes back when drawn.
+TEST(GlBackend, CopiesOfLiveTexturesStayWithinTheBudget) {
+    std::unique_ptr<EglContext> context = requireGl();
+    ASSERT_TRUE(context);
+    Harness harness{Size(kW, kH)};
+    RefPtr<Texture> back = textureOf(*gradientPicture(kW, kH));
+    RefPtr<Texture> icon = textureOf(*framedPicture());
+    Scene* scene = harness.scene();
+    addTextured(scene, back.get(), Vec2(kW / 2.0f, kH / 2.0f));
+    Sprite* shown = addTextured(scene, icon.get(), Vec2(30, 30));
+    BothRenderers both(*scene, kW, kH);
+    auto* backend = static_cast<GlBackend*>(both.gl.getBackend());
+    ASSERT_NE(backend, nullptr);
+    const auto hideFor = [&](int frames) {
+        shown->setVisible(false);
+        for (int i = 0; i < frames; ++i) (void)both.frame();
+        shown->setVisible(true);
+        return both.frame();
+    };
+    (void)both.frame();
+    ASSERT_EQ(backend->getTextureCount(), 2u);
+
+    testing::FrameDifference again = hideFor(200);
+    EXPECT_TRUE(again.isWithinTolerance()) << again.describe();
+    EXPECT_EQ(both.counters().bytesUploaded, 0u) << "the icon's copy was kept";
+
+    backend->setTextureBudget(std::size_t(kW * kH * 4));
+    again = hideFor(200);
+    EXPECT_TRUE(again.isWithinTolerance()) << again.describe();
+    EXPECT_EQ(both.counters().bytesUploaded, std::size_t(12 * 10 * 4)) << "the icon went up again";
+    EXPECT_EQ(backend->getTextureCount(), 2u);
+}
+
 // An offscreen frame redraws only the boxes that changed, and its pixels are exactly those of a whole
 // redraw: a moving figure, a clipped one, sparks scattered past the number of boxes drawn one by one, a
 // picture changed in place, a frame with nothing changed.

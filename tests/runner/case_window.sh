@@ -94,3 +94,51 @@ check dump "$control/consent.json" has YinSiView
 # The answered place is the agree button's centre, in window pixels from the top left: green either side of
 # its label.
 check png "$control/consent.png" 360x640 "$((x - 46)),$((y - 1)),3,3=#5ccf5c" "$((x + 44)),$((y - 1)),3,3=#5ccf5c"
+
+# Taller than the screen: GL draws the game's size into a framebuffer that the window shows scaled down,
+# and a real click on the scaled agree button reaches the game.
+command -v xdotool >/dev/null || { echo "xdotool is missing: the scaled window is not played"; exit 0; }
+scaled=$WORK/scaled
+mkdir -p "$scaled"
+: >"$scaled/in"
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash -c 'host=$1 dir=$2
+    "$host" --size 1080x2340 --data "$dir/data" --out "$dir" --frames 1200 --control "$dir/in" \
+        --catalogue http://127.0.0.1:9 >"$dir/out" 2>"$dir/err" &
+    pid=$!
+    answer() { # answer LINE: the answer to the line sent, once it is there.
+        local n
+        echo "$1" >>"$dir/in"
+        n=$(wc -l <"$dir/in")
+        for _ in $(seq 300); do
+            [ "$(wc -l <"$dir/control.txt" 2>/dev/null || echo 0)" -ge "$n" ] && { sed -n "${n}p" "$dir/control.txt"; return; }
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        echo "no answer to $1"
+    }
+    until [ "$(answer frame | sed -n "s/^frame //p")" -ge 90 ] 2>/dev/null; do
+        kill -0 "$pid" 2>/dev/null || exit 3
+    done
+    read -r _ x y < <(answer "where @:YinSiView/di/agree")
+    answer "shot consent" >/dev/null
+    window=$(xdotool search --name "^glimmerova" | head -1)
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 3
+    answer scene >"$dir/scene.txt"
+    kill -TERM "$pid"
+    # It ends by the signal, as a program that is told to stop does.
+    wait "$pid"
+    [ $? -eq 143 ]' _ "$HOST" "$scaled" || { cat "$scaled/err" >&2; fail "the scaled window did not play"; }
+grep -q '^\[host\] the window is scaled to [0-9]* % to fit the screen$' "$scaled/err" ||
+    fail "the scaled window: no line of its scale: $(cat "$scaled/err")"
+grep -q '^\[main\] surfaceCreated: drawing with OpenGL ES' "$scaled/err" && ! grep -q 'drawing in software' "$scaled/err" ||
+    fail "the scaled window did not draw with GL: $(cat "$scaled/err")"
+# 1080x2340 in 1024 rows: 472x1024, the consent card white, the agree button green either side of its label
+# at the place the control channel answered in window pixels.
+read -r _ x y < <(grep -m1 '^where ' "$scaled/control.txt")
+check png "$scaled/consent.png" 472x1024 5,5=#000000 45,450=#ffffff "$((x - 58)),$((y - 1)),3,3=#5ccf5c" \
+    "$((x + 56)),$((y - 1)),3,3=#5ccf5c"
+grep -qv '^scene 0$' "$scaled/scene.txt" || fail "the click on the scaled agree button did not reach the game: $(cat "$scaled/scene.txt")"

@@ -18,7 +18,7 @@ namespace {
 
 // 16-bit indices reach this many quads per draw call.
 constexpr std::size_t kMaxQuads = 16384;
-// GPU copies of textures not drawn for this many frames are dropped.
+// GPU copies of textures drawn within this many frames stay even past the store's budget.
 constexpr uint64_t kTextureKeepFrames = 120;
 // A frame redraws at most this many damaged boxes one by one; more go as their extent.
 constexpr int kMaxDamagePasses = 6;
@@ -244,7 +244,10 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear, const P
             return;
         }
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The host's framebuffer is the one it left bound: its window's, or one of its own.
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        m_hostFramebuffer = GLuint(bound);
     }
     const uint32_t pixel = premultipliedPixel(clear.r, clear.g, clear.b, clear.a);
     glClearColor(float((pixel >> 16) & 0xFF) / 255.0f, float((pixel >> 8) & 0xFF) / 255.0f,
@@ -308,6 +311,8 @@ bool GlBackend::drawOver(const DisplayList& list, Surface& target) {
             height, m_maxTextureSize);
         return false;
     }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
     copyRows(reinterpret_cast<const uint8_t*>(target.getPixels()), std::size_t(target.getStrideBytes()),
              pixels.data(), std::size_t(width) * 4, width, height, false);
@@ -316,11 +321,8 @@ bool GlBackend::drawOver(const DisplayList& list, Surface& target) {
     drawList(list, width, height, false, nullptr);
     readInto(target, width, height, false);
     m_counters.bytesUploaded += m_textures->takeUploadedBytes();
-    // The frame's framebuffer is bound again for whatever reads or draws it next.
-    if (m_target == FrameTarget::Offscreen && m_frame.framebuffer)
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frame.framebuffer.get());
-    else if (m_target == FrameTarget::Current)
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // What was bound is bound again for whatever reads or draws it next.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
         log("gl", "GL error 0x%04x while drawing a %dx%d render texture", unsigned(error), width, height);
@@ -332,7 +334,8 @@ bool GlBackend::readFrame(Surface& target) {
     const int width = m_target == FrameTarget::Offscreen ? m_frame.width : target.getWidth();
     const int height = m_target == FrameTarget::Offscreen ? m_frame.height : target.getHeight();
     if (target.getWidth() != width || target.getHeight() != height || !target.getPixels()) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_target == FrameTarget::Offscreen ? m_frame.framebuffer.get() : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      m_target == FrameTarget::Offscreen ? m_frame.framebuffer.get() : m_hostFramebuffer);
     readInto(target, width, height, m_target == FrameTarget::Current);
     return glGetError() == GL_NO_ERROR;
 }

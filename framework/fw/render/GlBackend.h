@@ -22,8 +22,9 @@ struct DrawCommand;
 // clip go in one draw call. Needs its context current whenever it is called (and when it is destroyed).
 class GlBackend : public RenderBackend {
 public:
-    // Where frames go: the framebuffer the host made current (its window or surface), or a framebuffer
-    // object of the backend's own (headless drawing, read back through readFrame).
+    // Where frames go: the framebuffer the host left bound when the frame step began (its window's or
+    // surface's, or one of its own), or a framebuffer object of the backend's own (headless drawing, read
+    // back through readFrame).
     enum class FrameTarget { Current, Offscreen };
 
     struct ShaderSources {
@@ -67,6 +68,10 @@ public:
     [[nodiscard]] int getMaxTextureSize() const { return m_maxTextureSize; }
     // Textures with a copy on the GPU now.
     [[nodiscard]] std::size_t getTextureCount() const { return m_textures ? m_textures->getCount() : 0; }
+    // The bytes of pictures the GPU copies may hold before those not drawn lately go.
+    void setTextureBudget(std::size_t bytes) {
+        if (m_textures) m_textures->setBudget(bytes);
+    }
 
 private:
     struct Vertex {
@@ -113,6 +118,8 @@ private:
     Offscreen m_frame;
     Offscreen m_over;
     bool m_hasFrame = false;
+    // The framebuffer bound when the last frame into the host's target began.
+    GLuint m_hostFramebuffer = 0;
     uint64_t m_frameNumber = 0;
     FrameCounters m_counters;
     std::vector<Vertex> m_vertices;

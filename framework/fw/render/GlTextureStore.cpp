@@ -105,9 +105,33 @@ void GlTextureStore::uploadScaled(Copy& copy, const Texture& texture) {
 }
 
 void GlTextureStore::dropUnusedBefore(uint64_t frame) {
-    for (auto it = m_copies.begin(); it != m_copies.end();)
-        it = it->second.lastFrame < frame || it->second.lifetime.expired() ? m_copies.erase(it)
-                                                                           : std::next(it);
+    std::size_t bytes = 0;
+    for (auto it = m_copies.begin(); it != m_copies.end();) {
+        if (it->second.lifetime.expired()) {
+            it = m_copies.erase(it);
+        } else {
+            bytes += std::size_t(it->second.width) * std::size_t(it->second.height) * 4;
+            ++it;
+        }
+    }
+    if (bytes <= m_budget) return;
+    std::vector<std::pair<uint64_t, uint64_t>> idle;
+    for (const auto& [id, copy] : m_copies)
+        if (copy.lastFrame < frame) idle.emplace_back(copy.lastFrame, id);
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [lastFrame, id] : idle) {
+        if (bytes <= m_budget) break;
+        const Copy& copy = m_copies.at(id);
+        bytes -= std::size_t(copy.width) * std::size_t(copy.height) * 4;
+        m_copies.erase(id);
+    }
+}
+
+std::size_t GlTextureStore::getBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [id, copy] : m_copies)
+        bytes += std::size_t(copy.width) * std::size_t(copy.height) * 4;
+    return bytes;
 }
 
 void GlTextureStore::clear() {
