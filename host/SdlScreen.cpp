@@ -185,7 +185,7 @@ public:
         SDL_RenderFlush(m_overlayRenderer);
         const auto* pixels = static_cast<const uint8_t*>(m_overlay->pixels);
         const std::size_t bytes = std::size_t(m_overlay->pitch) * std::size_t(m_height);
-        // The game's renderer keeps what it bound on unit 0 from frame to frame: the overlay lives on unit 1.
+        // The overlay lives on unit 1, out of the way of the game's pictures.
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, m_texture.get());
         if (m_uploaded.size() != bytes || std::memcmp(m_uploaded.data(), pixels, bytes) != 0) {

@@ -3,6 +3,7 @@
 #include "fw/image/Texture.h"
 #include "fw/render/EglContext.h"
 #include "fw/render/GlBackend.h"
+#include "fw/render/GlObjects.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Node.h"
@@ -296,6 +297,30 @@ TEST(GlBackend, BatchesRunsOfOneTextureAndUploadsEachVersionOnce) {
     EXPECT_TRUE(without.isWithinTolerance()) << without.describe();
     EXPECT_EQ(backend->getTextureCount(), 2u);
     EXPECT_EQ(both.counters().drawCalls, 3u) << "back | figure ×15 | figure under the clip";
+}
+
+// A host that draws in the context between frames (another texture on unit 0, another unit active, its
+// own program, no blending) does not change the next frame.
+TEST(GlBackend, AHostDrawingBetweenFramesLeavesTheNextFrameRight) {
+    std::unique_ptr<EglContext> context = requireGl();
+    ASSERT_TRUE(context);
+    Harness harness{Size(kW, kH)};
+    RefPtr<Texture> back = textureOf(*gradientPicture(kW, kH));
+    addTextured(harness.scene(), back.get(), Vec2(kW / 2.0f, kH / 2.0f))->setOpacity(180);
+    BothRenderers both(*harness.scene(), kW, kH);
+    ASSERT_NE(both.gl.getBackend(), nullptr);
+    static_cast<GlBackend*>(both.gl.getBackend())->setRedraw(GlBackend::Redraw::Whole);
+    ASSERT_TRUE(both.frame().isWithinTolerance());
+    GlTexture other = makeGlTexture();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, other.get());
+    const uint32_t pixel = 0xFF0000FFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    glActiveTexture(GL_TEXTURE1);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    const testing::FrameDifference next = both.frame();
+    EXPECT_TRUE(next.isWithinTolerance()) << next.describe();
 }
 
 // A picture out of sight keeps its GPU copy while the copies fit their budget, so that showing it again

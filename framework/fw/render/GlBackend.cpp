@@ -235,6 +235,7 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear, const P
     if (!m_ready) return;
     ++m_frameNumber;
     m_counters = FrameCounters{};
+    forgetBindings();
     const int width = list.getWidth(), height = list.getHeight();
     bool partial = false;
     if (m_target == FrameTarget::Offscreen) {
@@ -293,6 +294,12 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear, const P
             static_cast<unsigned long long>(m_frameNumber));
 }
 
+void GlBackend::forgetBindings() {
+    // The host may have drawn in the context since: nothing bound before is taken as still bound.
+    glActiveTexture(GL_TEXTURE0);
+    m_boundTexture = 0;
+}
+
 bool GlBackend::keepsFrames() const {
     return m_target == FrameTarget::Offscreen && m_redraw == Redraw::Damage;
 }
@@ -311,6 +318,7 @@ bool GlBackend::drawOver(const DisplayList& list, Surface& target) {
             height, m_maxTextureSize);
         return false;
     }
+    forgetBindings();
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);

@@ -93,6 +93,7 @@ private:
     // Makes the program, buffers and white texture in the current context.
     bool makeObjects();
     void abandonObjects();
+    void forgetBindings();
     bool makeOffscreen(Offscreen& offscreen, int width, int height, const void* pixels);
     // `flipped`: the framebuffer shows its last row at the top (a host's surface).
     // `within`: only the commands reaching that box are drawn, clipped to it (a box of a damaged frame).
