@@ -128,9 +128,11 @@ std::optional<DecodedSound> decodeMpeg(const std::vector<uint8_t>& bytes, std::s
             sound.sampleRate = static_cast<int>(rate);
             sound.channels = channels;
         }
-        const std::size_t at = sound.samples.size();
-        sound.samples.resize(at + produced / 2);
-        std::memcpy(sound.samples.data() + at, block.data(), produced / 2 * 2);
+        if (produced >= 2) {
+            const std::size_t at = sound.samples.size();
+            sound.samples.resize(at + produced / 2);
+            std::memcpy(sound.samples.data() + at, block.data(), produced / 2 * 2);
+        }
         if (result == MPG123_NEED_MORE || result == MPG123_DONE) break;
         if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
             problem = std::string("a damaged MP3 file: ") + mpg123_strerror(handle.get());
