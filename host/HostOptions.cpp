@@ -170,10 +170,11 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
                 error = "--redraw takes damage or whole, not \"" + text + "\"";
                 return std::nullopt;
             }
-        } else if (option == "--frame-times") {
-            if (!value(options.frameTimesFile)) return std::nullopt;
-            if (options.frameTimesFile.empty()) {
-                error = "--frame-times needs a file name";
+        } else if (option == "--frame-times" || option == "--audio") {
+            std::string& file = option == "--audio" ? options.audioFile : options.frameTimesFile;
+            if (!value(file)) return std::nullopt;
+            if (file.empty()) {
+                error = option + " needs a file name";
                 return std::nullopt;
             }
         } else if (option == "--catalogue") {
@@ -310,6 +311,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
         error = "--frame-times needs --headless";
         return std::nullopt;
     }
+    if (options.mode == HostMode::Window && !options.audioFile.empty()) {
+        error = "--audio needs --headless (the window plays its sounds aloud)";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -336,6 +341,8 @@ screenshots, scene dumps and logs.
                          default), or every frame whole as on a phone's surface (benchmarks)
   --frame-times FILE     headless: write each frame's scene, step and draw times (ms), resident memory
                          (MB) and, with GL, its draw calls, bytes uploaded and state changes to FILE
+  --audio FILE.wav       headless: mix the game's sounds with the library's own player into a 16-bit
+                         stereo 44.1 kHz WAV file, in step with game time (audio.jsonl is written as ever)
   --monkey SEED          headless: a seeded random player instead of a script; writes OUT/monkey.log and
                          OUT/monkey.script (also seeds rand() unless --seed is given)
   --duration S           how long the random player plays, in seconds of game time (60)

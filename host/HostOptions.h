@@ -40,6 +40,8 @@ struct HostOptions {
     std::string controlFile;
     // Headless: write each frame's times into this file.
     std::string frameTimesFile;
+    // Headless: play the game's sounds with the library's own player into this WAV file.
+    std::string audioFile;
     // Headless: the seeded random player instead of a script, for this many seconds of game time.
     std::optional<unsigned> monkeySeed;
     std::optional<double> duration;

@@ -129,7 +129,11 @@ bool SdlAudioBackend::playBackgroundMusic(const fw::MusicRequest& request) {
         fw::log("host", "cannot play music \"%s\": %s", request.file.c_str(), Mix_GetError());
         return false;
     }
-    return Mix_PlayMusic(m_music.get(), request.loop == fw::AudioLoop::Forever ? -1 : 1) == 0;
+    if (Mix_PlayMusic(m_music.get(), request.loop == fw::AudioLoop::Forever ? -1 : 1) != 0) {
+        fw::log("host", "cannot play music \"%s\": %s", request.file.c_str(), Mix_GetError());
+        return false;
+    }
+    return true;
 }
 
 void SdlAudioBackend::pauseBackgroundMusic() {

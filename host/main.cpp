@@ -12,6 +12,7 @@
 #include "WindowHost.h"
 #include "bridge/GameNatives.h"
 #include "fw/audio/AudioEngine.h"
+#include "fw/audio/WaveFileAudioBackend.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/NodePath.h"
 #include "fw/render/EglContext.h"
@@ -145,7 +146,15 @@ int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
         makeDirectory(photos);
         return photos + "/shot-" + std::to_string(++photoCount) + ".png";
     });
-    auto audio = std::make_unique<AudioLogBackend>(clock, nullptr);
+    std::unique_ptr<fw::AudioBackend> player;
+    if (!options.audioFile.empty()) {
+        player = fw::WaveFileAudioBackend::open(options.audioFile, [&clock] { return clock.getTime(); });
+        if (!player) {
+            std::cerr << "glimmerova: --audio: cannot render the sound into " << options.audioFile << std::endl;
+            return kExitFailure;
+        }
+    }
+    auto audio = std::make_unique<AudioLogBackend>(clock, std::move(player));
     if (!audio->openLog(options.outDirectory + "/audio.jsonl")) {
         std::cerr << "glimmerova: cannot write " << options.outDirectory << "/audio.jsonl" << std::endl;
         return kExitFailure;

@@ -142,6 +142,8 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
     logContentCheck(contentDirectory);
 
     fw::SettingsStore::getInstance().open(dataDirectory);
+    // A host that installed no sound of its own (a phone's) gets the library's player.
+    fw::AudioEngine::getInstance().useDefaultOutput();
 
     s_application = new ZelkApplication();
     s_application->initGLContextAttrs();

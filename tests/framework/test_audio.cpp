@@ -29,13 +29,19 @@ namespace {
 
 using fw::testing::LogCapture;
 
-// A backend that refuses every play, as one that cannot decode a file would.
+// A backend that refuses every play with a line saying why, as one that cannot decode a file does.
 class RefusingBackend : public AudioBackend {
 public:
-    bool playEffect(const EffectRequest&) override { return false; }
+    bool playEffect(const EffectRequest& request) override {
+        log("test", "cannot decode %s", request.file.c_str());
+        return false;
+    }
     void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
-    bool playBackgroundMusic(const MusicRequest&) override { return false; }
+    bool playBackgroundMusic(const MusicRequest& request) override {
+        log("test", "cannot decode %s", request.file.c_str());
+        return false;
+    }
     void pauseBackgroundMusic() override {}
     void resumeBackgroundMusic() override {}
     void stopBackgroundMusic() override {}
@@ -150,13 +156,15 @@ TEST_F(AudioEngineTest, IdsIncreaseAndAreNeverReused) {
     engine().stopAllEffects();
     play();
 
-    // A refused play answers 0 and the next id still comes after every earlier one.
+    // A refused play answers 0 and the next id still comes after every earlier one. The backend's line is
+    // the only one: the engine adds none.
     engine().setBackend(std::make_unique<RefusingBackend>());
     {
         LogCapture log;
         EXPECT_EQ(engine().playEffect("click_btn.mp3"), 0u);
         EXPECT_FALSE(engine().playBackgroundMusic("bg.mp3"));
-        EXPECT_EQ(log.count(), 2u);
+        EXPECT_EQ(log.texts("test"), (std::vector<std::string>{"cannot decode click_btn.mp3", "cannot decode bg.mp3"}));
+        EXPECT_EQ(log.count(), 2u) << log.all();
     }
     EXPECT_TRUE(engine().getPlayingEffects().empty());
     EXPECT_FALSE(engine().isBackgroundMusicPlaying());
@@ -392,4 +400,39 @@ TEST_F(AudioEngineTest, DefaultClockIsGameTime) {
     // The harness's frame interval is a float 1/60.
     EXPECT_NEAR(m_recorder->getCalls()[0].time, 1.5, 1e-6);
     EXPECT_NEAR(m_recorder->getCalls()[1].time, 91.0 / 60.0, 1e-6);
+}
+
+TEST_F(AudioEngineTest, TheCallLogIsBoundedAndSaysWhatItDropped) {
+    m_recorder->setCapacity(8);
+    LogCapture log;
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 20; ++i) {
+        m_now = i;
+        ids.push_back(engine().playEffect("click_btn.mp3"));
+    }
+    m_now = 20;
+    engine().stopEffect(ids.back());
+    const std::vector<AudioCallRecord>& calls = m_recorder->getCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_LE(calls.size(), 8u);
+    EXPECT_EQ(calls.size() + m_recorder->getDroppedCalls(), 21u) << "every call is either kept or counted";
+    EXPECT_EQ(calls.back().call, AudioCall::StopEffect);
+    EXPECT_EQ(calls.back().file, "click_btn.mp3");
+    EXPECT_EQ(calls.front().time, static_cast<double>(21 - calls.size())) << "the oldest go, in order";
+    EXPECT_EQ(log.count(), 1u) << "noted once: " << log.all();
+
+    // The JSON lines open with what was dropped.
+    std::istringstream lines(m_recorder->toJsonLines());
+    std::string first;
+    std::getline(lines, first);
+    rapidjson::Document note;
+    note.Parse(first.c_str());
+    ASSERT_TRUE(note.IsObject()) << first;
+    EXPECT_STREQ(note["call"].GetString(), "dropped");
+    EXPECT_EQ(note["count"].GetUint64(), m_recorder->getDroppedCalls());
+    EXPECT_DOUBLE_EQ(note["time"].GetDouble(), calls.front().time);
+
+    m_recorder->clear();
+    EXPECT_EQ(m_recorder->getDroppedCalls(), 0u);
+    EXPECT_EQ(m_recorder->toJsonLines(), "");
 }

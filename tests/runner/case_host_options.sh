@@ -90,3 +90,10 @@ run_host 2 bad_redraw --headless --redraw sometimes --out "$WORK/bad-redraw"
 grep -q -- '--redraw takes damage or whole' "$WORK/bad_redraw.err" || fail "bad --redraw: $(cat "$WORK/bad_redraw.err")"
 run_host 1 times_unwritable --headless --out "$WORK/times2" --script "$WORK/half.script" \
     --frame-times "$WORK/no/such/dir/times.txt"
+# --audio: the run's sound as a WAV file of its game time (the consent pop-up's sound at the first start);
+# a file that cannot be written fails the run before the game starts.
+run_host 0 audio --headless --out "$WORK/audio" --script "$WORK/half.script" --audio "$WORK/audio.wav"
+check wav "$WORK/audio.wav" "$WORK/audio/audio.jsonl" "$PACK"
+run_host 1 audio_unwritable --headless --out "$WORK/audio2" --script "$WORK/half.script" \
+    --audio "$WORK/no/such/dir/play.wav"
+check text "$WORK/audio_unwritable.err" contains "--audio"

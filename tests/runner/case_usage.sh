@@ -28,6 +28,7 @@ cases=(
     "catalogue-port-only|--catalogue: \"http://:8080/x\" has no host|--catalogue http://:8080/x"
     "catalogue-port|--catalogue: \"http://127.0.0.1:0\" has a port that is not 1 to 65535|--catalogue http://127.0.0.1:0"
     "log-level|--log-level takes debug, info, warn or error, not \"loud\"|--log-level loud"
+    "audio-blank|--audio needs a file name|--audio="
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name message args <<<"$entry"

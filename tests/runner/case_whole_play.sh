@@ -192,8 +192,10 @@ play_size() {
     play_script "$w" "$h" >"$WORK/play-$size.script"
     restart_script >"$WORK/restart-$size.script"
     run_host 0 "play-$size" --headless --size "$size" --seed 11 --data "$data" --out "$out" \
-        --script "$WORK/play-$size.script"
+        --script "$WORK/play-$size.script" --audio "$out/play.wav"
     check_play
+    # The play's sound, mixed by the library's own player, against the calls the game made.
+    check wav "$out/play.wav" "$out/audio.jsonl" "$PACK"
     out=$out/restart
     run_host 0 "restart-$size" --headless --size "$size" --seed 12 --data "$data" --out "$out" \
         --script "$WORK/restart-$size.script"

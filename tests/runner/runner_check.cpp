@@ -25,17 +25,26 @@
 //   runner_check boxes FILE on A B PACK       A's centre falls on an opaque pixel of B's picture, read from
 //                                             the content pack PACK
 //   (A and B are NAME, NAME#TAG or texture:FILE: the first visible node of the dump, pre-order, to match)
+//   runner_check wav FILE AUDIO_LOG PACK      the run's sound, 16-bit stereo 44.1 kHz, against its audio log
+//                                             (the pack gives each sound's length): at least as long as
+//                                             the log, sound in every 0.25 s of playing music and at the
+//                                             start of every effect, and not one sample where nothing plays
+//                                             (before the first play, paused or stopped music, ended effects)
+#include "fw/audio/SoundDecoder.h"
 #include "fw/base/RefPtr.h"
 #include "fw/image/Image.h"
 #include "fw/testing/FrameComparison.h"
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -331,7 +340,6 @@ int checkPng(const std::string& path, const std::vector<std::string>& args) {
     return 0;
 }
 
-
 struct Box {
     double x = 0.0;
     double y = 0.0;
@@ -437,6 +445,156 @@ int checkBoxes(const std::string& path, const std::vector<std::string>& args) {
         return fail(path + ": " + args[1] + " is not over " + args[2] + ": " + facts);
     return 0;
 }
+// When something may sound: [from, to) in seconds.
+struct Span {
+    double from, to;
+    std::string what;
+};
+
+int checkWav(const std::string& path, const std::vector<std::string>& args) {
+    if (args.size() != 2) return fail("usage: runner_check wav FILE AUDIO_LOG PACK");
+    std::string problem;
+    const std::optional<fw::DecodedSound> sound = fw::decodeSoundFile(path, problem);
+    if (!sound) return fail(path + ": " + problem);
+    if (sound->sampleRate != 44100 || sound->channels != 2)
+        return fail(path + ": " + std::to_string(sound->channels) + " channels at " +
+                    std::to_string(sound->sampleRate) + " Hz, not stereo at 44100 Hz");
+    const std::string pack = args[1];
+    // A sound's length in seconds, found as the game's search paths find it.
+    std::map<std::string, double> lengths;
+    auto lengthOf = [&](const std::string& name) -> double {
+        if (auto known = lengths.find(name); known != lengths.end()) return known->second;
+        double seconds = -1.0;
+        for (const char* folder : {"common/", "sound/", "particle/", ""}) {
+            std::string ignored;
+            if (auto decoded = fw::decodeSoundFile(pack + "/" + folder + name, ignored)) {
+                seconds = decoded->getSeconds();
+                break;
+            }
+        }
+        return lengths[name] = seconds;
+    };
+
+    std::string text;
+    if (!readFile(args[0], text)) return fail("cannot read " + args[0]);
+    std::vector<Span> spans;
+    std::vector<double> effectStarts;
+    std::map<unsigned, std::size_t> loops;
+    // The span of the current (playing or paused) music; -1 for none.
+    long music = -1;
+    double last = 0.0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        rapidjson::Document entry;
+        entry.Parse(line.c_str());
+        if (entry.HasParseError() || !entry.IsObject() || !entry.HasMember("t") || !entry["op"].IsString())
+            return fail(args[0] + ": not an audio log line: " + line);
+        const double t = entry["t"].GetDouble();
+        last = std::max(last, t);
+        const std::string op = entry["op"].GetString();
+        const std::string file = entry["file"].IsString() ? entry["file"].GetString() : "";
+        const bool looping = entry["loop"].IsBool() && entry["loop"].GetBool();
+        auto endMusic = [&] {
+            if (music >= 0)
+                spans[static_cast<std::size_t>(music)].to =
+                    std::min(spans[static_cast<std::size_t>(music)].to, t);
+            music = -1;
+        };
+        if (op == "playEffect") {
+            const double length = lengthOf(file);
+            if (length < 0.0) continue;
+            spans.push_back({t, looping ? 1e9 : t + length, file});
+            if (looping) loops[entry["id"].GetUint()] = spans.size() - 1;
+            effectStarts.push_back(t);
+        } else if (op == "stopEffect" || op == "stopAllEffects") {
+            for (auto it = loops.begin(); it != loops.end();) {
+                if (op == "stopAllEffects" || it->first == entry["id"].GetUint()) {
+                    spans[it->second].to = std::min(spans[it->second].to, t);
+                    it = loops.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            // A stop also ends one-shot effects early.
+            for (Span& span : spans)
+                if (span.what.rfind("music ", 0) != 0 && span.from <= t && span.to > t &&
+                    (op == "stopAllEffects" || file == span.what))
+                    span.to = t;
+        } else if (op == "playBackgroundMusic") {
+            endMusic();
+            const double length = lengthOf(file);
+            if (length < 0.0) continue;
+            spans.push_back({t, looping ? 1e9 : t + length, "music " + file});
+            music = static_cast<long>(spans.size()) - 1;
+        } else if (op == "pauseBackgroundMusic" || op == "stopBackgroundMusic") {
+            if (music >= 0 && op == "pauseBackgroundMusic" && spans[static_cast<std::size_t>(music)].to > t) {
+                // Paused: what is left of the music goes on at the resume.
+                const Span& playing = spans[static_cast<std::size_t>(music)];
+                Span rest{1e9, 1e9 + (playing.to - t), playing.what + " (paused)"};
+                endMusic();
+                spans.push_back(rest);
+                music = static_cast<long>(spans.size()) - 1;
+            } else {
+                endMusic();
+            }
+        } else if (op == "resumeBackgroundMusic") {
+            if (music >= 0 && spans[static_cast<std::size_t>(music)].from >= 1e9) {
+                Span& paused = spans[static_cast<std::size_t>(music)];
+                const double left = paused.to - paused.from;
+                paused.from = t;
+                paused.to = left > 1e8 ? 1e9 : t + left;
+                paused.what.erase(paused.what.size() - 9);
+            }
+        }
+    }
+    const std::vector<int16_t>& samples = sound->samples;
+    const double seconds = sound->getSeconds();
+    if (seconds + 1e-6 < last)
+        return fail(path + ": " + std::to_string(seconds) + " s of sound, the log goes on to " +
+                    std::to_string(last) + " s");
+    auto peakOf = [&](double from, double to) {
+        int most = 0;
+        const std::size_t end = std::min(samples.size() / 2, static_cast<std::size_t>(to * 44100.0));
+        for (std::size_t i = static_cast<std::size_t>(std::max(0.0, from) * 44100.0); i < end; ++i)
+            most = std::max({most, std::abs(static_cast<int>(samples[2 * i])),
+                             std::abs(static_cast<int>(samples[2 * i + 1]))});
+        return most;
+    };
+    auto describe = [](double from, double to) {
+        std::ostringstream text;
+        text << from << " to " << to << " s";
+        return text.str();
+    };
+    // MP3 sounds begin with up to ~30 ms of encoder delay; 10 ms cover the frame a call lands in.
+    constexpr double kDelay = 0.04;
+    constexpr int kAudible = 300;
+    for (double start : effectStarts)
+        if (peakOf(start, start + kDelay + 0.05) < kAudible)
+            return fail(path + ": no sound " + describe(start, start + kDelay + 0.05) +
+                        ", where an effect starts");
+    for (const Span& span : spans) {
+        if (span.what.rfind("music ", 0) != 0 || span.from >= 1e9) continue;
+        for (double at = span.from + kDelay; at + 0.25 <= std::min(span.to, seconds); at += 0.25)
+            if (peakOf(at, at + 0.25) < kAudible)
+                return fail(path + ": no sound " + describe(at, at + 0.25) + " while " + span.what +
+                            " plays");
+    }
+    // Silence wherever nothing plays, checked in 10 ms steps with a step's margin around each sound.
+    std::size_t silentSteps = 0;
+    for (double at = 0.0; at + 0.01 <= seconds; at += 0.01) {
+        const bool sounding = std::any_of(spans.begin(), spans.end(), [&](const Span& span) {
+            return span.from < at + 0.02 && span.to + 0.01 > at;
+        });
+        if (sounding) continue;
+        ++silentSteps;
+        if (peakOf(at, at + 0.01) != 0)
+            return fail(path + ": sound " + describe(at, at + 0.01) + ", where nothing plays");
+    }
+    std::cout << path << ": " << seconds << " s, " << effectStarts.size() << " effects, "
+              << silentSteps / 100.0 << " s of silence checked" << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -448,6 +606,7 @@ int main(int argc, char** argv) {
     if (kind == "log") return checkLog(path, args);
     if (kind == "png") return checkPng(path, args);
     if (kind == "boxes") return checkBoxes(path, args);
+    if (kind == "wav") return checkWav(path, args);
     if (kind == "text" && args.size() == 2 && args[0] == "contains") {
         std::string text;
         if (!readFile(path, text)) return fail("cannot read " + path);

@@ -33,12 +33,13 @@ class AudioBackend {
 public:
     virtual ~AudioBackend();
 
-    // Starts an effect; false when it cannot be played (the engine then answers 0).
+    // Starts an effect; false when it cannot be played (the engine then answers 0), with a log line that says
+    // why: the engine adds none.
     virtual bool playEffect(const EffectRequest& request) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
 
-    // Replaces whatever music plays; false when it cannot be played.
+    // Replaces whatever music plays; false (logged, as for effects) when it cannot be played.
     virtual bool playBackgroundMusic(const MusicRequest& request) = 0;
     virtual void pauseBackgroundMusic() = 0;
     // Continues paused music from where it was paused; stopped music stays stopped.

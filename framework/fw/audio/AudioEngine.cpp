@@ -1,5 +1,6 @@
 #include "fw/audio/AudioEngine.h"
 
+#include "fw/audio/OpenAlAudioBackend.h"
 #include "fw/audio/RecordingAudioBackend.h"
 #include "fw/base/Log.h"
 #include "fw/io/FileUtils.h"
@@ -51,7 +52,28 @@ AudioEngine::~AudioEngine() {
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    const BackendOrigin origin = backend ? BackendOrigin::Host : BackendOrigin::Default;
     if (!backend) backend = std::make_unique<RecordingAudioBackend>();
+    install(std::move(backend), origin);
+}
+
+bool AudioEngine::useDefaultOutput() {
+    if (m_backendOrigin == BackendOrigin::Library) return true;
+    if (m_backendOrigin == BackendOrigin::Host) return false;
+    std::string problem;
+    std::unique_ptr<OpenAlAudioBackend> output = OpenAlAudioBackend::openDevice(problem);
+    if (!output) {
+        if (!m_noOutputLogged)
+            log(LogLevel::Warn, kTag, "no sound output (%s): sounds are recorded, not played", problem.c_str());
+        m_noOutputLogged = true;
+        return false;
+    }
+    install(std::move(output), BackendOrigin::Library);
+    return true;
+}
+
+void AudioEngine::install(std::unique_ptr<AudioBackend> backend, BackendOrigin origin) {
+    m_backendOrigin = origin;
     std::unique_ptr<AudioBackend> previous = std::exchange(m_backend, std::move(backend));
     {
         std::lock_guard<std::mutex> lock(m_playingMutex);
@@ -88,7 +110,6 @@ unsigned AudioEngine::playEffect(const std::string& file, AudioLoop loop, float 
         m_playing.insert(request.id);
     }
     if (!m_backend->playEffect(request)) {
-        log(kTag, "the backend could not play %s", request.fullPath.c_str());
         std::lock_guard<std::mutex> lock(m_playingMutex);
         m_playing.erase(request.id);
         return 0;
@@ -139,7 +160,6 @@ bool AudioEngine::playBackgroundMusic(const std::string& file, AudioLoop loop) {
     request.fullPath = std::move(fullPath);
     request.loop = loop;
     if (!m_backend->playBackgroundMusic(request)) {
-        log(kTag, "the backend could not play the music %s", request.fullPath.c_str());
         m_musicState = MusicState::Stopped;
         m_musicFile.clear();
         return false;

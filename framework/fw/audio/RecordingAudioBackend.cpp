@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -90,9 +91,20 @@ double RecordingAudioBackend::getGameTime() {
 
 void RecordingAudioBackend::clear() {
     m_calls.clear();
+    m_dropped = 0;
 }
 
 AudioCallRecord& RecordingAudioBackend::record(AudioCall call) {
+    if (m_calls.size() >= m_capacity) {
+        // A quarter at a time, so that dropping costs little per call.
+        const std::size_t drop = std::max<std::size_t>(1, m_capacity / 4) + (m_calls.size() - m_capacity);
+        m_calls.erase(m_calls.begin(), m_calls.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_dropped += drop;
+        if (!m_dropNoted)
+            log(LogLevel::Warn, "audio", "the audio call log holds %zu calls: the oldest are dropped from now on",
+                m_capacity);
+        m_dropNoted = true;
+    }
     AudioCallRecord& entry = m_calls.emplace_back();
     entry.time = m_clock ? m_clock() : getGameTime();
     entry.call = call;
@@ -109,6 +121,8 @@ bool RecordingAudioBackend::playEffect(const EffectRequest& request) {
     entry.pan = request.pan;
     entry.gain = request.gain;
     m_effectFiles[request.id] = {request.file, request.fullPath};
+    while (m_effectFiles.size() > m_capacity)
+        m_effectFiles.erase(m_effectFiles.begin());
     return true;
 }
 
@@ -147,6 +161,20 @@ void RecordingAudioBackend::stopBackgroundMusic() {
 }
 
 void RecordingAudioBackend::writeJsonLines(std::ostream& out) const {
+    if (m_dropped > 0) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        writer.StartObject();
+        writer.Key("time");
+        writer.Double(m_calls.empty() ? 0.0 : m_calls.front().time);
+        writer.Key("call");
+        writer.String("dropped");
+        writer.Key("count");
+        writer.Uint64(m_dropped);
+        writer.EndObject();
+        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
+        out.put('\n');
+    }
     for (const AudioCallRecord& entry : m_calls) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
