@@ -1,6 +1,5 @@
 #include "wardrobe/PrinceView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkData.h"
@@ -10,7 +9,8 @@
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/scene/Sprite.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/TrophyManager.h"
+#include "sdk/ZelkSDKManager.h"
 #include "wardrobe/PrinceListView.h"
 #include "wardrobe/PrinceTool1View.h"
 #include "wardrobe/PrinceToolView.h"
@@ -35,8 +35,8 @@ void PrinceView::onRun() {
         setUINode(foreground);
         addChild(foreground);
     }
-    if (fw::Node* background =
-            reader->getNodeFromStudio("prince_bg.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight)) {
+    if (fw::Node* background = reader->getNodeFromStudio("prince_bg.csb", ALIGN_CENTER, SCALE_BIG,
+                                                         kDesignWidth, kDesignHeight)) {
         setUIBgNode(background);
         if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(background);
     }
