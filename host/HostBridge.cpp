@@ -1,8 +1,8 @@
 #include "HostBridge.h"
 
-#include "bridge/HostMethods.h"
 #include "fw/jni/Backend.h"
 #include "fw/jni/HostRegistry.h"
+#include "sdk/HostMethods.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

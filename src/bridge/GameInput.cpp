@@ -2,7 +2,7 @@
 
 #include "bridge/GameLifecycle.h"
 #include "bridge/HostInbox.h"
-#include "bridge/ZelkSDKManager.h"
+#include "sdk/ZelkSDKManager.h"
 
 #include <functional>
 

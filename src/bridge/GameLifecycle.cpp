@@ -1,5 +1,6 @@
 #include "bridge/GameLifecycle.h"
 
+#include "bridge/GameWiring.h"
 #include "bridge/HostInbox.h"
 #include "frame/ZelkApplication.h"
 #include "frame/ZelkData.h"
@@ -9,19 +10,21 @@
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
 #include "fw/events/Event.h"
+#include "fw/io/FileUtils.h"
+#include "fw/io/PackManifest.h"
 #include "fw/render/GLView.h"
 #include "fw/render/GlBackend.h"
 #include "fw/render/Renderer.h"
-#include "fw/io/FileUtils.h"
-#include "fw/io/PackManifest.h"
 #include "fw/render/Surface.h"
 #include "fw/storage/SettingsStore.h"
 #include "locks/ZelkLockManager.h"
-#include "scenes/CollectionManager.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/CollectionManager.h"
+#include "rewards/TrophyManager.h"
 #include "scenes/ZelkPrintScreenManager.h"
 #include "services/AppManager.h"
 #include "services/PingFenManager.h"
+#include "state/CollectionState.h"
+#include "state/TrophyState.h"
 
 #include <atomic>
 #include <filesystem>
@@ -46,6 +49,8 @@ void resetGameSingletons() {
     ZelkLockManager::destroyInstance();
     CollectionManager::destroyInstance();
     TrophyManager::destroyInstance();
+    CollectionState::destroyInstance();
+    TrophyState::destroyInstance();
     AppManager::destroyInstance();
     PingFenManager::destroyInstance();
     ZelkPrintScreenManager::destroyInstance();
@@ -145,6 +150,7 @@ bool GameLifecycle::init(const fw::Size& windowSize, const fw::Rect& safeArea,
     // A host that installed no sound of its own (a phone's) gets the library's player.
     fw::AudioEngine::getInstance().useDefaultOutput();
 
+    GameWiring::connect();
     s_application = new ZelkApplication();
     s_application->initGLContextAttrs();
     s_running = true;

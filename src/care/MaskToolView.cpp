@@ -13,8 +13,8 @@
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
 #include "painting/ZelkDrawManager.h"
-#include "scenes/StepEndView.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/StepEndView.h"
+#include "rewards/TrophyManager.h"
 
 #include <array>
 #include <cstdlib>
@@ -51,26 +51,27 @@ constexpr std::array<MaskTool, MaskToolView::kToolCount> kTools{{
     {"pentou2", nullptr, 0, kShower, false, PickUp::Shower, nullptr, DRAW_COPY, kShowerLoop},
     {"chuifengji", nullptr, 0, "1/2/dh11.png", false, PickUp::Dryer, nullptr, DRAW_COPY, "chuifengji.mp3"},
     {"sidai", nullptr, 0, "1/2/toujin.png", false, PickUp::None, nullptr, DRAW_COPY, nullptr},
-    {"ximiannai", nullptr, 0, "1/2/dh10_ximiannai.png", true, PickUp::None, "1/2/lian2_ximiannai.png", DRAW_COPY,
-     nullptr},
+    {"ximiannai", nullptr, 0, "1/2/dh10_ximiannai.png", true, PickUp::None, "1/2/lian2_ximiannai.png",
+     DRAW_COPY, nullptr},
     {"pentou3", nullptr, 0, kShower, false, PickUp::Shower, kFace, DRAW_CLEAR, kShowerLoop},
     {"maojin", nullptr, 0, "1/2/dh12.png", false, PickUp::None, nullptr, DRAW_COPY, nullptr},
     {"qudoubi", nullptr, 0, "1/2/dh5.png", false, PickUp::None, nullptr, DRAW_COPY, nullptr},
     {"mianbang", nullptr, 0, "1/2/dh6.png", false, PickUp::None, nullptr, DRAW_COPY, nullptr},
     {"xiaodushui", "xiaodushuiping", 5, "1/2/dh7.png", false, PickUp::None, nullptr, DRAW_COPY, nullptr},
     {"yantie", nullptr, 0, "1/2/yanshuang1.png", false, PickUp::None, nullptr, DRAW_COPY, nullptr},
-    {"hulishuang", "hulishuangping", 6, "1/2/dh9_shenduhuli.png", false, PickUp::None, "1/2/lian1_hulishuang.png",
-     DRAW_COPY, nullptr},
+    {"hulishuang", "hulishuangping", 6, "1/2/dh9_shenduhuli.png", false, PickUp::None,
+     "1/2/lian1_hulishuang.png", DRAW_COPY, nullptr},
     {"pentou4", nullptr, 0, kShower, false, PickUp::Shower, kFace, DRAW_CLEAR, kShowerLoop},
     {"zhenglianqi", nullptr, 0, "", false, PickUp::Steamer, nullptr, DRAW_COPY, "zhenglianqi.mp3"},
-    {"mianmo", "mianmoping", 7, "1/2/dh1_mianmoshua.png", false, PickUp::None, "1/2/lian3_mianmo.png", DRAW_COPY,
-     nullptr},
+    {"mianmo", "mianmoping", 7, "1/2/dh1_mianmoshua.png", false, PickUp::None, "1/2/lian3_mianmo.png",
+     DRAW_COPY, nullptr},
     {"shuiguopian", nullptr, 0, "1/2/shuioguo1.png", false, PickUp::None, nullptr, DRAW_COPY, nullptr},
     {"pentou5", nullptr, 0, kShower, false, PickUp::Shower, kFace, DRAW_CLEAR, kShowerLoop},
     {"zameijia", nullptr, 0, "touming.png", false, PickUp::Tweezers, nullptr, DRAW_COPY, nullptr},
     {"gelishaung", "gelishaungping", 8, "1/2/dh4.png", false, PickUp::Primer, nullptr, DRAW_COPY,
      "lizilingling.mp3"},
-    {"fendi", nullptr, 0, "1/2/dh14_fendi.png", false, PickUp::Foundation, nullptr, DRAW_COPY, "lizilingling.mp3"},
+    {"fendi", nullptr, 0, "1/2/dh14_fendi.png", false, PickUp::Foundation, nullptr, DRAW_COPY,
+     "lizilingling.mp3"},
 }};
 
 // The bottle "fendiping" hands a tap on to the foundation, but is not itself dragged.
@@ -78,8 +79,28 @@ const char* const kFoundationBottle = "fendiping";
 constexpr int kFoundationPage = 8;
 
 enum Tool : int {
-    XIFALU = 0, PENTOU1, HUFASU, PENTOU2, CHUIFENGJI, SIDAI, XIMIANNAI, PENTOU3, MAOJIN, QUDOUBI, MIANBANG,
-    XIAODUSHUI, YANTIE, HULISHUANG, PENTOU4, ZHENGLIANQI, MIANMO, SHUIGUOPIAN, PENTOU5, ZAMEIJIA, GELISHAUNG, FENDI,
+    XIFALU = 0,
+    PENTOU1,
+    HUFASU,
+    PENTOU2,
+    CHUIFENGJI,
+    SIDAI,
+    XIMIANNAI,
+    PENTOU3,
+    MAOJIN,
+    QUDOUBI,
+    MIANBANG,
+    XIAODUSHUI,
+    YANTIE,
+    HULISHUANG,
+    PENTOU4,
+    ZHENGLIANQI,
+    MIANMO,
+    SHUIGUOPIAN,
+    PENTOU5,
+    ZAMEIJIA,
+    GELISHAUNG,
+    FENDI,
 };
 
 constexpr int kMaxPage = 8;
@@ -136,7 +157,8 @@ MaskToolView::MaskToolView() : CareToolView("mask_ui.csb", kMaxPage, kToolCount,
 
 int MaskToolView::getToolIndex(const std::string& name) {
     for (std::size_t i = 0; i < kTools.size(); ++i)
-        if (name == kTools[i].name || (kTools[i].bottle && name == kTools[i].bottle)) return static_cast<int>(i);
+        if (name == kTools[i].name || (kTools[i].bottle && name == kTools[i].bottle))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -188,12 +210,23 @@ void MaskToolView::onPickUp(int tool, fw::Touch* touch) {
     const MaskTool& row = kTools[tool];
     fw::Sprite* copy = getDropingView();
     switch (row.pickUp) {
-    case PickUp::None: break;
-    case PickUp::Shower: addCopyParticle(copy, "pentou.plist", 0.2f, 0.65f, -1); break;
-    case PickUp::Dryer: addCopyParticle(copy, "chuifengji.plist", 0.18f, 0.51f, -1, -100.0f); break;
-    case PickUp::Steamer: addCopyParticle(copy, "zhenglianqi.plist", 0.5f, 0.67f, 0); break;
-    case PickUp::Primer: addCopyParticle(copy, "fendi.plist", 0.5f, 0.5f, -1); break;
-    case PickUp::Foundation: addCopyParticle(copy, "gelishuang.plist", 0.15f, 0.82f, -1); break;
+    case PickUp::None:
+        break;
+    case PickUp::Shower:
+        addCopyParticle(copy, "pentou.plist", 0.2f, 0.65f, -1);
+        break;
+    case PickUp::Dryer:
+        addCopyParticle(copy, "chuifengji.plist", 0.18f, 0.51f, -1, -100.0f);
+        break;
+    case PickUp::Steamer:
+        addCopyParticle(copy, "zhenglianqi.plist", 0.5f, 0.67f, 0);
+        break;
+    case PickUp::Primer:
+        addCopyParticle(copy, "fendi.plist", 0.5f, 0.5f, -1);
+        break;
+    case PickUp::Foundation:
+        addCopyParticle(copy, "gelishuang.plist", 0.15f, 0.82f, -1);
+        break;
     case PickUp::Tweezers:
         if (!copy) break;
         for (const auto& [picture, name, visible] :
@@ -237,9 +270,11 @@ void MaskToolView::onMoveTool(int tool, fw::Touch* touch) {
         }
         break;
     case PENTOU1:
-        if (fw::Node* wet = getSceneNode("shifa"); wet && wet->getOpacity() != kApplied && getIsClickNode(wet, points.left()))
+        if (fw::Node* wet = getSceneNode("shifa");
+            wet && wet->getOpacity() != kApplied && getIsClickNode(wet, points.left()))
             WetDrops::addOpacity(wet, kOpacityStep);
-        if (fw::Node* dry = getSceneNode("ganfa"); dry && dry->getOpacity() != 0 && getIsClickNode(dry, points.left()))
+        if (fw::Node* dry = getSceneNode("ganfa");
+            dry && dry->getOpacity() != 0 && getIsClickNode(dry, points.left()))
             WetDrops::addOpacity(dry, -kOpacityStep);
         onRinseFoam(points.left());
         WetDrops::onShowDrops(*this, getSceneNode("shi"), points.left());
@@ -250,7 +285,8 @@ void MaskToolView::onMoveTool(int tool, fw::Touch* touch) {
         break;
     case CHUIFENGJI: {
         const fw::Vec2 nozzle(at.x - points.halfWidth, at.y + 0.2f * points.halfHeight);
-        if (fw::Node* messy = getSceneNode("luanfa"); messy && messy->getOpacity() != 0 && getIsClickNode(messy, nozzle))
+        if (fw::Node* messy = getSceneNode("luanfa");
+            messy && messy->getOpacity() != 0 && getIsClickNode(messy, nozzle))
             WetDrops::addOpacity(messy, -kOpacityStep);
         WetDrops::onDryDrops(*this, getSceneNode("shi"), nozzle);
         break;
@@ -263,7 +299,8 @@ void MaskToolView::onMoveTool(int tool, fw::Touch* touch) {
     case PENTOU3:
         engine->onDrawMoved(points.left());
         WetDrops::onShowDrops(*this, getSceneNode("lianshi"), points.left());
-        if (fw::Node* dirt = getSceneNode("zangwu"); dirt && dirt->getOpacity() != 0 && getIsClickNode(dirt, points.left()))
+        if (fw::Node* dirt = getSceneNode("zangwu");
+            dirt && dirt->getOpacity() != 0 && getIsClickNode(dirt, points.left()))
             WetDrops::addOpacity(dirt, -kOpacityStep);
         break;
     case PENTOU4:
@@ -280,7 +317,9 @@ void MaskToolView::onMoveTool(int tool, fw::Touch* touch) {
         break;
     case QUDOUBI:
     case MIANBANG:
-    case XIAODUSHUI: onAcne(tool, touch); break;
+    case XIAODUSHUI:
+        onAcne(tool, touch);
+        break;
     case PENTOU5:
         engine->onDrawMoved(points.left());
         onWashSlices(points.left());
@@ -293,7 +332,8 @@ void MaskToolView::onMoveTool(int tool, fw::Touch* touch) {
                               at.y + 0.28f * open->getContentSize().height * copy->getScaleY()));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -308,7 +348,8 @@ void MaskToolView::onAddFoam(const fw::Vec2& point) {
         bubble->setScale(0.0f);
         bubble->setRotation(static_cast<float>(std::rand() % 360));
         foam->addChild(bubble);
-        bubble->runAction(fw::ScaleTo::create(kActionTime, 0.6f + static_cast<float>(std::rand() % 5 + 1) / 10.0f));
+        bubble->runAction(
+            fw::ScaleTo::create(kActionTime, 0.6f + static_cast<float>(std::rand() % 5 + 1) / 10.0f));
         onPlayEffect(kBrush);
         return;
     }
@@ -390,18 +431,20 @@ void MaskToolView::onPluckBrows(const fw::Vec2& point) {
         if (!getIsClickNodeRect(hair, point, kNear)) continue;
         hair->setVisible(false);
         ZelkSoundManager::getInstance()->onPlayEffect("jiandao.mp3");
-        if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance()) effects->addParticle("zamei.plist", hair);
+        if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+            effects->addParticle("zamei.plist", hair);
         fw::Node* open = copy->getChildByName("zameijia1");
         fw::Node* closed = copy->getChildByName("zameijia2");
         if (!open || !closed) continue;
-        copy->runAction(fw::Sequence::create({fw::CallFunc::create([open, closed] {
-                                                  closed->setVisible(true);
-                                                  open->setVisible(false);
-                                              }),
-                                              fw::DelayTime::create(kSnapTime), fw::CallFunc::create([open, closed] {
-                                                  open->setVisible(true);
-                                                  closed->setVisible(false);
-                                              })}));
+        copy->runAction(
+            fw::Sequence::create({fw::CallFunc::create([open, closed] {
+                                      closed->setVisible(true);
+                                      open->setVisible(false);
+                                  }),
+                                  fw::DelayTime::create(kSnapTime), fw::CallFunc::create([open, closed] {
+                                      open->setVisible(true);
+                                      closed->setVisible(false);
+                                  })}));
     }
 }
 
@@ -440,7 +483,8 @@ void MaskToolView::onToolDropEnded(fw::Touch* touch) {
             if (copy) copy->setVisible(false);
         }
         if (left && right && left->getOpacity() == kApplied && right->getOpacity() == kApplied)
-            if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance()) effects->addClickHead(left, HEAD_CENTER);
+            if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+                effects->addClickHead(left, HEAD_CENTER);
     } else if (tool == SHUIGUOPIAN) {
         for (const char* name : {"shuiguopian1", "shuiguopian2"}) {
             fw::Node* slice = getSceneNode(name);

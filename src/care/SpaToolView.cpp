@@ -15,8 +15,8 @@
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
 #include "painting/ZelkDrawManager.h"
-#include "scenes/StepEndView.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/StepEndView.h"
+#include "rewards/TrophyManager.h"
 
 #include <array>
 
@@ -53,7 +53,18 @@ constexpr std::array<SpaTool, SpaToolView::kToolCount> kTools{{
 }};
 
 enum Tool : int {
-    SONGZHI = 0, PENTOU1, MAOJIN1, FANGXIANG, PENTOU2, MAOJIN2, JINGYOU, SHOU1, SHOU2, MAOJIN3, HUFUSHUANG, SHITOU,
+    SONGZHI = 0,
+    PENTOU1,
+    MAOJIN1,
+    FANGXIANG,
+    PENTOU2,
+    MAOJIN2,
+    JINGYOU,
+    SHOU1,
+    SHOU2,
+    MAOJIN3,
+    HUFUSHUANG,
+    SHITOU,
     HUABAN,
 };
 
@@ -167,10 +178,16 @@ void SpaToolView::onMoveTool(int tool, fw::Touch* touch) {
     switch (tool) {
     case SONGZHI:
     case FANGXIANG:
-    case HUFUSHUANG: paintAt(points.topLeft()); break;
-    case JINGYOU: paintAt(points.bottomLeft()); break;
+    case HUFUSHUANG:
+        paintAt(points.topLeft());
+        break;
+    case JINGYOU:
+        paintAt(points.bottomLeft());
+        break;
     case MAOJIN3:
-    case HUABAN: paintAt(points.touch); break;
+    case HUABAN:
+        paintAt(points.touch);
+        break;
     case PENTOU1:
     case PENTOU2:
         ZelkDrawManager::getInstance()->onDrawMoved(points.left());
@@ -181,8 +198,11 @@ void SpaToolView::onMoveTool(int tool, fw::Touch* touch) {
         WetDrops::onDryDrops(*this, getSceneNode("shi"), points.touch);
         if (getIsClickNode(back, points.touch)) onPlayEffect(kBrush);
         break;
-    case SHOU2: onPat(points.topRight()); break;
-    default: break;
+    case SHOU2:
+        onPat(points.topRight());
+        break;
+    default:
+        break;
     }
 }
 
@@ -207,7 +227,8 @@ void SpaToolView::onPat(const fw::Vec2& point) {
              fw::CallFunc::create([this] {
                  fw::Node* dragged = getDropNode();
                  fw::Sprite* current = getDropingView();
-                 if (current && dragged && dragged->getName() == kTools[SHOU2].name) current->setVisible(true);
+                 if (current && dragged && dragged->getName() == kTools[SHOU2].name)
+                     current->setVisible(true);
              }),
              fw::RemoveSelf::create()}));
         return;
@@ -216,10 +237,12 @@ void SpaToolView::onPat(const fw::Vec2& point) {
 
 void SpaToolView::onComplete() {
     if (!takeStepDone()) return;
-    // The trophy is kept at once; only the celebration waits, on this bar, so that leaving first loses nothing.
+    // The trophy is kept at once; only the celebration waits, on this bar, so that leaving first loses
+    // nothing.
     TrophyManager::getInstance()->onAwardTrophy(2);
     runAction(fw::Sequence::create(fw::DelayTime::create(kCelebrationDelay), fw::CallFunc::create([this] {
-                                       if (StepEndView* celebration = StepEndView::create()) addChild(celebration);
+                                       if (StepEndView* celebration = StepEndView::create())
+                                           addChild(celebration);
                                        if (ZelkButtonLayer* buttons = ZelkButtonLayer::getInstance())
                                            buttons->onNextVisible(true);
                                    })));
@@ -262,13 +285,14 @@ void SpaToolView::onToolDropEnded(fw::Touch* touch) {
     fw::Node* back = getSceneNode("tumo");
     if (tool == HUFUSHUANG && back) {
         back->stopActionByTag(kSoakTag);
-        fw::Action* soak = fw::Sequence::create(fw::FadeTo::create(kSoakTime, 0), fw::CallFunc::create([back] {
-                                                    back->setOpacity(kApplied);
-                                                    if (auto* sprite = dynamic_cast<fw::Sprite*>(back))
-                                                        sprite->setTexture(kBack);
-                                                    if (ZelkDrawManager* engine = ZelkDrawManager::findInstance())
-                                                        engine->onClearDrawImage(kBack);
-                                                }));
+        fw::Action* soak =
+            fw::Sequence::create(fw::FadeTo::create(kSoakTime, 0), fw::CallFunc::create([back] {
+                                     back->setOpacity(kApplied);
+                                     if (auto* sprite = dynamic_cast<fw::Sprite*>(back))
+                                         sprite->setTexture(kBack);
+                                     if (ZelkDrawManager* engine = ZelkDrawManager::findInstance())
+                                         engine->onClearDrawImage(kBack);
+                                 }));
         soak->setTag(kSoakTag);
         back->runAction(soak);
     } else if (tool == SHOU1) {
@@ -279,7 +303,8 @@ void SpaToolView::onToolDropEnded(fw::Touch* touch) {
                                                   "spa_anmo_animate.csb", ALIGN_NONE, SCALE_NONE, true)
                                             : nullptr) {
                 sceneUI->addChild(massage);
-                massage->runAction(fw::Sequence::create(fw::DelayTime::create(kMassageTime), fw::RemoveSelf::create()));
+                massage->runAction(
+                    fw::Sequence::create(fw::DelayTime::create(kMassageTime), fw::RemoveSelf::create()));
             }
             if (fw::Sprite* copy = getDropingView()) copy->setVisible(false);
         }

@@ -1,23 +1,25 @@
 #include "frame/ZelkApplication.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/CURRENTSCENE.h"
 #include "frame/DesignCanvas.h"
+#include "frame/ZelkHostCalls.h"
+#include "frame/ZelkLocalManager.h"
 #include "frame/ZelkMain.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
+#include "frame/ZelkViewFactory.h"
 #include "fw/director/Director.h"
-#include "fw/scheduler/FrameRate.h"
 #include "fw/render/GLView.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/storage/SettingsStore.h"
-#include "services/YinSiView.h"
 
 #include <chrono>
 #include <memory>
 
 namespace {
 
-// How long the pause waits for the state to reach the disk; a lock held elsewhere is waited for about a second.
+// How long the pause waits for the state to reach the disk; a lock held elsewhere is waited for about a
+// second.
 constexpr std::chrono::milliseconds kPauseWriteWait{1500};
 
 } // namespace
@@ -52,11 +54,11 @@ bool ZelkApplication::applicationDidFinishLaunching() {
     static ZelkMain* const s_main = new ZelkMain();
     s_main->onRun();
 
-    if (fw::SettingsStore::getInstance().getBoolForKey("yinsi_agree", false)) {
-        ZelkSDKManager::showSplash();
+    if (ZelkLocalManager::getInstance()->getYinSiAgree()) {
+        ZelkHostCalls::get().showSplash();
         ZelkScreenManager::getInstance()->changeScene(SCENE_LOGO, false);
     } else if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) {
-        main->addUINode(YinSiView::create());
+        main->addUINode(ZelkViewFactory::create(FrameView::Consent));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "frame/ZelkViewFactory.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/EaseActions.h"
 #include "fw/actions/InstantActions.h"
@@ -11,9 +12,6 @@
 #include "fw/director/Director.h"
 #include "fw/ui/Menu.h"
 #include "fw/ui/MenuItemImage.h"
-#include "scenes/CollectionView.h"
-#include "services/MoreGameView.h"
-#include "services/MoreGamesBtnView.h"
 
 #include <vector>
 
@@ -119,7 +117,7 @@ void ZelkButtonLayer::onRun() {
         const float width = m_setOnBtn->getContentSize().width;
         m_mainMenu->setPosition((width / 2.0f + m_margin) * m_setOnBtn->getScaleX(), top);
     }
-    m_moreGamesBtn = MoreGamesBtnView::create();
+    m_moreGamesBtn = ZelkViewFactory::create(FrameView::MoreGamesButton);
     if (m_moreGamesBtn) {
         addChild(m_moreGamesBtn);
         // Already in the column, so that it does not sweep in from the window's corner.
@@ -270,13 +268,13 @@ void ZelkButtonLayer::onSave(fw::Ref*) {
 void ZelkButtonLayer::onCollect(fw::Ref*) {
     onSetOff(nullptr);
     if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
-        if (CollectionView* album = CollectionView::create()) effects->addChild(album);
+        if (fw::Node* album = ZelkViewFactory::create(FrameView::Collection)) effects->addChild(album);
     playClick();
 }
 
 void ZelkButtonLayer::onCommon(fw::Ref*) {
     onSetOff(nullptr);
     if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
-        if (MoreGameView* popup = MoreGameView::create()) effects->addChild(popup, 100);
+        if (fw::Node* popup = ZelkViewFactory::create(FrameView::MoreGames)) effects->addChild(popup, 100);
     playClick();
 }

@@ -8,7 +8,6 @@ class Menu;
 class MenuItemImage;
 class Ref;
 } // namespace fw
-class MoreGamesBtnView;
 
 // The global button bar: a settings column hanging at the top left that fans out home, sound, save and more
 // buttons, and a pulsing "next" button at the top right.
@@ -49,7 +48,7 @@ public:
     [[nodiscard]] fw::MenuItemImage* getSaveBtn() const { return m_saveBtn; }
     [[nodiscard]] fw::MenuItemImage* getCommonBtn() const { return m_commonBtn; }
     [[nodiscard]] fw::MenuItemImage* getMapBtn() const { return m_mapBtn; }
-    [[nodiscard]] MoreGamesBtnView* getMoreGamesBtn() const { return m_moreGamesBtn; }
+    [[nodiscard]] fw::Node* getMoreGamesBtn() const { return m_moreGamesBtn; }
     [[nodiscard]] fw::Menu* getMainMenu() const { return m_mainMenu; }
     [[nodiscard]] fw::Menu* getNextMenu() const { return m_nextMenu; }
 
@@ -79,6 +78,6 @@ private:
     // Children of the layer; not owned.
     fw::Menu* m_mainMenu = nullptr;
     fw::Menu* m_nextMenu = nullptr;
-    MoreGamesBtnView* m_moreGamesBtn = nullptr;
+    fw::Node* m_moreGamesBtn = nullptr;
     float m_margin = 10.0f;
 };

@@ -3,6 +3,7 @@
 #include "frame/DesignCanvas.h"
 #include "frame/WindowSpace.h"
 #include "frame/ZelkScreenManager.h"
+#include "frame/ZelkViewFactory.h"
 #include "fw/actions/Animate.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
@@ -11,7 +12,6 @@
 #include "fw/events/EventListenerTouch.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
-#include "scenes/PrintScreenView.h"
 
 #include <cstdlib>
 
@@ -108,7 +108,7 @@ fw::ParticleSystem* ZelkEffectLayer::addParticle(const std::string& file, fw::No
 
 void ZelkEffectLayer::addPrintScreen() {
     // Made before it is added, so that its capture does not show the view itself.
-    if (PrintScreenView* view = PrintScreenView::create()) addChild(view);
+    if (fw::Node* view = ZelkViewFactory::create(FrameView::PrintScreen)) addChild(view);
 }
 
 void ZelkEffectLayer::addClickHead(fw::Node* node, HEADPOSITION) {

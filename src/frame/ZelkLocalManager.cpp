@@ -1,12 +1,26 @@
 #include "frame/ZelkLocalManager.h"
 
 #include "frame/ZelkData.h"
-#include "scenes/CollectionManager.h"
-#include "scenes/TrophyManager.h"
 #include "fw/storage/SettingsStore.h"
+#include "state/CollectionState.h"
+#include "state/TrophyState.h"
 
-#include <string>
 #include <utility>
+
+namespace {
+
+constexpr const char* kYinSiAgree = "yinsi_agree";
+constexpr const char* kHasPingFen = "has_pingfen";
+
+std::string trophyKey(int number, char axis) {
+    return "trophy" + std::to_string(number) + axis;
+}
+
+std::string cardKey(int id) {
+    return "collection" + std::to_string(id);
+}
+
+} // namespace
 
 ZelkLocalManager* ZelkLocalManager::getInstance() {
     static ZelkLocalManager* instance = new ZelkLocalManager();
@@ -18,33 +32,66 @@ void ZelkLocalManager::onReadLocal() {
     ZelkData* data = ZelkData::getInstance();
     data->setCoinNum(store.getIntegerForKey("coin", 0));
     data->setRewardVideoStepNum(store.getIntegerForKey("rewardVideoStepNum", 0));
-    TrophyManager* trophies = TrophyManager::getInstance();
+    TrophyState* trophies = TrophyState::getInstance();
     trophies->setOpenTrophy(store.getIntegerForKey("trophy", 0));
-    for (int n = 1; n <= TrophyManager::kTrophyCount; ++n) {
-        const std::string key = "trophy" + std::to_string(n);
-        const int x = store.getIntegerForKey(key + "x", 0);
-        const int y = store.getIntegerForKey(key + "y", 0);
+    for (int n = 1; n <= TrophyState::kTrophyCount; ++n) {
+        const int x = store.getIntegerForKey(trophyKey(n, 'x'), 0);
+        const int y = store.getIntegerForKey(trophyKey(n, 'y'), 0);
         trophies->setTrophyPosition(n, x, y);
     }
-    for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
-        card.found = store.getBoolForKey("collection" + std::to_string(card.id), false);
+    for (COLLECT_TYPE& card : CollectionState::getInstance()->getCollectList())
+        card.found = store.getBoolForKey(cardKey(card.id), false);
+
+    // A key never stored reads as its default; that is what the store holds for the game until it changes.
+    m_stored.clear();
+    for (const Stored& value : currentState())
+        m_stored[value.key] = value.value;
 }
 
 void ZelkLocalManager::onWriteLocal() {
-    // The whole state in one post: written off the main thread in one transaction, and kept and written
-    // again until it is stored.
-    fw::SettingsStore::Changes state;
-    ZelkData* data = ZelkData::getInstance();
-    state.setInteger("coin", data->getCoinNum());
-    state.setInteger("rewardVideoStepNum", data->getRewardVideoStepNum());
-    const TrophyManager* trophies = TrophyManager::getInstance();
-    state.setInteger("trophy", trophies->getOpenTrophy());
-    for (int n = 1; n <= TrophyManager::kTrophyCount; ++n) {
-        const std::string key = "trophy" + std::to_string(n);
-        state.setInteger(key + "x", trophies->getTrophyX(n));
-        state.setInteger(key + "y", trophies->getTrophyY(n));
+    // What changed, in one post: written off the main thread in one transaction, and kept and written again
+    // until it is stored.
+    fw::SettingsStore::Changes changes;
+    for (const Stored& value : currentState()) {
+        const auto stored = m_stored.find(value.key);
+        if (stored != m_stored.end() && stored->second == value.value) continue;
+        if (value.isFlag)
+            changes.setBool(value.key, value.value != 0);
+        else
+            changes.setInteger(value.key, value.value);
+        m_stored[value.key] = value.value;
     }
-    for (const COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
-        state.setBool("collection" + std::to_string(card.id), card.found);
-    fw::SettingsStore::getInstance().post(std::move(state));
+    if (!changes.isEmpty()) fw::SettingsStore::getInstance().post(std::move(changes));
+}
+
+std::vector<ZelkLocalManager::Stored> ZelkLocalManager::currentState() {
+    std::vector<Stored> state;
+    const ZelkData* data = ZelkData::getInstance();
+    state.push_back({"coin", false, data->getCoinNum()});
+    state.push_back({"rewardVideoStepNum", false, data->getRewardVideoStepNum()});
+    const TrophyState* trophies = TrophyState::getInstance();
+    state.push_back({"trophy", false, trophies->getOpenTrophy()});
+    for (int n = 1; n <= TrophyState::kTrophyCount; ++n) {
+        state.push_back({trophyKey(n, 'x'), false, trophies->getTrophyX(n)});
+        state.push_back({trophyKey(n, 'y'), false, trophies->getTrophyY(n)});
+    }
+    for (const COLLECT_TYPE& card : CollectionState::getInstance()->getCollectList())
+        state.push_back({cardKey(card.id), true, card.found ? 1 : 0});
+    return state;
+}
+
+bool ZelkLocalManager::getYinSiAgree() const {
+    return fw::SettingsStore::getInstance().getBoolForKey(kYinSiAgree, false);
+}
+
+void ZelkLocalManager::setYinSiAgree(bool value) {
+    fw::SettingsStore::getInstance().post(fw::SettingsStore::Changes().setBool(kYinSiAgree, value));
+}
+
+bool ZelkLocalManager::getHasPingFen() const {
+    return fw::SettingsStore::getInstance().getBoolForKey(kHasPingFen, false);
+}
+
+void ZelkLocalManager::setHasPingFen(bool value) {
+    fw::SettingsStore::getInstance().post(fw::SettingsStore::Changes().setBool(kHasPingFen, value));
 }

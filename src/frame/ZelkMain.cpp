@@ -1,13 +1,13 @@
 #include "frame/ZelkMain.h"
 
-#include "bridge/ZelkSDKManager.h"
-#include "fw/director/Director.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
+#include "frame/ZelkHostCalls.h"
 #include "frame/ZelkLocalManager.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkUiLayer.h"
+#include "fw/director/Director.h"
 #include "fw/io/FileUtils.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
@@ -32,7 +32,7 @@ void ZelkMain::onRun() {
         if (layer) scene->addChild(layer, 0);
 
     const fw::Size window = director.getWinSize();
-    const float bannerHeight = static_cast<float>(ZelkSDKManager::getBannerHeight());
+    const float bannerHeight = ZelkHostCalls::get().getBannerHeight();
     if (fw::Sprite* strip = fw::Sprite::create("hei.png")) {
         strip->setAnchorPoint(fw::Vec2(0.5f, 1.0f));
         strip->setPosition(window.width * 0.5f, window.height);
@@ -49,5 +49,5 @@ void ZelkMain::onRun() {
         marker->setVisible(false);
     }
 
-    ZelkSDKManager::setBannerY();
+    ZelkHostCalls::get().setBannerY();
 }

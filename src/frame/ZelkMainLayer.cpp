@@ -1,8 +1,8 @@
 #include "frame/ZelkMainLayer.h"
 
+#include "frame/ZelkViewFactory.h"
 #include "fw/director/Director.h"
 #include "fw/scene/Scene.h"
-#include "services/TuiChuView.h"
 
 namespace {
 // Cleared by the destructor, so that a torn-down scene leaves no dangling singleton behind.
@@ -37,7 +37,7 @@ void ZelkMainLayer::onKeyReleased(fw::KeyCode code) {
     if (code != fw::KeyCode::Back) return;
     fw::Scene* scene = fw::Director::getInstance().getRunningScene();
     if (!scene || scene->getChildByName("tuichu_view")) return;
-    if (TuiChuView* exitView = TuiChuView::create()) {
+    if (fw::Node* exitView = ZelkViewFactory::create(FrameView::ExitPopup)) {
         exitView->setName("tuichu_view");
         scene->addChild(exitView);
     }

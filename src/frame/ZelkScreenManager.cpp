@@ -1,33 +1,19 @@
 #include "frame/ZelkScreenManager.h"
 
-#include "bridge/ZelkSDKManager.h"
-#include "care/MaskView.h"
-#include "care/SpaView.h"
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkBaseView.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
+#include "frame/ZelkHostCalls.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkSoundManager.h"
+#include "frame/ZelkViewFactory.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "scenes/HomeView.h"
-#include "scenes/LoadingView.h"
-#include "scenes/LogoView.h"
-#include "scenes/MapView.h"
-#include "scenes/PrinceSelectView.h"
-#include "scenes/SelectGirlView.h"
-#include "scenes/ShowView.h"
-#include "scenes/TrophyManager.h"
-#include "scenes/TrophyView.h"
-#include "services/AppManager.h"
-#include "wardrobe/DressUpView.h"
-#include "wardrobe/MakeUpView.h"
-#include "wardrobe/PrinceView.h"
 
 #include <algorithm>
 
@@ -61,17 +47,29 @@ void ZelkScreenManager::destroyInstance() {
     s_instance = nullptr;
 }
 
+void ZelkScreenManager::setSceneView(CURRENTSCENE scene, SceneView view) {
+    m_sceneViews[scene] = std::move(view);
+}
+
+void ZelkScreenManager::setTrophyInterruption(std::function<bool()> interruption) {
+    m_trophyInterruption = std::move(interruption);
+}
+
+void ZelkScreenManager::setFirstHomeStart(std::function<void()> start) {
+    m_firstHomeStart = std::move(start);
+}
+
 void ZelkScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
-    // Leaving the make-up step saves the made-up face, also when the change is then refused. During the
-    // loading into the step the main layer still holds the old view, or none: only a make-up view is saved.
-    if (m_currentScene == SCENE_MAKE_UP) {
+    // Leaving the make-up step saves the made-up face, also when the change is then refused.
+    const auto leaving = m_sceneViews.find(m_currentScene);
+    if (leaving != m_sceneViews.end() && leaving->second.leave) {
         ZelkMainLayer* main = ZelkMainLayer::getInstance();
-        if (auto* makeUp = dynamic_cast<MakeUpView*>(main ? main->getUINode() : nullptr)) makeUp->onSaveFace();
+        leaving->second.leave(main ? main->getUINode() : nullptr);
     }
     // A waiting trophy refuses any change but to the trophy room, and shows its award pop-up instead.
-    if (scene != SCENE_TROPHY && TrophyManager::getInstance()->getIsOpenTrophy()) return;
+    if (scene != SCENE_TROPHY && m_trophyInterruption && m_trophyInterruption()) return;
     m_currentScene = scene;
-    ZelkSDKManager::hideBanner();
+    ZelkHostCalls::get().hideBanner();
 
     ZelkEffectLayer* effects = ZelkEffectLayer::getInstance();
     if (effects) {
@@ -83,7 +81,7 @@ void ZelkScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     }
     ZelkSoundManager::getInstance()->onStopAllEffect();
 
-    LoadingView* loadingView = loading && effects ? LoadingView::create() : nullptr;
+    fw::Node* loadingView = loading && effects ? ZelkViewFactory::create(FrameView::Loading) : nullptr;
     if (!loadingView) {
         clearSceneLayers();
         loadingCallBack();
@@ -91,13 +89,13 @@ void ZelkScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
     }
     effects->addChild(loadingView);
     // The purge follows the build, so that pictures the next scene shows too are not decoded again.
-    loadingView->runAction(fw::Sequence::create(
-        fw::DelayTime::create(0.3f), fw::CallFunc::create(clearSceneLayers), fw::DelayTime::create(0.8f),
-        fw::CallFunc::create([] {
-            ZelkScreenManager::getInstance()->loadingCallBack();
-            fw::Director::getInstance().purgeCachedData();
-        }),
-        fw::DelayTime::create(0.1f), fw::RemoveSelf::create()));
+    loadingView->runAction(fw::Sequence::create(fw::DelayTime::create(0.3f),
+                                                fw::CallFunc::create(clearSceneLayers),
+                                                fw::DelayTime::create(0.8f), fw::CallFunc::create([] {
+                                                    ZelkScreenManager::getInstance()->loadingCallBack();
+                                                    fw::Director::getInstance().purgeCachedData();
+                                                }),
+                                                fw::DelayTime::create(0.1f), fw::RemoveSelf::create()));
 }
 
 void ZelkScreenManager::loadingCallBack() {
@@ -106,74 +104,47 @@ void ZelkScreenManager::loadingCallBack() {
     data->setBannerClose(false);
 
     ZelkEffectLayer* effects = ZelkEffectLayer::getInstance();
-    ZelkBaseView* view = nullptr;
+    ZelkHostCalls& host = ZelkHostCalls::get();
     switch (m_currentScene) {
     case SCENE_LOGO:
-        ZelkSDKManager::onAllInit();
-        view = LogoView::create();
+        host.onAllInit();
         break;
     case SCENE_HOME:
-        ZelkSDKManager::showBanner();
+        host.showBanner();
         if (!data->getFirstHome()) {
             ZelkSoundManager::getInstance()->onPlayBgSound("sound/bg.mp3");
-            AppManager* apps = AppManager::getInstance();
-            apps->addTuiChuAppHttp();
-            apps->addXinAppHttp();
-            apps->addHuoBaoAppHttp();
-            apps->addChaPinAppHttp();
+            if (m_firstHomeStart) m_firstHomeStart();
             data->setFirstHome(true);
         }
         if (effects) effects->setIsScreenStar(true);
-        view = HomeView::create();
         break;
     case SCENE_SELECT_GIRL:
-        ZelkSDKManager::showBanner();
-        view = SelectGirlView::create();
-        break;
     case SCENE_MAP:
-        ZelkSDKManager::showBanner();
-        view = MapView::create();
-        break;
     case SCENE_MAKE_UP:
-        ZelkSDKManager::showBanner();
-        view = MakeUpView::create();
-        break;
     case SCENE_DRESS_UP:
-        ZelkSDKManager::showBanner();
-        view = DressUpView::create();
-        break;
     case SCENE_PRINCE:
-        ZelkSDKManager::showBanner();
-        view = PrinceView::create();
+        host.showBanner();
         break;
     case SCENE_MASK:
-        ZelkSDKManager::showBanner();
-        ZelkSDKManager::showInterstial();
-        view = MaskView::create();
-        break;
     case SCENE_SPA:
-        ZelkSDKManager::showBanner();
-        ZelkSDKManager::showInterstial();
-        view = SpaView::create();
+        host.showBanner();
+        host.showInterstial();
         break;
     case SCENE_PRINCE_SELECT:
-        ZelkSDKManager::showBanner();
-        ZelkSDKManager::showSplash();
-        view = PrinceSelectView::create();
+        host.showBanner();
+        host.showSplash();
         break;
     case SCENE_TROPHY:
-        if (effects) effects->setIsScreenStar(true);
-        ZelkSDKManager::showBanner();
-        view = TrophyView::create();
-        break;
     case SCENE_SHOW:
         if (effects) effects->setIsScreenStar(true);
-        ZelkSDKManager::showBanner();
-        view = ShowView::create();
+        host.showBanner();
         break;
     default:
         return;
     }
+    const auto entry = m_sceneViews.find(m_currentScene);
+    ZelkBaseView* view =
+        entry != m_sceneViews.end() && entry->second.create ? entry->second.create() : nullptr;
     if (ZelkMainLayer* main = ZelkMainLayer::getInstance()) main->addUINode(view);
 }
 

@@ -2,9 +2,13 @@
 
 #include "frame/CURRENTSCENE.h"
 
+#include <functional>
+#include <map>
+
 namespace fw {
 class Node;
 }
+class ZelkBaseView;
 
 // Switches scene views and holds the screen scale formulas. The scale operations read the window size at each
 // call.
@@ -39,8 +43,31 @@ public:
     // Whether every ancestor is visible (the node's own visibility is not looked at).
     [[nodiscard]] bool getScreenNodeVisible(const fw::Node* node) const;
 
+    // What the folder of a scene registers for its number at start-up: how the view is made (a new
+    // autoreleased view, or null), and what leaving the scene does with the view still in the main layer
+    // (may be empty; it runs also when the change is then refused).
+    struct SceneView {
+        std::function<ZelkBaseView*()> create;
+        std::function<void(fw::Node*)> leave;
+
+        // The entry of a view class with a static create().
+        template <typename View>
+        [[nodiscard]] static SceneView of(std::function<void(fw::Node*)> leave = nullptr) {
+            return {[]() -> ZelkBaseView* { return View::create(); }, std::move(leave)};
+        }
+    };
+    void setSceneView(CURRENTSCENE scene, SceneView view);
+    // Asked before every change but to the trophy room: true when a newly won trophy showed its award
+    // pop-up instead, and the change is refused.
+    void setTrophyInterruption(std::function<bool()> interruption);
+    // What the first home visit starts after the music (the catalogue downloads).
+    void setFirstHomeStart(std::function<void()> start);
+
 private:
     ZelkScreenManager() = default;
 
     CURRENTSCENE m_currentScene = static_cast<CURRENTSCENE>(0);
+    std::map<CURRENTSCENE, SceneView> m_sceneViews;
+    std::function<bool()> m_trophyInterruption;
+    std::function<void()> m_firstHomeStart;
 };

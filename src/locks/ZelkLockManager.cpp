@@ -1,17 +1,17 @@
 #include "locks/ZelkLockManager.h"
 
-#include "fw/actions/CompositeActions.h"
-#include "fw/actions/InstantActions.h"
-#include "fw/actions/IntervalActions.h"
-#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkLocalManager.h"
 #include "frame/ZelkSoundManager.h"
 #include "frame/ZelkUiLayer.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
 #include "locks/LockView.h"
+#include "locks/LockableIcon.h"
 #include "locks/VideoLoadingView.h"
-#include "wardrobe/ZelkListIconView.h"
+#include "sdk/ZelkSDKManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -92,7 +92,7 @@ void ZelkLockManager::onInitLock() {
     }
 }
 
-bool ZelkLockManager::isIconMatch(const LOCK_TYPE& row, const ZelkListIconView* icon) const {
+bool ZelkLockManager::isIconMatch(const LOCK_TYPE& row, const LockableIcon* icon) const {
     return row.name == icon->getIconName() && row.num == icon->getIconNum();
 }
 
@@ -100,8 +100,9 @@ bool ZelkLockManager::isNodeMatch(const LOCK_TYPE& row, const fw::Node* node) co
     return row.name == node->getName() && row.num == node->getTag();
 }
 
-void ZelkLockManager::addIconLock(ZelkListIconView* icon) {
-    if (!icon) return;
+void ZelkLockManager::addIconLock(LockableIcon* icon) {
+    fw::Node* node = icon ? icon->getLockNode() : nullptr;
+    if (!node) return;
     const bool matched = std::any_of(m_lockTable.begin(), m_lockTable.end(),
                                      [&](const LOCK_TYPE& row) { return isIconMatch(row, icon); });
     if (!matched) return;
@@ -109,22 +110,23 @@ void ZelkLockManager::addIconLock(ZelkListIconView* icon) {
     LockView* badge = LockView::create();
     if (!badge) return;
     badge->addLockPng();
-    const fw::Size size = icon->getContentSize();
+    const fw::Size size = node->getContentSize();
     badge->setPosition(size.width * 0.5f, size.height * 0.4f);
-    icon->addChild(badge);
+    node->addChild(badge);
 }
 
-void ZelkLockManager::removeIconLock(ZelkListIconView* icon) {
-    if (!icon) return;
+void ZelkLockManager::removeIconLock(LockableIcon* icon) {
+    fw::Node* node = icon ? icon->getLockNode() : nullptr;
+    if (!node) return;
     m_lockTable.erase(std::remove_if(m_lockTable.begin(), m_lockTable.end(),
                                      [&](const LOCK_TYPE& row) { return isIconMatch(row, icon); }),
                       m_lockTable.end());
     icon->setIsLock(false);
-    icon->removeChildByName(kBadgeName);
+    node->removeChildByName(kBadgeName);
 }
 
-void ZelkLockManager::onClickIconLock(ZelkListIconView* icon) {
-    onUnlockRequest(icon);
+void ZelkLockManager::onClickIconLock(LockableIcon* icon) {
+    if (icon) onUnlockRequest(icon->getLockNode());
 }
 
 bool ZelkLockManager::getNodeIsLock(fw::Node* node) const {
@@ -192,7 +194,7 @@ void ZelkLockManager::onUnlock() {
     ZelkData* data = ZelkData::getInstance();
     fw::Node* target = data->getOpenLock();
     if (!target) return;
-    if (auto* icon = dynamic_cast<ZelkListIconView*>(target))
+    if (auto* icon = dynamic_cast<LockableIcon*>(target))
         removeIconLock(icon);
     else
         removeNodeLock(target);

@@ -8,10 +8,10 @@ namespace fw {
 class Node;
 } // namespace fw
 
-class ZelkListIconView;
+class LockableIcon;
 
-// The reward-video locks of list icons and tool nodes: the table of rows still locked in this run, the
-// badges, and the flow from a tap on a locked item through the video to the unlock.
+// The reward-video locks of list icons (LockableIcon) and tool nodes: the table of rows still locked in this
+// run, the badges, and the flow from a tap on a locked item through the video to the unlock.
 class ZelkLockManager {
 public:
     // Created on first use with the full table (onInitLock), never freed by the game.
@@ -27,11 +27,11 @@ public:
     // Fills the lock table with the initial rows.
     virtual void onInitLock();
     // Sets the icon's lock flag and adds its badge when a row matches (icon name, icon number).
-    virtual void addIconLock(ZelkListIconView* icon);
+    virtual void addIconLock(LockableIcon* icon);
     // Removes every matching row, clears the icon's lock flag and removes its badge.
-    virtual void removeIconLock(ZelkListIconView* icon);
+    virtual void removeIconLock(LockableIcon* icon);
     // Starts the unlock request for a tapped locked icon.
-    virtual void onClickIconLock(ZelkListIconView* icon);
+    virtual void onClickIconLock(LockableIcon* icon);
     // Whether any row matches the node's name and tag.
     [[nodiscard]] virtual bool getNodeIsLock(fw::Node* node) const;
     // Adds one badge per matching row.
@@ -50,7 +50,7 @@ private:
 
     void onUnlockRequest(fw::Node* target);
     void onUnlock();
-    [[nodiscard]] bool isIconMatch(const LOCK_TYPE& row, const ZelkListIconView* icon) const;
+    [[nodiscard]] bool isIconMatch(const LOCK_TYPE& row, const LockableIcon* icon) const;
     [[nodiscard]] bool isNodeMatch(const LOCK_TYPE& row, const fw::Node* node) const;
 
     std::vector<LOCK_TYPE> m_lockTable;

@@ -1,15 +1,15 @@
 #include "scenes/CollectionView.h"
 
+#include "frame/ZelkReaderManager.h"
+#include "frame/ZelkSoundManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
-#include "frame/ZelkReaderManager.h"
-#include "frame/ZelkSoundManager.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
-#include "scenes/CollectionManager.h"
+#include "rewards/CollectionManager.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,5 @@
 #include "scenes/HomeView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
@@ -15,6 +14,7 @@
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
 #include "fw/scene/Sprite.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/KeFuBtnView.h"
 #include "services/MoreGamesView.h"
 #include "services/YinSiZhengCeShuPingView.h"

@@ -1,6 +1,5 @@
 #include "scenes/PrintScreenView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
@@ -10,6 +9,7 @@
 #include "fw/scene/RenderTexture.h"
 #include "fw/scene/Sprite.h"
 #include "scenes/ZelkPrintScreenManager.h"
+#include "sdk/ZelkSDKManager.h"
 
 namespace {
 const char* const kButtons[] = {"close", "email", "photo"};
@@ -32,7 +32,7 @@ void PrintScreenView::onRun() {
     }
 
     fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("printscreen/printscreen.csb",
-                                                                              ALIGN_CENTER, SCALE_FULL);
+                                                                               ALIGN_CENTER, SCALE_FULL);
     if (!ui) return;
     setUINode(ui);
     addChild(ui);
@@ -43,7 +43,8 @@ void PrintScreenView::onRun() {
     if (holder && core && picture && win.width > 0.0f && win.height > 0.0f) {
         holder->addChild(picture);
         const fw::Size area = core->getContentSize();
-        picture->setScale(area.width * core->getScaleX() / win.width, area.height * core->getScaleY() / win.height);
+        picture->setScale(area.width * core->getScaleX() / win.width,
+                          area.height * core->getScaleY() / win.height);
     }
 
     // The layout is stretched to the window; the buttons keep their proportions.
@@ -52,8 +53,10 @@ void PrintScreenView::onRun() {
     for (const char* name : kButtons) {
         fw::Node* button = ui->getChildByName(name);
         if (!button) continue;
-        if (sx > sy) button->setScaleX(sy / sx);
-        else button->setScaleY(sx / sy);
+        if (sx > sy)
+            button->setScaleX(sy / sx);
+        else
+            button->setScaleY(sx / sy);
     }
 }
 

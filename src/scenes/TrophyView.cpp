@@ -9,7 +9,7 @@
 #include "frame/ZelkSoundManager.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/TrophyManager.h"
 
 #include <string>
 

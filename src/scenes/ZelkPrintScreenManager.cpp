@@ -1,6 +1,5 @@
 #include "scenes/ZelkPrintScreenManager.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkMainLayer.h"
@@ -11,6 +10,7 @@
 #include "fw/image/PngEncoder.h"
 #include "fw/scene/RenderTexture.h"
 #include "fw/scene/Scene.h"
+#include "sdk/ZelkSDKManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -95,8 +95,10 @@ void ZelkPrintScreenManager::beginSavePrintScreen(int printMode) {
 }
 
 void ZelkPrintScreenManager::savePrintScreening(int printMode) {
-    if (printMode == PRINT_MODE_PHOTO) ZelkSDKManager::savePrintScreen();
-    else if (printMode == PRINT_MODE_EMAIL) ZelkSDKManager::sendEmailPrintScreen();
+    if (printMode == PRINT_MODE_PHOTO)
+        ZelkSDKManager::savePrintScreen();
+    else if (printMode == PRINT_MODE_EMAIL)
+        ZelkSDKManager::sendEmailPrintScreen();
 }
 
 void ZelkPrintScreenManager::onWaited(uint64_t request) {

@@ -2,11 +2,11 @@
 
 #include "GameConfig.h"
 #include "frame/ZelkData.h"
+#include "frame/ZelkLocalManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
 #include "fw/network/HttpResponse.h"
-#include "fw/storage/SettingsStore.h"
 #include "services/AppListReader.h"
 #include "services/AppPicture.h"
 
@@ -62,11 +62,12 @@ fw::HttpClientOptions clientOptions(std::size_t maxBodyBytes, std::chrono::milli
 // Game time: the back-off follows the frames, so a paused game sends nothing when it comes back.
 double now() {
     const fw::Director* director = fw::Director::getInstanceIfExists();
-    return director ? static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval() : 0.0;
+    return director ? static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval()
+                    : 0.0;
 }
 
 bool hasConsent() {
-    return fw::SettingsStore::getInstance().getBoolForKey("yinsi_agree", false);
+    return ZelkLocalManager::getInstance()->getYinSiAgree();
 }
 
 } // namespace
@@ -87,7 +88,8 @@ AppManager::AppManager()
 
 void AppManager::setCatalogueUrl(const std::string& url) {
     std::string trimmed = url;
-    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+    while (!trimmed.empty() && trimmed.back() == '/')
+        trimmed.pop_back();
     catalogueUrl() = trimmed;
 }
 

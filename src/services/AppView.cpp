@@ -1,6 +1,5 @@
 #include "services/AppView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkReaderManager.h"
@@ -10,6 +9,7 @@
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
 #include "fw/ui/ScrollView.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/AppManager.h"
 #include "services/CrossPromotion.h"
 
@@ -39,7 +39,8 @@ void AppView::onRun() {
     const fw::Size win = director.getWinSize();
     const fw::Rect safe = director.getSafeAreaRect();
     ZelkReaderManager* reader = ZelkReaderManager::getInstance();
-    if (fw::Node* background = reader->getNodeFromStudio680_1024("apps/apps_bj_shu.csb", ALIGN_CENTER, SCALE_BIG)) {
+    if (fw::Node* background =
+            reader->getNodeFromStudio680_1024("apps/apps_bj_shu.csb", ALIGN_CENTER, SCALE_BIG)) {
         setUIBgNode(background);
         addChild(background);
     }
@@ -121,8 +122,8 @@ float AppView::getRowStep() const {
 fw::Node* AppView::addRow(const char* file, int row, std::size_t first) {
     fw::Node* rows = getGundong("gengduo");
     if (!rows) return nullptr;
-    fw::Node* piece = ZelkReaderManager::getInstance()->getNodeFromStudio(file, ALIGN_NONE, SCALE_NONE, kDesignWidth,
-                                                                          kDesignHeight);
+    fw::Node* piece = ZelkReaderManager::getInstance()->getNodeFromStudio(file, ALIGN_NONE, SCALE_NONE,
+                                                                          kDesignWidth, kDesignHeight);
     if (!piece) return nullptr;
     fw::Node* slots = piece->getChildByName("gengduo");
     if (row == 0 && slots) m_rowScale = slots->getScaleY();
@@ -166,9 +167,11 @@ void AppView::addGengDuo() {
     } else {
         const int rowCount = static_cast<int>((count + kSlotsPerRow - 1) / kSlotsPerRow);
         addGengDuo_shang();
-        for (int row = 1; row <= rowCount - 2; ++row) addGengDuo_zhong(row);
+        for (int row = 1; row <= rowCount - 2; ++row)
+            addGengDuo_zhong(row);
         addGengDuo_xia(rowCount - 1);
-        end->setPositionY(rows->getPositionY() - getRowStep() * static_cast<float>(rowCount - 1) - getRowStep());
+        end->setPositionY(rows->getPositionY() - getRowStep() * static_cast<float>(rowCount - 1) -
+                          getRowStep());
     }
     if (end->getPositionY() < 0.0f) m_scrollEnabled = true;
     if (!m_scrollView) return;
@@ -221,7 +224,8 @@ void AppView::onTouchEnded(fw::Touch* touch, fw::Event* event) {
     if (clicked == this) {
         if (m_scrollView) m_scrollView->onTouchEnded(touch, event);
         const fw::Vec2 point = touch->getLocation();
-        if (std::fabs(point.x - m_touchStart.x) <= kTapDistance && std::fabs(point.y - m_touchStart.y) <= kTapDistance)
+        if (std::fabs(point.x - m_touchStart.x) <= kTapDistance &&
+            std::fabs(point.y - m_touchStart.y) <= kTapDistance)
             CrossPromotion::openApp(m_slots.getApp(findSlot(point)));
     } else if (clicked->getName() == "close") {
         m_touchEnabled = false;

@@ -1,6 +1,5 @@
 #include "services/CrossPromotion.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkData.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/EaseActions.h"
@@ -8,13 +7,15 @@
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
 #include "fw/scene/Node.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/AppManager.h"
 
 #include <numeric>
 
 void CrossPromotion::hideChildren(fw::Node* node) {
     if (!node) return;
-    for (fw::Node* child : node->getChildren()) child->setVisible(false);
+    for (fw::Node* child : node->getChildren())
+        child->setVisible(false);
 }
 
 void CrossPromotion::slideIn(fw::Node* popup) {
@@ -50,7 +51,8 @@ void CrossPromotion::retryLater(fw::Node* popup, std::function<void()> step) {
 
 bool CrossPromotion::requestMissingLists() {
     AppManager* apps = AppManager::getInstance();
-    if (apps->getIsTuiChuLoad() && apps->getIsXinLoad() && apps->getIsHuoBaoLoad() && apps->getIsChaPinLoad()) {
+    if (apps->getIsTuiChuLoad() && apps->getIsXinLoad() && apps->getIsHuoBaoLoad() &&
+        apps->getIsChaPinLoad()) {
         ZelkData::getInstance()->setISAPPQUEST(true);
         return true;
     }

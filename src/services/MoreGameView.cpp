@@ -1,10 +1,10 @@
 #include "services/MoreGameView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkReaderManager.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
 #include "fw/scene/Scene.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/AppView.h"
 
 namespace {
@@ -30,8 +30,8 @@ void MoreGameView::onExit() {
 
 void MoreGameView::onRun() {
     addGrayLayer();
-    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("moregame/moregame.csb",
-                                                                                    ALIGN_CENTER, SCALE_SMALL)) {
+    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
+            "moregame/moregame.csb", ALIGN_CENTER, SCALE_SMALL)) {
         setUINode(root);
         addChild(root);
     }
@@ -41,7 +41,8 @@ bool MoreGameView::onTouchBegan(fw::Touch* touch, fw::Event*) {
     setClickNode(nullptr);
     if (!touch || !getUINode()) return true;
     for (const char* name : {"close", "common", "moregame"})
-        if (fw::Node* button = getUINode()->getChildByName(name); getIsClickNode(button, touch->getLocation())) {
+        if (fw::Node* button = getUINode()->getChildByName(name);
+            getIsClickNode(button, touch->getLocation())) {
             setClickNode(button);
             break;
         }

@@ -1,7 +1,7 @@
 #include "services/PingFenManager.h"
 
+#include "frame/ZelkLocalManager.h"
 #include "frame/ZelkUiLayer.h"
-#include "fw/storage/SettingsStore.h"
 #include "services/PingFenView.h"
 
 namespace {
@@ -22,7 +22,7 @@ bool PingFenManager::check_add_pingfen() {
     const int previous = m_count++;
     if (previous <= 1) return false;
     m_count = 0;
-    if (fw::SettingsStore::getInstance().getBoolForKey("has_pingfen", false)) return false;
+    if (ZelkLocalManager::getInstance()->getHasPingFen()) return false;
     ZelkUiLayer* layer = ZelkUiLayer::getInstance();
     PingFenView* prompt = layer ? PingFenView::create() : nullptr;
     if (!prompt) return false;

@@ -1,13 +1,13 @@
 #include "services/PingFenView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/DesignCanvas.h"
+#include "frame/ZelkLocalManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
 #include "fw/layout/LayoutReader.h"
-#include "fw/storage/SettingsStore.h"
+#include "sdk/ZelkSDKManager.h"
 
 PingFenView* PingFenView::create() {
     return fw::makeAutoreleased<PingFenView>();
@@ -42,7 +42,7 @@ void PingFenView::onTouchEnded(fw::Touch*, fw::Event*) {
     ZelkSoundManager::getInstance()->playClickToolDouDou();
     if (clicked->getName() == "queren") {
         ZelkSDKManager::onCommon();
-        fw::SettingsStore::getInstance().post(fw::SettingsStore::Changes().setBool("has_pingfen", true));
+        ZelkLocalManager::getInstance()->setHasPingFen(true);
     }
     removeFromParent();
 }

@@ -1,6 +1,5 @@
 #include "services/TuiChuView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkReaderManager.h"
 #include "fw/actions/CompositeActions.h"
@@ -9,6 +8,7 @@
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/AppManager.h"
 #include "services/CrossPromotion.h"
 
@@ -39,8 +39,8 @@ fw::Node* TuiChuView::getSlots() const {
 
 void TuiChuView::onRun() {
     addGrayLayer();
-    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("apps/tuichu_shu.csb",
-                                                                                    ALIGN_CENTER, SCALE_SMALL)) {
+    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
+            "apps/tuichu_shu.csb", ALIGN_CENTER, SCALE_SMALL)) {
         setUINode(root);
         addChild(root);
     }

@@ -1,18 +1,18 @@
 #include "services/YinSiView.h"
 
+#include "frame/ZelkButtonLayer.h"
+#include "frame/ZelkLocalManager.h"
+#include "frame/ZelkReaderManager.h"
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkSoundManager.h"
 #include "fw/actions/CompositeActions.h"
 #include "fw/actions/EaseActions.h"
 #include "fw/actions/InstantActions.h"
 #include "fw/actions/IntervalActions.h"
-#include "bridge/ZelkSDKManager.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
-#include "frame/ZelkButtonLayer.h"
-#include "frame/ZelkReaderManager.h"
-#include "frame/ZelkScreenManager.h"
-#include "frame/ZelkSoundManager.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/YinSiFallbackDialog.h"
-#include "fw/storage/SettingsStore.h"
 
 YinSiView* YinSiView::create() {
     return fw::makeAutoreleased<YinSiView>();
@@ -46,7 +46,7 @@ bool YinSiView::onTouchBegan(fw::Touch* touch, fw::Event*) {
     const fw::Vec2 point = touch->getLocation();
     if (getIsClickNode(dialog->getChildByName("agree"), point)) {
         m_isAgreed = true;
-        fw::SettingsStore::getInstance().post(fw::SettingsStore::Changes().setBool("yinsi_agree", true));
+        ZelkLocalManager::getInstance()->setYinSiAgree(true);
         ZelkSoundManager::getInstance()->onPlayEffect("yinsizhengce_res/tanjinkuang.mp3");
         dialog->runAction(fw::Sequence::create(
             fw::Hide::create(), fw::CallFunc::create([] { ZelkSDKManager::showSplash(); }),

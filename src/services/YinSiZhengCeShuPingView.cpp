@@ -1,9 +1,9 @@
 #include "services/YinSiZhengCeShuPingView.h"
 
-#include "bridge/ZelkSDKManager.h"
-#include "fw/events/Touch.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/events/Touch.h"
+#include "sdk/ZelkSDKManager.h"
 
 namespace {
 constexpr int kShownTag = 2;

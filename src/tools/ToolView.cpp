@@ -8,7 +8,7 @@
 #include "fw/actions/IntervalActions.h"
 #include "fw/events/Touch.h"
 #include "locks/ZelkLockManager.h"
-#include "scenes/CollectionManager.h"
+#include "rewards/CollectionManager.h"
 
 #include <cmath>
 #include <map>
@@ -30,7 +30,8 @@ constexpr float kHintTime = 0.5f;
 constexpr float kHintHeight = 50.0f;
 
 bool endsWith(const std::string& name, const std::string& suffix) {
-    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The box a picture belongs to: its name without the separator and the suffix. Empty when the name is not
@@ -61,7 +62,8 @@ void ToolView::onEnter() {
     m_toolPositions.clear();
     for (fw::Node* group : getToolGroups())
         for (fw::Node* child : group->getChildren())
-            m_toolPositions.push_back({group->getName() + child->getName(), child->getTag(), child->getPosition()});
+            m_toolPositions.push_back(
+                {group->getName() + child->getName(), child->getTag(), child->getPosition()});
     if (m_locksRegistered) return;
     m_locksRegistered = true;
     for (fw::Node* group : getToolGroups())

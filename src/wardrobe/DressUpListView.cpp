@@ -1,13 +1,12 @@
 #include "wardrobe/DressUpListView.h"
 
-#include "frame/DesignCanvas.h"
-#include "frame/ZelkReaderManager.h"
 #include "wardrobe/DressUpListIconView.h"
 
-namespace {
+DressUpListView* DressUpListView::create() {
+    return fw::makeAutoreleased<DressUpListView>();
+}
 
-// The items of a category; none for a value that is no category.
-ZelkListView::ItemRange getListItems(int category) {
+ZelkListView::ItemRange DressUpListView::getListItems(int category) const {
     switch (category) {
     case DRESS_UP_TOUFA:
         return {10, "4/2/toufa_ui", "icon_toufa"};
@@ -30,36 +29,6 @@ ZelkListView::ItemRange getListItems(int category) {
     }
 }
 
-} // namespace
-
-DressUpListView* DressUpListView::create() {
-    return fw::makeAutoreleased<DressUpListView>();
-}
-
-void DressUpListView::onRun() {
-    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio(
-            "dressup_list.csb", ALIGN_RIGHT_BOTTOM, SCALE_FULL_Y, kDesignWidth, kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
-}
-
-void DressUpListView::onAddList(DRESS_UP_LIST category) {
-    const ItemRange items = getListItems(category);
-    if (items.count == 0) return;
-    Icons icons = makeIcons<DressUpListIconView>(category, items);
-    setIsDroped(true);
-    onShowIcons(std::move(icons));
-}
-
-void DressUpListView::onDropListBegan(fw::Touch* touch) {
-    onDropTouchedIconBegan(touch);
-}
-
-void DressUpListView::onDropListMoved(fw::Touch* touch) {
-    onDropMove(touch);
-}
-
-void DressUpListView::onDropListEnded(fw::Touch* touch) {
-    onDropTouchedIconEnded(touch);
+ZelkListView::Icons DressUpListView::makeCategoryIcons(int category, const ItemRange& items) {
+    return makeIcons<DressUpListIconView>(category, items);
 }

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "frame/ZelkBaseView.h"
+#include "wardrobe/WardrobeHandleView.h"
 
 // The handle above the dress-up bar ("dressup_ui1.csb"): "close" slides the bar (and the list) away to show
 // the whole girl, "open" brings the bar back.
-class DressUpTool1View : public ZelkBaseView {
+class DressUpTool1View : public WardrobeHandleView {
 public:
+    DressUpTool1View() : WardrobeHandleView("dressup_ui1.csb") {}
+
     static DressUpTool1View* create();
-
-    void onRun() override;
-    bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
-    void onTouchEnded(fw::Touch* touch, fw::Event* event) override;
-
-    void onOpen();
-    // With `keepList` true the list stays where it is.
-    void onClose(bool keepList);
 };

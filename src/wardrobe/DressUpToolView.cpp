@@ -1,16 +1,12 @@
 #include "wardrobe/DressUpToolView.h"
 
 #include "wardrobe/DRESS_UP_LIST.h"
-#include "wardrobe/DressUpTool1View.h"
-#include "wardrobe/DressUpView.h"
-#include "wardrobe/WardrobeBars.h"
 
-#include <optional>
-#include <string>
+DressUpToolView* DressUpToolView::create() {
+    return fw::makeAutoreleased<DressUpToolView>();
+}
 
-namespace {
-
-std::optional<DRESS_UP_LIST> getButtonList(const std::string& name) {
+std::optional<int> DressUpToolView::getButtonList(const std::string& name) const {
     if (name == "toufa") return DRESS_UP_TOUFA;
     if (name == "toushi") return DRESS_UP_TOUSHI;
     if (name == "xianglian") return DRESS_UP_XIANGLIAN;
@@ -22,27 +18,6 @@ std::optional<DRESS_UP_LIST> getButtonList(const std::string& name) {
     return std::nullopt;
 }
 
-} // namespace
-
-DressUpToolView* DressUpToolView::create() {
-    return fw::makeAutoreleased<DressUpToolView>();
-}
-
-void DressUpToolView::onRun() {
-    WardrobeBars::onLoadBar(*this, "dressup_ui.csb");
-}
-
-// The bar already played the click sound for this tap.
-void DressUpToolView::onToolClick(fw::Touch*) {
-    fw::Node* click = getClickNode();
-    if (!click) return;
-    onInitTool();
-    WardrobeBars::onMarkButton(getToolGroups(), click);
-
-    auto* view = dynamic_cast<DressUpView*>(getParent());
-    const std::optional<DRESS_UP_LIST> list = getButtonList(click->getName());
-    if (!view || !list) return;
-    view->onAddList(*list);
-    // The shoes want her feet in view: the bars go down, the list stays.
-    if (*list == DRESS_UP_XIEZI && view->getTool1View()) view->getTool1View()->onClose(true);
+bool DressUpToolView::isFootwear(int category) const {
+    return category == DRESS_UP_XIEZI;
 }

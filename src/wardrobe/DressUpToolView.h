@@ -1,13 +1,16 @@
 #pragma once
 
-#include "tools/ToolView.h"
+#include "wardrobe/WardrobeBarView.h"
 
 // The bar of category buttons of the dress-up step ("dressup_ui.csb"): a tap opens the list of that
 // category and marks its button; the buttons are never dragged.
-class DressUpToolView : public ToolView {
+class DressUpToolView : public WardrobeBarView {
 public:
+    DressUpToolView() : WardrobeBarView("dressup_ui.csb") {}
+
     static DressUpToolView* create();
 
-    void onRun() override;
-    void onToolClick(fw::Touch* touch) override;
+protected:
+    [[nodiscard]] std::optional<int> getButtonList(const std::string& name) const override;
+    [[nodiscard]] bool isFootwear(int category) const override;
 };

@@ -1,16 +1,11 @@
 #include "wardrobe/DressUpView.h"
 
-#include "bridge/ZelkSDKManager.h"
-#include "frame/DesignCanvas.h"
-#include "frame/ZelkBgLayer.h"
 #include "frame/ZelkData.h"
-#include "frame/ZelkLocalManager.h"
-#include "frame/ZelkReaderManager.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/TrophyManager.h"
+#include "sdk/ZelkSDKManager.h"
 #include "wardrobe/DressUpListView.h"
 #include "wardrobe/DressUpTool1View.h"
 #include "wardrobe/DressUpToolView.h"
-#include "wardrobe/WardrobeBars.h"
 
 namespace {
 
@@ -24,31 +19,8 @@ DressUpView* DressUpView::create() {
 }
 
 void DressUpView::onRun() {
-    ZelkReaderManager* reader = ZelkReaderManager::getInstance();
-    if (fw::Node* foreground = reader->getNodeFromStudio("dressup.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL,
-                                                         kDesignWidth, kDesignHeight)) {
-        setUINode(foreground);
-        addChild(foreground);
-    }
-    if (fw::Node* background = reader->getNodeFromStudio("dressup_bg.csb", ALIGN_CENTER, SCALE_BIG,
-                                                         kDesignWidth, kDesignHeight)) {
-        setUIBgNode(background);
-        if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(background);
-    }
-
-    if ((m_toolView = DressUpToolView::create())) addChild(m_toolView);
-    if ((m_tool1View = DressUpTool1View::create())) addChild(m_tool1View);
-    if ((m_listView = DressUpListView::create())) {
-        addChild(m_listView);
-        m_listView->setVisible(false);
-    }
-    const float y = WardrobeBars::getClosedY(getUINode());
-    if (m_toolView) m_toolView->setPosition(0.0f, y);
-    if (m_tool1View) {
-        m_tool1View->setPosition(0.0f, y);
-        m_tool1View->onOpen();
-    }
-
+    onLoadStep<DressUpToolView, DressUpTool1View, DressUpListView>("dressup.csb", ALIGN_CENTER_BOTTOM,
+                                                                   "dressup_bg.csb");
     setGirlTextures();
     onAddSaveFace();
 
@@ -67,18 +39,21 @@ void DressUpView::onRun() {
     addShouChi(false, nullptr, none);
     addWaZi(false, nullptr, none);
 
-    TrophyManager* trophies = TrophyManager::getInstance();
-    if (trophies->getOpenTrophy() < kDressUpTrophy) {
-        trophies->setIsNewTrophy(true);
-        trophies->setOpenTrophy(kDressUpTrophy);
-        ZelkLocalManager::getInstance()->onWriteLocal();
-    }
+    TrophyManager::getInstance()->onAwardTrophy(kDressUpTrophy);
     if (!data->getIsDressUpAdShown()) {
         data->setIsDressUpAdShown(true);
         ZelkSDKManager::showInterstial();
     }
 }
 
-void DressUpView::onAddList(DRESS_UP_LIST category) {
-    if (m_listView) m_listView->onAddList(category);
+DressUpListView* DressUpView::getListView() const {
+    return static_cast<DressUpListView*>(WardrobeStepView::getListView());
+}
+
+DressUpToolView* DressUpView::getToolView() const {
+    return static_cast<DressUpToolView*>(WardrobeStepView::getToolView());
+}
+
+DressUpTool1View* DressUpView::getTool1View() const {
+    return static_cast<DressUpTool1View*>(WardrobeStepView::getTool1View());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "wardrobe/DRESS_UP_LIST.h"
-#include "wardrobe/SaveFaceView.h"
+#include "wardrobe/WardrobeStepView.h"
 
 class DressUpListView;
 class DressUpTool1View;
@@ -9,21 +9,16 @@ class DressUpToolView;
 
 // The dress-up step: the girl full length with the face made up before ("dressup.csb"), the bar of category
 // buttons at the bottom, the handle that slides the bar away and the list of items at the right edge.
-class DressUpView : public SaveFaceView {
+class DressUpView : public WardrobeStepView {
 public:
     static DressUpView* create();
 
     void onRun() override;
     // Forwards to the list.
-    void onAddList(DRESS_UP_LIST category);
+    void onAddList(DRESS_UP_LIST category) { onAddCategory(category); }
 
     // Children of the view, set in onRun; not owned.
-    [[nodiscard]] DressUpListView* getListView() const { return m_listView; }
-    [[nodiscard]] DressUpToolView* getToolView() const { return m_toolView; }
-    [[nodiscard]] DressUpTool1View* getTool1View() const { return m_tool1View; }
-
-private:
-    DressUpListView* m_listView = nullptr;
-    DressUpToolView* m_toolView = nullptr;
-    DressUpTool1View* m_tool1View = nullptr;
+    [[nodiscard]] DressUpListView* getListView() const;
+    [[nodiscard]] DressUpToolView* getToolView() const;
+    [[nodiscard]] DressUpTool1View* getTool1View() const;
 };

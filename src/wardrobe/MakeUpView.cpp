@@ -1,6 +1,5 @@
 #include "wardrobe/MakeUpView.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/DesignCanvas.h"
 #include "frame/GirlHair.h"
 #include "frame/ZelkBgLayer.h"
@@ -10,7 +9,8 @@
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkSoundManager.h"
 #include "fw/scene/Sprite.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/TrophyManager.h"
+#include "sdk/ZelkSDKManager.h"
 #include "wardrobe/MakeUpListView.h"
 #include "wardrobe/MakeUpToolView.h"
 
@@ -22,7 +22,8 @@ namespace {
 constexpr int kMakeUpTrophy = 3;
 
 void setTexture(fw::Node* ui, const std::string& name, const std::string& file) {
-    if (auto* sprite = dynamic_cast<fw::Sprite*>(ui ? ui->getChildByName(name) : nullptr)) sprite->setTexture(file);
+    if (auto* sprite = dynamic_cast<fw::Sprite*>(ui ? ui->getChildByName(name) : nullptr))
+        sprite->setTexture(file);
 }
 
 fw::Sprite* addCentred(fw::Node* container, const std::string& file) {
@@ -47,8 +48,8 @@ MakeUpView* MakeUpView::create() {
 
 void MakeUpView::onRun() {
     ZelkReaderManager* reader = ZelkReaderManager::getInstance();
-    if (fw::Node* background =
-            reader->getNodeFromStudio("makeup_bg.csb", ALIGN_CENTER, SCALE_BIG, kDesignWidth, kDesignHeight)) {
+    if (fw::Node* background = reader->getNodeFromStudio("makeup_bg.csb", ALIGN_CENTER, SCALE_BIG,
+                                                         kDesignWidth, kDesignHeight)) {
         setUIBgNode(background);
         if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(background);
     }

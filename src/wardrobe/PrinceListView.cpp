@@ -1,13 +1,12 @@
 #include "wardrobe/PrinceListView.h"
 
-#include "frame/DesignCanvas.h"
-#include "frame/ZelkReaderManager.h"
 #include "wardrobe/PrinceListIconView.h"
 
-namespace {
+PrinceListView* PrinceListView::create() {
+    return fw::makeAutoreleased<PrinceListView>();
+}
 
-// The items of a category; none for a value that is no category.
-ZelkListView::ItemRange getListItems(int category) {
+ZelkListView::ItemRange PrinceListView::getListItems(int category) const {
     switch (category) {
     case PRINCE_TOUFA:
         return {6, "5/1/toufa_ui", "icon_mantoufa"};
@@ -30,36 +29,6 @@ ZelkListView::ItemRange getListItems(int category) {
     }
 }
 
-} // namespace
-
-PrinceListView* PrinceListView::create() {
-    return fw::makeAutoreleased<PrinceListView>();
-}
-
-void PrinceListView::onRun() {
-    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio(
-            "prince_list.csb", ALIGN_RIGHT_BOTTOM, SCALE_FULL_Y, kDesignWidth, kDesignHeight)) {
-        setUINode(ui);
-        addChild(ui);
-    }
-}
-
-void PrinceListView::onAddList(PRINCE_LIST category) {
-    const ItemRange items = getListItems(category);
-    if (items.count == 0) return;
-    Icons icons = makeIcons<PrinceListIconView>(category, items);
-    setIsDroped(true);
-    onShowIcons(std::move(icons));
-}
-
-void PrinceListView::onDropListBegan(fw::Touch* touch) {
-    onDropTouchedIconBegan(touch);
-}
-
-void PrinceListView::onDropListMoved(fw::Touch* touch) {
-    onDropMove(touch);
-}
-
-void PrinceListView::onDropListEnded(fw::Touch* touch) {
-    onDropTouchedIconEnded(touch);
+ZelkListView::Icons PrinceListView::makeCategoryIcons(int category, const ItemRange& items) {
+    return makeIcons<PrinceListIconView>(category, items);
 }

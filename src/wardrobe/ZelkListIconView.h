@@ -1,18 +1,19 @@
 #pragma once
 
 #include "frame/ZelkBaseView.h"
+#include "locks/LockableIcon.h"
 
 #include <string>
 
 // One item of an item list: its picture (child "icon"), its category and number, its list, its picture file,
 // its lock-table name and its lock flag.
-class ZelkListIconView : public ZelkBaseView {
+class ZelkListIconView : public ZelkBaseView, public LockableIcon {
 public:
     static ZelkListIconView* create();
 
     // The action of a tap or a drop; nothing here.
     virtual void onClick();
-    [[nodiscard]] virtual int getIconNum() const;
+    [[nodiscard]] int getIconNum() const override;
     virtual void setIconNum(int value);
     [[nodiscard]] virtual int getIconStyle() const;
     virtual void setIconStyle(int value);
@@ -21,10 +22,11 @@ public:
     virtual void setListView(fw::Node* value);
     [[nodiscard]] virtual std::string getFileName() const;
     virtual void setFileName(const std::string& value);
-    [[nodiscard]] virtual std::string getIconName() const;
+    [[nodiscard]] std::string getIconName() const override;
     virtual void setIconName(const std::string& value);
     [[nodiscard]] virtual bool getIsLock() const;
-    virtual void setIsLock(bool value);
+    void setIsLock(bool value) override;
+    [[nodiscard]] fw::Node* getLockNode() override { return this; }
 
     // Shows the picture `path` and applies the lock; the icon name and number must be set before.
     void addFile(const std::string& path);

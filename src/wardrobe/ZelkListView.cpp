@@ -6,7 +6,7 @@
 #include "fw/events/Touch.h"
 #include "fw/scene/Sprite.h"
 #include "locks/ZelkLockManager.h"
-#include "scenes/CollectionManager.h"
+#include "rewards/CollectionManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,8 @@ void ZelkListView::setIsDroped(bool droped) {
     m_isDroped = droped;
 }
 
-ZelkListView::Icons ZelkListView::makeIcons(int style, const ItemRange& items, ZelkListIconView* (*create)()) {
+ZelkListView::Icons ZelkListView::makeIcons(int style, const ItemRange& items,
+                                            ZelkListIconView* (*create)()) {
     Icons icons;
     auto addIcon = [&](int number, const std::string& iconName, const std::string& picture) {
         ZelkListIconView* icon = create();
@@ -232,7 +233,8 @@ void ZelkListView::tableCellTouched(fw::TableView*, fw::TableViewCell* cell) {
     }
     CollectionManager::getInstance()->onCollect();
     icon->onClick();
-    for (const auto& other : m_icons) other->onClickEffect(other == icon);
+    for (const auto& other : m_icons)
+        other->onClickEffect(other == icon);
 }
 
 void ZelkListView::onListVisible(bool visible) {

@@ -1,17 +1,17 @@
 #include "support/GameHarness.h"
 
-#include "fw/audio/AudioEngine.h"
 #include "bridge/GameNatives.h"
-#include "bridge/ZelkSDKManager.h"
-#include "fw/director/Director.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/audio/AudioEngine.h"
+#include "fw/director/Director.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerKeyboard.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
+#include "sdk/ZelkSDKManager.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "fw/testing/Harness.h"
 #include "fw/ui/Menu.h"
 #include "fw/ui/MenuItemImage.h"
+#include "rewards/TrophyManager.h"
 #include "scenes/LoadingView.h"
-#include "scenes/TrophyManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,21 +2,21 @@
 // across a restart.
 #include "support/GameHarness.h"
 
-#include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
-#include "fw/events/EventListenerTouch.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
 #include "fw/image/TextureCache.h"
 #include "fw/io/FileUtils.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
-#include "scenes/CollectCardView.h"
-#include "scenes/CollectionManager.h"
-#include "scenes/CollectionView.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/ui/MenuItemImage.h"
+#include "rewards/CollectCardView.h"
+#include "rewards/CollectionManager.h"
+#include "scenes/CollectionView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The dress-up step on the built pack: the scene and its first-entry calls, the saved face, every list and
 // its locks, taps, clear icons and drops putting items on the girl, and the category bar with its handle.
-#include "support/GameHarness.h"
+#include "support/WardrobeStepTest.h"
 
 #include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
@@ -9,8 +9,8 @@
 #include "fw/image/Texture.h"
 #include "fw/scene/RenderTexture.h"
 #include "fw/scene/Sprite.h"
-#include "scenes/CollectionManager.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/CollectionManager.h"
+#include "rewards/TrophyManager.h"
 #include "wardrobe/DressUpListIconView.h"
 #include "wardrobe/DressUpListView.h"
 #include "wardrobe/DressUpTool1View.h"
@@ -24,56 +24,11 @@
 
 namespace {
 
-class DressUpStep : public ::testing::Test {
+class DressUpStep : public WardrobeStepTest<DressUpView, SCENE_DRESS_UP, 4> {
 protected:
-    void SetUp() override {
-        game.stepSeconds(3.0);
-        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
-            card.found = true;
-        // The step's trophy is taken as won, so that no award pop-up comes over the list a while in.
-        TrophyManager::getInstance()->setOpenTrophy(4);
-    }
-
-    void enter() {
-        ZelkScreenManager::getInstance()->changeScene(SCENE_DRESS_UP, false);
-        game.stepSeconds(1.2);
-        view = dynamic_cast<DressUpView*>(ZelkMainLayer::getInstance()->getUINode());
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->getToolView(), nullptr);
-        ASSERT_NE(view->getTool1View(), nullptr);
-        ASSERT_NE(view->getListView(), nullptr);
-    }
-
-    void leave() {
-        TrophyManager::getInstance()->setIsNewTrophy(false);
-        ZelkScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        game.stepFrames(1);
-        view = nullptr;
-    }
-
-    DressUpListView* list() const { return view->getListView(); }
     fw::Node* girl(const std::string& name) const {
         return view->getUINode()->getChildByName("girl")->getChildByName(name);
     }
-    fw::Node* button(const std::string& name) const {
-        return view->getToolView()
-            ->getUINode()
-            ->getChildByName("tool")
-            ->getChildByName("tool1")
-            ->getChildByName(name);
-    }
-    fw::Node* handle(const std::string& name) const {
-        return view->getTool1View()->getUINode()->getChildByName(name);
-    }
-
-    void openList(DRESS_UP_LIST category) {
-        view->onAddList(category);
-        game.stepSeconds(0.6);
-    }
-    fw::Vec2 iconCentre(std::size_t index) {
-        return game.scrollIntoView(*list()->getTableView(), *list()->getIcons().at(index));
-    }
-    void tapIcon(std::size_t index) { game.tap(iconCentre(index)); }
     void drag(const fw::Vec2& from, const fw::Vec2& to) {
         game.touchDown(from);
         game.stepFrames(1);
@@ -84,17 +39,6 @@ protected:
         game.touchUp(to);
         game.stepFrames(1);
     }
-    // The pictures on the effects layer showing `file` other than the dragged copy.
-    std::vector<fw::Node*> flying(const std::string& file) const {
-        std::vector<fw::Node*> found;
-        for (fw::Node* child : ZelkEffectLayer::getInstance()->getChildren())
-            if (child->getName() != "drop_view" && GameHarness::getTextureName(child) == file)
-                found.push_back(child);
-        return found;
-    }
-
-    GameHarness game{fw::Size(768, 1024)};
-    DressUpView* view = nullptr;
 };
 
 TEST_F(DressUpStep, TheSceneShowsTheDressedGirlSlidesItsBarsUpAndAsksForOneInterstitialPerRun) {

@@ -4,7 +4,6 @@
 
 #include "support/GameHarness.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/CURRENTSCENE.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
@@ -15,16 +14,18 @@
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
 #include "frame/ZelkUiLayer.h"
+#include "rewards/TrophyManager.h"
 #include "scenes/LoadingView.h"
 #include "scenes/LogoView.h"
-#include "scenes/TrophyManager.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/YinSiView.h"
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/director/Director.h"
 #include "fw/image/Image.h"
-#include "fw/render/GLView.h"
+#include "fw/inspect/ClassName.h"
 #include "fw/io/FileUtils.h"
+#include "fw/render/GLView.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
@@ -297,25 +298,26 @@ TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
         int scene;
         std::vector<std::string> calls;
         bool stars;
+        const char* view; // the class of the view installed, "" for none
     };
     const std::vector<std::string> banner = {"hideBanner", "showBanner"};
     const std::vector<std::string> interstitial = {"hideBanner", "showBanner", "showInterstitial"};
     const SceneCase cases[] = {
-        {SCENE_LOGO, {"hideBanner", "onAllInit"}, false},
-        {SCENE_HOME, banner, true},
-        {SCENE_SELECT_GIRL, banner, false},
-        {SCENE_MAP, banner, false},
-        {SCENE_MASK, interstitial, false},
-        {SCENE_SPA, interstitial, false},
+        {SCENE_LOGO, {"hideBanner", "onAllInit"}, false, "LogoView"},
+        {SCENE_HOME, banner, true, "HomeView"},
+        {SCENE_SELECT_GIRL, banner, false, "SelectGirlView"},
+        {SCENE_MAP, banner, false, "MapView"},
+        {SCENE_MASK, interstitial, false, "MaskView"},
+        {SCENE_SPA, interstitial, false, "SpaView"},
         // The make-up, dress-up and prince views ask for their first-entry interstitial themselves.
-        {SCENE_MAKE_UP, interstitial, false},
-        {SCENE_DRESS_UP, interstitial, false},
-        {SCENE_PRINCE_SELECT, {"hideBanner", "showBanner", "showSplash"}, false},
-        {SCENE_PRINCE, interstitial, false},
-        {SCENE_TROPHY, banner, true},
-        {SCENE_SHOW, banner, true},
-        {0, {"hideBanner"}, false},
-        {13, {"hideBanner"}, false},
+        {SCENE_MAKE_UP, interstitial, false, "MakeUpView"},
+        {SCENE_DRESS_UP, interstitial, false, "DressUpView"},
+        {SCENE_PRINCE_SELECT, {"hideBanner", "showBanner", "showSplash"}, false, "PrinceSelectView"},
+        {SCENE_PRINCE, interstitial, false, "PrinceView"},
+        {SCENE_TROPHY, banner, true, "TrophyView"},
+        {SCENE_SHOW, banner, true, "ShowView"},
+        {0, {"hideBanner"}, false, ""},
+        {13, {"hideBanner"}, false, ""},
     };
     GameHarness game(fw::Size(768, 1024), Consent::NotYet);
     // Every trophy is already won, so that no step's award interrupts the walk through the scenes.
@@ -329,6 +331,8 @@ TEST(Frame, EachSceneMakesItsAdvertisingCalls) {
         EXPECT_EQ(ZelkEffectLayer::getInstance()->getIsScreenStar(), c.stars);
         EXPECT_EQ(screen()->getCurrentScene(), c.scene);
         EXPECT_FALSE(ZelkData::getInstance()->getBannerClose()) << "every scene build resets the close flag";
+        fw::Node* view = currentView();
+        EXPECT_EQ(view ? fw::inspect::getClassName(*view) : "", c.view);
         game.stepFrames(1);
     }
 }

@@ -3,7 +3,6 @@
 
 #include "support/GameHarness.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/CURRENTSCENE.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
@@ -11,6 +10,7 @@
 #include "frame/ZelkScreenManager.h"
 #include "scenes/HomeView.h"
 #include "scenes/LoadingView.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/YinSiZhengCeShuPingView.h"
 
 #include "fw/layout/LayoutReader.h"

@@ -9,7 +9,7 @@
 #include "fw/math/Color.h"
 #include "fw/scene/Sprite.h"
 #include "locks/ZelkLockManager.h"
-#include "scenes/CollectionManager.h"
+#include "rewards/CollectionManager.h"
 #include "scenes/CollectionView.h"
 #include "wardrobe/ZelkListView.h"
 

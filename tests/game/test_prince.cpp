@@ -1,7 +1,7 @@
 // The prince step on the built pack: the scene, its blinking and first-entry calls, the prince's pictures, every
 // list and its locks, taps and clear icons putting pieces on him, the outfit pairs held across a scene change
 // during a flight, the bars with their handle; and the three wardrobe lists kept clear of the bar's next button.
-#include "support/GameHarness.h"
+#include "support/WardrobeStepTest.h"
 
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkData.h"
@@ -11,8 +11,8 @@
 #include "fw/image/Texture.h"
 #include "fw/scene/Sprite.h"
 #include "fw/ui/MenuItemImage.h"
-#include "scenes/CollectionManager.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/CollectionManager.h"
+#include "rewards/TrophyManager.h"
 #include "wardrobe/DressUpListView.h"
 #include "wardrobe/DressUpView.h"
 #include "wardrobe/MakeUpListView.h"
@@ -51,66 +51,11 @@ std::vector<int> pairPieces() {
     return {data->getManXiaYi(), data->getManXieZi(), data->getManJinXiaYi(), data->getManChangXieZi()};
 }
 
-class PrinceStep : public ::testing::Test {
+class PrinceStep : public WardrobeStepTest<PrinceView, SCENE_PRINCE, 5> {
 protected:
-    void SetUp() override {
-        game.stepSeconds(3.0);
-        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
-            card.found = true;
-        // The step's trophy is taken as won, so that no award pop-up comes over the list.
-        TrophyManager::getInstance()->setOpenTrophy(5);
-    }
-
-    void enter(double seconds = 1.2) {
-        ZelkScreenManager::getInstance()->changeScene(SCENE_PRINCE, false);
-        game.stepSeconds(seconds);
-        view = dynamic_cast<PrinceView*>(ZelkMainLayer::getInstance()->getUINode());
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->getToolView(), nullptr);
-        ASSERT_NE(view->getTool1View(), nullptr);
-        ASSERT_NE(view->getListView(), nullptr);
-    }
-
-    void leave() {
-        TrophyManager::getInstance()->setIsNewTrophy(false);
-        ZelkScreenManager::getInstance()->changeScene(SCENE_MAP, false);
-        game.stepFrames(1);
-        view = nullptr;
-    }
-
-    PrinceListView* list() const { return view->getListView(); }
     fw::Node* man(const std::string& name) const {
         return view->getUINode()->getChildByName("man")->getChildByName(name);
     }
-    fw::Node* button(const std::string& name) const {
-        return view->getToolView()
-            ->getUINode()
-            ->getChildByName("tool")
-            ->getChildByName("tool1")
-            ->getChildByName(name);
-    }
-    fw::Node* handle(const std::string& name) const {
-        return view->getTool1View()->getUINode()->getChildByName(name);
-    }
-
-    void openList(PRINCE_LIST category) {
-        view->onAddList(category);
-        game.stepSeconds(0.6);
-    }
-    fw::Vec2 iconCentre(std::size_t index) {
-        return game.scrollIntoView(*list()->getTableView(), *list()->getIcons().at(index));
-    }
-    void tapIcon(std::size_t index) { game.tap(iconCentre(index)); }
-    // The pictures on the effects layer showing `file` other than the dragged copy.
-    std::vector<fw::Node*> flying(const std::string& file) const {
-        std::vector<fw::Node*> found;
-        for (fw::Node* child : ZelkEffectLayer::getInstance()->getChildren())
-            if (child->getName() != "drop_view" && textureOf(child) == file) found.push_back(child);
-        return found;
-    }
-
-    GameHarness game{fw::Size(768, 1024)};
-    PrinceView* view = nullptr;
 };
 
 TEST_F(PrinceStep, TheSceneShowsTheDressedPrinceBlinksAwardsItsTrophyAndAsksForOneInterstitialPerRun) {

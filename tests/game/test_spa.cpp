@@ -18,10 +18,10 @@
 #include "fw/storage/SettingsStore.h"
 #include "fw/ui/MenuItemImage.h"
 #include "painting/ZelkDrawManager.h"
-#include "scenes/CollectionManager.h"
-#include "scenes/StepEndView.h"
-#include "scenes/TrophyManager.h"
-#include "scenes/TrophyOpenView.h"
+#include "rewards/CollectionManager.h"
+#include "rewards/StepEndView.h"
+#include "rewards/TrophyManager.h"
+#include "rewards/TrophyOpenView.h"
 
 #include <gtest/gtest.h>
 

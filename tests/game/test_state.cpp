@@ -4,14 +4,16 @@
 
 #include "support/GameHarness.h"
 
-#include "bridge/ZelkSDKManager.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkLocalManager.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkSoundManager.h"
+#include "rewards/TrophyManager.h"
 #include "scenes/HomeView.h"
-#include "scenes/TrophyManager.h"
+#include "sdk/ZelkSDKManager.h"
 #include "services/YinSiView.h"
+#include "state/CollectionState.h"
+#include "state/TrophyState.h"
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/audio/RecordingAudioBackend.h"
@@ -84,9 +86,15 @@ const BoolField kBoolFields[] = {
 
 class GameState : public ::testing::Test {
 protected:
-    void SetUp() override { ZelkData::destroyInstance(); }
-    void TearDown() override {
+    static void destroyState() {
         ZelkData::destroyInstance();
+        TrophyState::destroyInstance();
+        CollectionState::destroyInstance();
+    }
+
+    void SetUp() override { destroyState(); }
+    void TearDown() override {
+        destroyState();
         fw::SettingsStore::getInstance().close();
     }
 };
@@ -202,6 +210,36 @@ TEST_F(GameState, StoredValuesAreTakenWithoutRangeChecks) {
     ZelkLocalManager::getInstance()->onReadLocal();
     EXPECT_EQ(ZelkData::getInstance()->getCoinNum(), -12);
     EXPECT_EQ(ZelkData::getInstance()->getRewardVideoStepNum(), 1000000);
+}
+
+// Only the values that differ from what was read or last written go to the store; a value changed back is
+// written too.
+TEST_F(GameState, OnlyWhatChangedIsWritten) {
+    fw::testing::TemporaryDirectory dir("game-state");
+    ASSERT_TRUE(dir.isValid());
+    fw::SettingsStore& store = fw::SettingsStore::getInstance();
+    ASSERT_TRUE(store.open(dir.path().string()));
+    ASSERT_TRUE(store.setIntegerForKey("trophy1x", 40));
+    ZelkLocalManager* local = ZelkLocalManager::getInstance();
+    local->onReadLocal();
+    ASSERT_EQ(TrophyState::getInstance()->getTrophyX(1), 40);
+
+    ZelkData::getInstance()->setCoinNum(5);
+    TrophyState::getInstance()->setTrophyPosition(1, 40, 7);
+    CollectionState::getInstance()->getCollectList().at(2).found = true;
+    local->onWriteLocal();
+    EXPECT_EQ(store.getIntegerForKey("coin", -1), 5);
+    EXPECT_EQ(store.getIntegerForKey("trophy1y", -1), 7);
+    EXPECT_TRUE(store.getBoolForKey("collection3", false));
+    EXPECT_EQ(store.getIntegerForKey("trophy1x", -1), 40);
+    for (const char* unchanged : {"rewardVideoStepNum", "trophy", "trophy2x", "collection1", "collection12"})
+        EXPECT_FALSE(store.hasKey(unchanged)) << unchanged;
+
+    ZelkData::getInstance()->setCoinNum(0);
+    CollectionState::getInstance()->getCollectList().at(2).found = false;
+    local->onWriteLocal();
+    EXPECT_EQ(store.getIntegerForKey("coin", -1), 0);
+    EXPECT_FALSE(store.getBoolForKey("collection3", true));
 }
 
 namespace {

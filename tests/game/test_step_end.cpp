@@ -5,7 +5,7 @@
 #include "fw/director/Director.h"
 #include "fw/image/TextureCache.h"
 #include "fw/scene/Sprite.h"
-#include "scenes/StepEndView.h"
+#include "rewards/StepEndView.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "fw/particles/MotionStreak.h"
 #include "fw/scene/Sprite.h"
 #include "locks/ZelkLockManager.h"
-#include "scenes/CollectionManager.h"
+#include "rewards/CollectionManager.h"
 #include "tools/MoveToolView.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
+#include "rewards/TrophyManager.h"
+#include "rewards/TrophyOpenView.h"
 #include "scenes/LoadingView.h"
 #include "scenes/MapView.h"
-#include "scenes/TrophyManager.h"
-#include "scenes/TrophyOpenView.h"
 #include "scenes/TrophyView.h"
 
 #include "fw/layout/LayoutReader.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -23,7 +24,8 @@ struct ModuleTable {
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
-    for (std::string word; in >> word;) out.push_back(word);
+    for (std::string word; in >> word;)
+        out.push_back(word);
     return out;
 }
 
@@ -39,14 +41,15 @@ ModuleTable readTable(const fs::path& path, std::vector<std::string>& problems) 
     for (int number = 1; std::getline(in, line); ++number) {
         if (words(line).empty()) continue;
         const std::size_t colon = line.find(':');
-        const std::vector<std::string> head = colon == std::string::npos ? std::vector<std::string>{}
-                                                                         : words(line.substr(0, colon));
+        const std::vector<std::string> head =
+            colon == std::string::npos ? std::vector<std::string>{} : words(line.substr(0, colon));
         const std::vector<std::string> rest =
             colon == std::string::npos ? std::vector<std::string>{} : words(line.substr(colon + 1));
         if (head.size() == 2 && head[0] == "module") {
             table.deps[head[1]].insert(rest.begin(), rest.end());
         } else if (head.size() == 1 && head[0] == "group" && !rest.empty()) {
-            for (const std::string& member : rest) table.groupOf[member] = rest.front();
+            for (const std::string& member : rest)
+                table.groupOf[member] = rest.front();
         } else {
             problems.push_back(path.string() + ":" + std::to_string(number) + ": not a module line: " + line);
         }
@@ -60,7 +63,7 @@ std::string groupOf(const ModuleTable& table, const std::string& module) {
 }
 
 // Cycles between groups (a group counts as one node): each reported once, as the path that closes it.
-void findCycles(const ModuleTable& table, std::vector<std::string>& problems) {
+void findCycles(const ModuleTable& table, const std::string& label, std::vector<std::string>& problems) {
     std::map<std::string, std::set<std::string>> graph;
     for (const auto& [module, deps] : table.deps) {
         graph[groupOf(table, module)];
@@ -80,7 +83,7 @@ void findCycles(const ModuleTable& table, std::vector<std::string>& problems) {
                 std::string cycle;
                 for (auto it = std::find(stack.begin(), stack.end(), next); it != stack.end(); ++it)
                     cycle += *it + " -> ";
-                problems.push_back("module cycle: " + cycle + next);
+                problems.push_back(label + " cycle: " + cycle + next);
             } else if (mark[next] == Mark::None) {
                 visit(next);
             }
@@ -120,8 +123,10 @@ std::vector<Include> includes(const Tree& tree, const fs::path& file) {
     for (int number = 1; std::getline(in, line); ++number) {
         std::smatch match;
         if (!std::regex_search(line, match, pattern)) continue;
-        if (match[1].matched) out.push_back({number, match[1].str()});
-        else if (isProjectHeader(tree, match[2].str())) out.push_back({number, match[2].str(), true});
+        if (match[1].matched)
+            out.push_back({number, match[1].str()});
+        else if (isProjectHeader(tree, match[2].str()))
+            out.push_back({number, match[2].str(), true});
     }
     return out;
 }
@@ -130,7 +135,8 @@ std::vector<fs::path> sourcesUnder(const fs::path& root) {
     std::vector<fs::path> out;
     std::error_code error;
     if (!fs::is_directory(root, error)) return out;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it); it.increment(error))
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it);
+         it.increment(error))
         if (it->is_regular_file() && isSource(it->path())) out.push_back(it->path());
     std::sort(out.begin(), out.end());
     return out;
@@ -156,8 +162,9 @@ void checkFramework(const Tree& tree, const ModuleTable& table, std::vector<std:
         for (const Include& include : includes(tree, file)) {
             const bool framed = include.name.rfind("fw/", 0) == 0;
             if (!framed || !fs::is_regular_file(tree.framework / include.name)) {
-                problems.push_back(where(file, include) + ": a framework file includes only framework headers, as "
-                                                          "\"fw/<module>/<File>.h\"");
+                problems.push_back(where(file, include) +
+                                   ": a framework file includes only framework headers, as "
+                                   "\"fw/<module>/<File>.h\"");
                 continue;
             }
             const std::string target = fs::path(include.name.substr(3)).begin()->string();
@@ -170,17 +177,47 @@ void checkFramework(const Tree& tree, const ModuleTable& table, std::vector<std:
     }
 }
 
-void checkGame(const Tree& tree, std::vector<std::string>& problems) {
+// What a game include names: the game folder of its header, or "" for a header outside the game.
+std::string gameFolderOf(const Tree& tree, const fs::path& file, const std::string& folder,
+                         const Include& include) {
+    std::error_code error;
+    if (fs::is_regular_file(tree.game / include.name, error)) {
+        const fs::path first = *fs::path(include.name).begin();
+        if (fs::is_directory(tree.game / first, error)) return first.string();
+    }
+    if (fs::is_regular_file(file.parent_path() / include.name, error)) return folder;
+    return "";
+}
+
+void checkGame(const Tree& tree, const ModuleTable& table, std::vector<std::string>& problems) {
+    std::error_code error;
+    if (table.read)
+        for (auto it = fs::directory_iterator(tree.game, error); !error && it != fs::end(it);
+             it.increment(error))
+            if (it->is_directory() && !table.deps.count(it->path().filename().string()))
+                problems.push_back("game folder \"" + it->path().filename().string() +
+                                   "\" is missing from the game's module table");
     for (const fs::path& file : sourcesUnder(tree.game)) {
+        const fs::path relative = fs::relative(file, tree.game);
+        const std::string folder =
+            std::next(relative.begin()) == relative.end() ? "" : relative.begin()->string();
         for (const Include& include : includes(tree, file)) {
             if (include.name.rfind("fw/testing/", 0) == 0) {
                 problems.push_back(where(file, include) + ": the game does not include test code");
                 continue;
             }
             if (include.name.rfind("fw/", 0) == 0) continue;
-            const bool inGame = fs::exists(tree.game / include.name) || fs::exists(file.parent_path() / include.name);
-            if (!inGame && !tree.host.empty() && fs::exists(tree.host / include.name))
-                problems.push_back(where(file, include) + ": the game does not include host headers");
+            const std::string target = gameFolderOf(tree, file, folder, include);
+            if (target.empty()) {
+                if (!tree.host.empty() && fs::exists(tree.host / include.name, error))
+                    problems.push_back(where(file, include) + ": the game does not include host headers");
+                continue;
+            }
+            if (!table.read || target == folder || groupOf(table, target) == groupOf(table, folder)) continue;
+            auto deps = table.deps.find(folder);
+            if (deps == table.deps.end() || !deps->second.count(target))
+                problems.push_back(where(file, include) + ": game folder \"" + folder +
+                                   "\" does not declare \"" + target + "\"");
         }
     }
 }
@@ -198,9 +235,14 @@ void checkHost(const Tree& tree, std::vector<std::string>& problems) {
 std::vector<std::string> check(const Tree& tree) {
     std::vector<std::string> problems;
     const ModuleTable table = readTable(tree.moduleTable, problems);
-    findCycles(table, problems);
+    findCycles(table, "module", problems);
+    ModuleTable gameTable;
+    if (!tree.gameTable.empty()) {
+        gameTable = readTable(tree.gameTable, problems);
+        findCycles(gameTable, "game folder", problems);
+    }
     checkFramework(tree, table, problems);
-    checkGame(tree, problems);
+    checkGame(tree, gameTable, problems);
     checkHost(tree, problems);
     return problems;
 }

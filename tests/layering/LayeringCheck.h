@@ -6,19 +6,22 @@
 
 namespace layering {
 
-// Where the trees are and what the framework's modules may include. The module table has lines
-// "module NAME: DEP DEP ..." and "group: NAME NAME ...".
+// Where the trees are and what the framework's modules and the game's folders may include. Both tables have
+// lines "module NAME: DEP DEP ..." and "group: NAME NAME ...".
 struct Tree {
     std::filesystem::path framework; // holds fw/<module>/...
     std::filesystem::path game;
     std::filesystem::path host;
     std::filesystem::path moduleTable;
+    // The game's folders; without it the game is only checked against host and test code.
+    std::filesystem::path gameTable = {};
 };
 
 // Every break of the layering, one line each: a framework file including a game or host header or a module
-// it does not declare, a cycle in the module table, a module folder missing from the table, a game file
-// including host or test code, a host file including test code. Quoted includes and angle-bracket includes of
-// the project's own headers are checked alike. Empty when the trees are sound.
+// it does not declare, a cycle in either table, a module or game folder missing from its table, a game file
+// including a folder its folder does not declare, host or test code, a host file including test code. Quoted
+// includes and angle-bracket includes of the project's own headers are checked alike. Empty when the trees
+// are sound.
 [[nodiscard]] std::vector<std::string> check(const Tree& tree);
 
 } // namespace layering

@@ -7,21 +7,29 @@
 int main(int argc, char** argv) {
     layering::Tree tree;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--framework")) tree.framework = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--game")) tree.game = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--host")) tree.host = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--modules")) tree.moduleTable = argv[i + 1];
+        if (!std::strcmp(argv[i], "--framework"))
+            tree.framework = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--game"))
+            tree.game = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--host"))
+            tree.host = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--modules"))
+            tree.moduleTable = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--game-modules"))
+            tree.gameTable = argv[i + 1];
         else {
             std::fprintf(stderr, "layering_check: unknown option %s\n", argv[i]);
             return 2;
         }
     }
     if (tree.framework.empty() || tree.moduleTable.empty()) {
-        std::fprintf(stderr, "usage: layering_check --framework DIR --modules FILE [--game DIR] [--host DIR]\n");
+        std::fprintf(stderr, "usage: layering_check --framework DIR --modules FILE [--game DIR "
+                             "[--game-modules FILE]] [--host DIR]\n");
         return 2;
     }
     const std::vector<std::string> problems = layering::check(tree);
-    for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+    for (const std::string& problem : problems)
+        std::printf("%s\n", problem.c_str());
     if (!problems.empty()) std::printf("%zu layering problem(s)\n", problems.size());
     return problems.empty() ? 0 : 1;
 }

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A miniature source tree: three framework modules, a game and a host.
+// A miniature source tree: three framework modules, a game of two folders and a host.
 class LayeringTree : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,7 +21,10 @@ protected:
         write("framework/fw/scene/Node.h", "#pragma once\n#include \"fw/base/Log.h\"\n");
         write("framework/fw/director/Director.h", "#pragma once\n#include \"fw/scene/Node.h\"\n");
         write("framework/fw/director/Director.cpp", "#include \"fw/director/Director.h\"\n");
+        write("game_modules.txt", "module frame:\nmodule scenes: frame\n");
         write("src/frame/ZelkData.h", "#pragma once\n#include \"fw/director/Director.h\"\n");
+        write("src/scenes/HomeView.h", "#pragma once\n#include \"frame/ZelkData.h\"\n");
+        write("src/scenes/HomeView.cpp", "#include \"HomeView.h\"\n#include <scenes/HomeView.h>\n");
         write("host/HostBridge.h", "#pragma once\n#include \"frame/ZelkData.h\"\n");
     }
     void TearDown() override { fs::remove_all(m_root); }
@@ -32,7 +35,8 @@ protected:
         std::ofstream(path) << text;
     }
     std::vector<std::string> check() const {
-        return layering::check({m_root / "framework", m_root / "src", m_root / "host", m_root / "modules.txt"});
+        return layering::check({m_root / "framework", m_root / "src", m_root / "host", m_root / "modules.txt",
+                                m_root / "game_modules.txt"});
     }
 
     fs::path m_root;
@@ -51,9 +55,10 @@ TEST_F(LayeringTree, EachBreakIsReportedWithWhereItIs) {
     };
     const Case cases[] = {
         {"a framework file including a game header", "framework/fw/scene/Sprite.cpp",
-         "#include \"frame/ZelkData.h\"\n", "Sprite.cpp:1: \"frame/ZelkData.h\": a framework file includes only"},
-        {"a framework file including a host header", "framework/fw/base/Ref.cpp", "#include \"HostBridge.h\"\n",
-         "Ref.cpp:1: \"HostBridge.h\""},
+         "#include \"frame/ZelkData.h\"\n",
+         "Sprite.cpp:1: \"frame/ZelkData.h\": a framework file includes only"},
+        {"a framework file including a host header", "framework/fw/base/Ref.cpp",
+         "#include \"HostBridge.h\"\n", "Ref.cpp:1: \"HostBridge.h\""},
         {"an upward include", "framework/fw/scene/Sprite.cpp",
          "#include \"fw/base/Log.h\"\n#include \"fw/director/Director.h\"\n",
          "Sprite.cpp:2: \"fw/director/Director.h\": module \"scene\" does not declare \"director\""},
@@ -72,8 +77,17 @@ TEST_F(LayeringTree, EachBreakIsReportedWithWhereItIs) {
          "Sprite.cpp:2: <fw/director/Director.h>: module \"scene\" does not declare \"director\""},
         {"a framework file including a game header in angle brackets", "framework/fw/base/Ref.cpp",
          "#include <frame/ZelkData.h>\n", "Ref.cpp:1: <frame/ZelkData.h>: a framework file includes only"},
-        {"the game including host code in angle brackets", "src/frame/ZelkMain.cpp", "#include <HostBridge.h>\n",
+        {"the game including host code in angle brackets", "src/frame/ZelkMain.cpp",
+         "#include <HostBridge.h>\n",
          "ZelkMain.cpp:1: <HostBridge.h>: the game does not include host headers"},
+        {"an upward include in the game", "src/frame/ZelkScreenManager.cpp",
+         "#include \"frame/ZelkData.h\"\n#include \"scenes/HomeView.h\"\n",
+         "ZelkScreenManager.cpp:2: \"scenes/HomeView.h\": game folder \"frame\" does not declare \"scenes\""},
+        {"an upward include in the game in angle brackets", "src/frame/ZelkScreenManager.cpp",
+         "#include <scenes/HomeView.h>\n",
+         "ZelkScreenManager.cpp:1: <scenes/HomeView.h>: game folder \"frame\" does not declare \"scenes\""},
+        {"a game folder the table does not know", "src/services/AppManager.h", "#pragma once\n",
+         "game folder \"services\" is missing from the game's module table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,10 +104,24 @@ TEST_F(LayeringTree, ACycleInTheTableFailsButAGroupMayIncludeItsMembers) {
     write("modules.txt", "module base: scene\nmodule scene: base\nmodule director: base scene\n");
     std::vector<std::string> problems = check();
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems.front().find("module cycle: base -> scene -> base"), std::string::npos) << problems.front();
+    EXPECT_NE(problems.front().find("module cycle: base -> scene -> base"), std::string::npos)
+        << problems.front();
 
-    write("modules.txt", "module base: scene\nmodule scene: base\nmodule director: base scene\ngroup: base scene\n");
+    write("modules.txt",
+          "module base: scene\nmodule scene: base\nmodule director: base scene\ngroup: base scene\n");
     write("framework/fw/base/Ref.cpp", "#include \"fw/scene/Node.h\"\n");
+    EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(LayeringTree, ACycleOfGameFoldersFailsButAGroupMayIncludeItsMembers) {
+    write("game_modules.txt", "module frame: scenes\nmodule scenes: frame\n");
+    std::vector<std::string> problems = check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems.front().find("game folder cycle: frame -> scenes -> frame"), std::string::npos)
+        << problems.front();
+
+    write("game_modules.txt", "module frame:\nmodule scenes: frame\ngroup: frame scenes\n");
+    write("src/frame/ZelkMainLayer.cpp", "#include \"scenes/HomeView.h\"\n");
     EXPECT_EQ(check(), std::vector<std::string>{});
 }
 
@@ -104,6 +132,12 @@ TEST_F(LayeringTree, AMissingOrMalformedTableIsAProblem) {
     std::vector<std::string> problems = check();
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems.front().find("not a module line"), std::string::npos);
+
+    write("modules.txt", "module base:\nmodule scene: base\nmodule director: base scene\n");
+    fs::remove(m_root / "game_modules.txt");
+    problems = check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems.front().find("cannot read the module table"), std::string::npos) << problems.front();
 }
 
 } // namespace

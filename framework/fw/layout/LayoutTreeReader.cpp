@@ -70,7 +70,18 @@ public:
 
     // The node at `path` ("root" for the root, which the canvas sizes) and its subtree.
     Node* build(const Json& json, const std::string& path, const std::optional<Size>& canvas) {
-        bool isRoot = path == "root";
+        const LayoutNodeInfo info = readInfo(json, path);
+        Node* node = makeNode(info);
+        applyPlacement(json, info, path == "root", canvas, *node);
+        applyLook(json, info, *node);
+        addChildren(json, path, *node);
+        return node;
+    }
+
+private:
+    // What the factories get: the name (which names the node in later log lines), the type, tags, size,
+    // colour, picture, text and particle file.
+    LayoutNodeInfo readInfo(const Json& json, const std::string& path) {
         LayoutNodeInfo info;
         info.file = m_file;
         m_where = "node at " + path;
@@ -102,51 +113,60 @@ public:
                 bad("align", "\"left\", \"center\" or \"right\"");
         }
         ok(readString(json, "particle", info.particle), "particle", "a file name");
+        return info;
+    }
 
-        Node* node = makeNode(info);
-
+    // Anchor, size, position, scale and rotation.
+    void applyPlacement(const Json& json, const LayoutNodeInfo& info, bool isRoot,
+                        const std::optional<Size>& canvas, Node& node) const {
         Vec2 anchor;
         if (ok(readPair(json, "anchor", anchor), "anchor", "[x, y], numbers"))
-            node->setAnchorPoint(anchor);
+            node.setAnchorPoint(anchor);
         else if (isRoot)
-            node->setAnchorPoint(Vec2::zero());
+            node.setAnchorPoint(Vec2::zero());
         else if (std::optional<Vec2> standard = builtInAnchor(info.type))
-            node->setAnchorPoint(*standard);
+            node.setAnchorPoint(*standard);
         if (info.size)
-            node->setContentSize(*info.size);
+            node.setContentSize(*info.size);
         else if (canvas)
-            node->setContentSize(*canvas);
+            node.setContentSize(*canvas);
 
         Vec2 position;
         if (ok(readPair(json, "position", position), "position", "[x, y], numbers"))
-            node->setPosition(position);
+            node.setPosition(position);
         Vec2 scale;
         if (ok(readScale(json, "scale", scale), "scale", "a number or [x, y], numbers"))
-            node->setScale(scale.x, scale.y);
+            node.setScale(scale.x, scale.y);
         float rotation = 0.0f;
         if (ok(readFloat(json, "rotation", rotation), "rotation", "a number of degrees"))
-            node->setRotation(rotation);
+            node.setRotation(rotation);
+    }
+
+    // Visibility, opacity, colour, z order, name and tags.
+    void applyLook(const Json& json, const LayoutNodeInfo& info, Node& node) {
         bool visible = true;
-        if (ok(readBool(json, "visible", visible), "visible", "true or false")) node->setVisible(visible);
+        if (ok(readBool(json, "visible", visible), "visible", "true or false")) node.setVisible(visible);
         float opacity = 255.0f;
         if (ok(readFloat(json, "opacity", opacity, 0.0f, 255.0f), "opacity", "a number from 0 to 255"))
-            node->setOpacity(static_cast<uint8_t>(std::lround(opacity)));
-        node->setColor(info.color);
+            node.setOpacity(static_cast<uint8_t>(std::lround(opacity)));
+        node.setColor(info.color);
         int z = 0;
-        if (ok(readInt(json, "z", z), "z", "an integer")) node->setLocalZOrder(z);
-        node->setName(info.name);
-        node->setTag(info.tag);
+        if (ok(readInt(json, "z", z), "z", "an integer")) node.setLocalZOrder(z);
+        node.setName(info.name);
+        node.setTag(info.tag);
         if (info.actionTag != Node::kInvalidTag && !m_actionTags.insert(info.actionTag).second)
             log("layout", "%s: %s: actionTag %d is already used by an earlier node; ignored", m_file.c_str(),
                 m_where.c_str(), info.actionTag);
         else
-            node->setActionTag(info.actionTag);
+            node.setActionTag(info.actionTag);
+    }
 
+    void addChildren(const Json& json, const std::string& path, Node& node) {
         const Json* children = member(json, "children");
-        if (!children) return node;
+        if (!children) return;
         if (!children->IsArray()) {
             bad("children", "an array of nodes");
-            return node;
+            return;
         }
         // Building a child changes m_where.
         std::string where = m_where;
@@ -158,12 +178,10 @@ public:
                     where.c_str(), i);
                 continue;
             }
-            node->addChild(build(child, path + "/" + std::to_string(i), std::nullopt));
+            node.addChild(build(child, path + "/" + std::to_string(i), std::nullopt));
         }
-        return node;
     }
 
-private:
     // Whether the key holds a usable value; one that does not fit is logged.
     bool ok(Read read, const char* key, const char* expected) const {
         if (read == Read::Bad) bad(key, expected);

@@ -2,7 +2,6 @@
 
 #include "GameConfig.h"
 #include "bridge/GameNatives.h"
-#include "bridge/HostMethods.h"
 #include "fw/audio/AudioEngine.h"
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
@@ -17,6 +16,7 @@
 #include "fw/scene/Sprite.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/ui/TableView.h"
+#include "sdk/HostMethods.h"
 #include "services/AppManager.h"
 
 #include <gtest/gtest.h>

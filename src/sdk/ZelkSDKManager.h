@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     static void onApp(const std::string& link);
     static void onCommon();
     static void onAllInit();
+    // Installs the frame's host calls (ZelkHostCalls) as the calls above.
+    static void installHostCalls();
 
     // The screenshot hand-over: the file path the host wants the picture written to ("" means: write
     // nothing), or nothing when the host has no such method; then what the host does with the written file.
@@ -37,8 +40,10 @@ public:
     static void sharePrintScreen();
     static void sendEmailPrintScreen();
 
-    // Host callbacks, on the main-loop thread. `done`: the video was watched to the end.
+    // Host callbacks, on the main-loop thread. `done`: the video was watched to the end; the close is
+    // handed on to the listener (the lock manager's, set at start-up).
     static void onRewardVideoClose(bool done);
+    static void setRewardVideoCloseListener(std::function<void(bool done)> listener);
     static void onRewardVideoSuccess();
     static void onBannerSuccess();
     static void onBannerClose();

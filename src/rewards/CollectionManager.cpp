@@ -1,15 +1,13 @@
-#include "scenes/CollectionManager.h"
+#include "rewards/CollectionManager.h"
 
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkLocalManager.h"
-#include "scenes/CollectCardView.h"
+#include "rewards/CollectCardView.h"
 
 #include <cstdlib>
 
 namespace {
 CollectionManager* s_instance = nullptr;
-
-constexpr int kCardCount = 12;
 constexpr int kAwardZOrder = 100;
 } // namespace
 
@@ -23,15 +21,10 @@ void CollectionManager::destroyInstance() {
     s_instance = nullptr;
 }
 
-CollectionManager::CollectionManager() {
-    for (int id = 1; id <= kCardCount; ++id)
-        m_collectList.push_back({id, 5 + 100 * (id - 1), false});
-}
-
 CollectionManager::~CollectionManager() = default;
 
 void CollectionManager::onCollect() {
-    for (COLLECT_TYPE& card : m_collectList) {
+    for (COLLECT_TYPE& card : getCollectList()) {
         if (card.found) continue;
         if (std::rand() % card.chance != 0) continue;
         card.found = true;

@@ -1,4 +1,4 @@
-#include "scenes/TrophyOpenView.h"
+#include "rewards/TrophyOpenView.h"
 
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkReaderManager.h"
@@ -10,7 +10,7 @@
 #include "fw/actions/IntervalActions.h"
 #include "fw/base/RefPtr.h"
 #include "fw/particles/ParticleSystem.h"
-#include "scenes/TrophyManager.h"
+#include "rewards/TrophyManager.h"
 
 #include <string>
 

@@ -1,19 +1,36 @@
-#include "bridge/ZelkSDKManager.h"
+#include "sdk/ZelkSDKManager.h"
 
-#include "bridge/HostMethods.h"
 #include "frame/ZelkData.h"
+#include "frame/ZelkHostCalls.h"
 #include "frame/ZelkSoundManager.h"
 #include "fw/director/Director.h"
 #include "fw/jni/StaticMethod.h"
 #include "fw/scene/Scene.h"
-#include "locks/ZelkLockManager.h"
+#include "sdk/HostMethods.h"
 
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
+
+std::function<void(bool)>& rewardVideoCloseListener() {
+    static std::function<void(bool)> listener;
+    return listener;
+}
+
+class SdkHostCalls final : public ZelkHostCalls {
+public:
+    void showBanner() override { ZelkSDKManager::showBanner(); }
+    void hideBanner() override { ZelkSDKManager::hideBanner(); }
+    void showInterstial() override { ZelkSDKManager::showInterstial(); }
+    void showSplash() override { ZelkSDKManager::showSplash(); }
+    void onAllInit() override { ZelkSDKManager::onAllInit(); }
+    float getBannerHeight() override { return ZelkSDKManager::getBannerHeight(); }
+    void setBannerY() override { ZelkSDKManager::setBannerY(); }
+};
 
 void callHost(const HostMethod& method, const std::vector<fw::jni::Value>& arguments = {}) {
     fw::jni::callStaticVoid(method.classPath, method.name, method.signature, arguments);
@@ -139,7 +156,15 @@ void ZelkSDKManager::sendEmailPrintScreen() {
 
 void ZelkSDKManager::onRewardVideoClose(bool done) {
     ZelkSoundManager::getInstance()->onPlaySound();
-    ZelkLockManager::getInstance()->onRewardVideoClose(done);
+    if (rewardVideoCloseListener()) rewardVideoCloseListener()(done);
+}
+
+void ZelkSDKManager::setRewardVideoCloseListener(std::function<void(bool done)> listener) {
+    rewardVideoCloseListener() = std::move(listener);
+}
+
+void ZelkSDKManager::installHostCalls() {
+    ZelkHostCalls::install(std::make_unique<SdkHostCalls>());
 }
 
 void ZelkSDKManager::onRewardVideoSuccess() {

@@ -1,4 +1,4 @@
-#include "scenes/StepEndView.h"
+#include "rewards/StepEndView.h"
 
 #include "frame/DesignCanvas.h"
 #include "frame/ZelkScreenManager.h"
