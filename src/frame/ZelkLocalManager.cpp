@@ -41,27 +41,19 @@ void ZelkLocalManager::onReadLocal() {
     }
     for (COLLECT_TYPE& card : CollectionState::getInstance()->getCollectList())
         card.found = store.getBoolForKey(cardKey(card.id), false);
-
-    // A key never stored reads as its default; that is what the store holds for the game until it changes.
-    m_stored.clear();
-    for (const Stored& value : currentState())
-        m_stored[value.key] = value.value;
 }
 
 void ZelkLocalManager::onWriteLocal() {
-    // What changed, in one post: written off the main thread in one transaction, and kept and written again
-    // until it is stored.
+    // The whole set, in the keys' order, in one post: written off the main thread in one transaction, and
+    // kept and written again until it is stored.
     fw::SettingsStore::Changes changes;
     for (const Stored& value : currentState()) {
-        const auto stored = m_stored.find(value.key);
-        if (stored != m_stored.end() && stored->second == value.value) continue;
         if (value.isFlag)
             changes.setBool(value.key, value.value != 0);
         else
             changes.setInteger(value.key, value.value);
-        m_stored[value.key] = value.value;
     }
-    if (!changes.isEmpty()) fw::SettingsStore::getInstance().post(std::move(changes));
+    fw::SettingsStore::getInstance().post(std::move(changes));
 }
 
 std::vector<ZelkLocalManager::Stored> ZelkLocalManager::currentState() {

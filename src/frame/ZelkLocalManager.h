@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +33,4 @@ private:
 
     // The game state as it is in memory, in the order of the stored keys.
     [[nodiscard]] static std::vector<Stored> currentState();
-
-    std::map<std::string, int> m_stored;
 };

@@ -214,7 +214,7 @@ TEST_F(GameState, StoredValuesAreTakenWithoutRangeChecks) {
 
 // Only the values that differ from what was read or last written go to the store; a value changed back is
 // written too.
-TEST_F(GameState, OnlyWhatChangedIsWritten) {
+TEST_F(GameState, EveryWriteStoresTheWholeSet) {
     fw::testing::TemporaryDirectory dir("game-state");
     ASSERT_TRUE(dir.isValid());
     fw::SettingsStore& store = fw::SettingsStore::getInstance();
@@ -232,8 +232,9 @@ TEST_F(GameState, OnlyWhatChangedIsWritten) {
     EXPECT_EQ(store.getIntegerForKey("trophy1y", -1), 7);
     EXPECT_TRUE(store.getBoolForKey("collection3", false));
     EXPECT_EQ(store.getIntegerForKey("trophy1x", -1), 40);
-    for (const char* unchanged : {"rewardVideoStepNum", "trophy", "trophy2x", "collection1", "collection12"})
-        EXPECT_FALSE(store.hasKey(unchanged)) << unchanged;
+    // The values that did not change are written too, at their defaults.
+    for (const char* unchanged : {"rewardVideoStepNum", "trophy", "trophy2x", "trophy5y", "collection1", "collection12"})
+        EXPECT_TRUE(store.hasKey(unchanged)) << unchanged;
 
     ZelkData::getInstance()->setCoinNum(0);
     CollectionState::getInstance()->getCollectList().at(2).found = false;
