@@ -2,7 +2,7 @@
 #include "fw/image/Texture.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
-#include "fw/render/WideKernels.h"
+#include "fw/render/Avx2Kernels.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/SceneRendering.h"
