@@ -11,6 +11,7 @@
 #include "fw/render/ResampleCache.h"
 #include "fw/render/Surface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -240,7 +241,8 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
     s.stats.redrawnPixels = std::size_t(damagedArea);
     const bool useCache = s.mode == Mode::Incremental;
     if (useCache) {
-        if (!s.budgetSet) s.cache.setBudget(std::size_t(kCacheBudgetFrames) * std::size_t(targetArea) * 4);
+        if (!s.budgetSet)
+            s.cache.setBudget(std::max(kCacheBudgetFloor, std::size_t(kCacheBudgetFrames) * std::size_t(targetArea) * 4));
         // Every picture this frame uses is marked first, so that none is dropped to make room for another.
         s.touchCache(current);
     }

@@ -38,9 +38,10 @@ public:
     // Reference draws every frame whole, straight from the textures (for comparisons).
     enum class Mode { Incremental, Reference };
 
-    // Resampled pictures kept for reuse are bounded by the bytes of this many frames of the target, unless
-    // setCacheBudget gave a budget of its own.
-    static constexpr int kCacheBudgetFrames = 3;
+    // Resampled pictures kept for reuse are bounded by the bytes of this many frames of the target, and at
+    // least kCacheBudgetFloor, unless setCacheBudget gave a budget of its own.
+    static constexpr int kCacheBudgetFrames = 2;
+    static constexpr std::size_t kCacheBudgetFloor = std::size_t(16) << 20;
 
     Renderer();
     ~Renderer();
