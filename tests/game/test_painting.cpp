@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +163,38 @@ TEST_F(PaintingTest, ClearRuleIsBitExactToTheSinglePrecisionFormulaForEveryByteP
                 mismatches += working->getData()[(std::size_t(row) * kSize + x) * 4 + k] != expected;
         }
     }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Spans 11 pixels wide (two groups of sixteen bytes and twelve bytes beyond them) side by side across every
+// row: the bytes past the groups are cleared by the same rule as those in them, for every pair of bytes.
+TEST_F(PaintingTest, ClearRuleIsTheSameInAndPastTheGroupsOfSixteenBytes) {
+    constexpr int kRadius = 5;
+    prepare(DRAW_CLEAR, kRadius, false);
+    fw::Image* working = engine->getInitImage();
+    fw::Image* target = engine->getDrawImage();
+    auto channels = [](int x, int row) {
+        return std::array<uint8_t, 4>{uint8_t(x), uint8_t(row), uint8_t(x + row), uint8_t(x * 7 + row)};
+    };
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) {
+            const auto a = channels(x, row), b = channels(row, x);
+            std::memcpy(working->getData() + (std::size_t(row) * kSize + x) * 4, a.data(), 4);
+            std::memcpy(target->getData() + (std::size_t(row) * kSize + x) * 4, b.data(), 4);
+        }
+    for (int y = 1; y <= kSize; ++y)
+        for (int centre = kRadius; centre - kRadius < kSize; centre += 2 * kRadius + 1)
+            engine->decodeLineVector(fw::Vec2(float(centre), float(y)), true);
+    engine->update(0.05f);
+    int mismatches = 0;
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) {
+            const auto a = channels(x, row), b = channels(row, x);
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t expected = static_cast<uint8_t>(0.6f * float(a[std::size_t(k)]) + 0.4f * float(b[std::size_t(k)]));
+                mismatches += working->getData()[(std::size_t(row) * kSize + x) * 4 + std::size_t(k)] != expected;
+            }
+        }
     EXPECT_EQ(mismatches, 0);
 }
 

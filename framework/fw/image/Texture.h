@@ -33,6 +33,12 @@ public:
     bool updateWithImage(const Image& image);
     // Replaces the pixels with premultiplied a8r8g8b8 ones, such as a Surface holds.
     bool updateWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes);
+    // Replaces the pixels inside `area` (x2, y2 exclusive) with those of `pixels` (the whole picture, as above)
+    // and keeps the others: for a caller that knows only those changed, so that only they are compared and
+    // copied. False, with nothing done, unless the texture already has pixels of this size and the area lies
+    // inside them.
+    bool updateAreaWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes,
+                                     const pixman_box32_t& area);
     // Takes over width × height premultiplied a8r8g8b8 pixels (PixelLayout::PremultipliedArgb, rows packed)
     // as its own, without a copy.
     bool initWithPremultipliedPixels(std::vector<uint8_t>&& pixels, int width, int height,
@@ -60,6 +66,8 @@ public:
     // The rows [first, last) whose pixels the last update changed from the version before it (all rows when
     // the size changed or the pixels are new), so that a GPU copy can take only those.
     [[nodiscard]] RowContent getChangedRows() const { return m_changedRows; }
+    // The bytes of pixels every texture alive holds together (for the memory reports).
+    [[nodiscard]] static std::size_t getLiveBytes();
     // Makes a straight-alpha copy of the pixels.
     [[nodiscard]] Image* newImage() const;
 
@@ -70,6 +78,8 @@ private:
     void adopt(pixman_image_t* pixels, int width, int height, bool opaque);
     // Notes which pixels of row y of the new pixels are not 0 (rows are noted in order, from the top).
     void noteRowContent(const uint32_t* row, int width, int y);
+    // The content box again from the rows' contents.
+    void boxRowContents();
 
     pixman_image_t* m_image = nullptr;
     // The pixels of m_image when it was made over taken ones.
