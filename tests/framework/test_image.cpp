@@ -983,6 +983,39 @@ TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
     EXPECT_EQ(rows->getVersion(), version);
 }
 
+// The memory reports' counts of live pixels follow pictures, textures and surfaces as they are made, resized,
+// moved and destroyed, and come back to where they were.
+TEST(Texture, LiveBytesFollowPicturesTexturesAndSurfaces) {
+    const std::size_t images = Image::getLiveBytes(), textures = Texture::getLiveBytes(),
+                      surfaces = Surface::getLiveBytes();
+    {
+        RefPtr<Image> image = Image::create();
+        ASSERT_TRUE(image->initWithSize(10, 10));
+        EXPECT_EQ(Image::getLiveBytes(), images + 400);
+        ASSERT_TRUE(image->initWithSize(20, 20));
+        EXPECT_EQ(Image::getLiveBytes(), images + 1600);
+        RefPtr<Texture> texture = Texture::createWithImage(*image);
+        EXPECT_EQ(Texture::getLiveBytes(), textures + 1600);
+        const std::vector<uint32_t> small(25, 0xFF000000u);
+        ASSERT_TRUE(texture->updateWithPremultiplied(small.data(), 5, 5, 20));
+        EXPECT_EQ(Texture::getLiveBytes(), textures + 100);
+        ASSERT_TRUE(texture->updateWithPremultiplied(small.data(), 5, 5, 20));
+        EXPECT_EQ(Texture::getLiveBytes(), textures + 100);
+
+        Surface surface(8, 8);
+        EXPECT_EQ(Surface::getLiveBytes(), surfaces + 256);
+        Surface other(4, 4);
+        other = std::move(surface);
+        EXPECT_EQ(Surface::getLiveBytes(), surfaces + 256);
+        Surface moved(std::move(other));
+        EXPECT_EQ(Surface::getLiveBytes(), surfaces + 256);
+    }
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(Image::getLiveBytes(), images);
+    EXPECT_EQ(Texture::getLiveBytes(), textures);
+    EXPECT_EQ(Surface::getLiveBytes(), surfaces);
+}
+
 TEST(Texture, EmptyImageFails) {
     LogCapture capture;
     EXPECT_EQ(Texture::createWithImage(*Image::create(), "empty.png"), nullptr);
