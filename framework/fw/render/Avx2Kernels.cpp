@@ -95,9 +95,14 @@ FW_AVX2 inline __m256i weighFourColumns(const uint32_t* columns, const int32_t* 
     return _mm256_packs_epi32(low, high);
 }
 
-FW_AVX2 inline __m256i inverseAlpha(__m256i lanes) {
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, 0xFF), 0xFF);
-    return _mm256_xor_si256(a, _mm256_set1_epi16(0xFF));
+// 255 - alpha of the pixels 0, 1 (`high`: 2, 3) of each half, in every 16-bit lane of their channels: the
+// layout of the pixels unpacked to 16 bits, taken straight from the bytes.
+FW_AVX2 inline __m256i inverseAlpha(__m256i pixels, bool high) {
+    const __m256i pick = high ? _mm256_broadcastsi128_si256(_mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1,
+                                                                          15, -1, 15, -1, 15, -1))
+                              : _mm256_broadcastsi128_si256(_mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7,
+                                                                          -1, 7, -1, 7, -1));
+    return _mm256_xor_si256(_mm256_shuffle_epi8(pixels, pick), _mm256_set1_epi16(0xFF));
 }
 
 // The positions of eight steps of a turned row.
@@ -154,9 +159,22 @@ FW_AVX2 inline TurnedSteps firstSteps(int64_t x, int64_t y, int64_t ux, int64_t 
 // src OVER dst, eight pixels, rounded as pixman rounds.
 FW_AVX2 inline __m256i overEight(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(_mm256_unpacklo_epi8(s, zero)));
-    const __m256i high = mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(_mm256_unpackhi_epi8(s, zero)));
+    const __m256i low = mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(s, false));
+    const __m256i high = mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(s, true));
     return _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
+}
+
+// The sums of the four taps of two steps (one a half) of a turned row from the paired picture layout, each
+// channel less 128 as 32 bits; `down` and `across` hold the steps' weights in every lane of their halves.
+FW_AVX2 inline __m256i sumOfTwoSteps(const uint64_t* first, const uint64_t* second, __m256i planar, __m256i down,
+                                     __m256i across) {
+    const __m256i taps = _mm256_shuffle_epi8(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1),
+        planar);
+    // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the exact shift
+    // takes 128 off the sample, which the caller's flip gives back.
+    return _mm256_srai_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(down, taps), across), 14);
 }
 
 FW_AVX2 inline __m256i factorLanesOf(const uint8_t* factors) {
@@ -201,10 +219,6 @@ FW_AVX2 bool overTurnedAvx2(const uint64_t* pairs, int stride, int64_t x, int64_
     // Taps (top left, below it, top right, below it) to channel b of all four, then g, r and a.
     const __m256i planar = _mm256_broadcastsi128_si256(
         _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
-    // Steps 2k and 2k + 1 in the two halves of vector k.
-    const __m256i spread[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
-                               _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
-    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (int i = 0; i < count; i += 8) {
         const int left = count - i;
         // In a last group of fewer than eight, the lanes past the row's end read taps that exist and leave
@@ -228,21 +242,18 @@ FW_AVX2 bool overTurnedAvx2(const uint64_t* pairs, int stride, int64_t x, int64_
         const __m256i rows = _mm256_or_si256(_mm256_sub_epi32(whole, dy), _mm256_slli_epi32(dy, 8));
         const __m256i down = _mm256_or_si256(rows, _mm256_slli_epi32(rows, 16));
         const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole, dx), _mm256_slli_epi32(dx, 16));
-        __m256i sums[4];
-        for (int v = 0; v < 4; ++v) {
-            const __m256i taps = _mm256_shuffle_epi8(
-                _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v]))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v + 1])), 1),
-                planar);
-            // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the
-            // exact shift takes 128 off the sample, which the flip below gives back.
-            const __m256i column = _mm256_maddubs_epi16(_mm256_permutevar8x32_epi32(down, spread[v]), taps);
-            sums[v] = _mm256_srai_epi32(
-                _mm256_madd_epi16(column, _mm256_permutevar8x32_epi32(across, spread[v])), 14);
-        }
-        __m256i s = _mm256_packs_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
-        s = _mm256_xor_si256(_mm256_permutevar8x32_epi32(s, inOrder), flip);
+        // Vector v holds steps v and v + 4, one to a half: their weights are lane v of each half (no shuffle
+        // across the halves), and packing the four gives the eight samples in order.
+        const __m256i sum0 = sumOfTwoSteps(pairs + k[0], pairs + k[4], planar, _mm256_shuffle_epi32(down, 0x00),
+                                           _mm256_shuffle_epi32(across, 0x00));
+        const __m256i sum1 = sumOfTwoSteps(pairs + k[1], pairs + k[5], planar, _mm256_shuffle_epi32(down, 0x55),
+                                           _mm256_shuffle_epi32(across, 0x55));
+        const __m256i sum2 = sumOfTwoSteps(pairs + k[2], pairs + k[6], planar, _mm256_shuffle_epi32(down, 0xAA),
+                                           _mm256_shuffle_epi32(across, 0xAA));
+        const __m256i sum3 = sumOfTwoSteps(pairs + k[3], pairs + k[7], planar, _mm256_shuffle_epi32(down, 0xFF),
+                                           _mm256_shuffle_epi32(across, 0xFF));
+        __m256i s = _mm256_packs_epi16(_mm256_packs_epi32(sum0, sum1), _mm256_packs_epi32(sum2, sum3));
+        s = _mm256_xor_si256(s, flip);
         if (factors) s = modulateLanes(s, factorLanes);
         auto* out = reinterpret_cast<__m256i*>(dst + i);
         if (left >= 8) {
