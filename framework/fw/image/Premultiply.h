@@ -55,6 +55,7 @@ inline bool premultiplyRow(const uint8_t* rgba, uint32_t* out, std::size_t count
     return opaque;
 }
 
+// `rgba` may be the pixels' own bytes: each pixel is read whole before its four bytes are written.
 inline void unpremultiplyRow(const uint32_t* pixels, uint8_t* rgba, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, rgba += 4) {
         uint32_t p = pixels[i];

@@ -52,7 +52,8 @@ Texture* Texture::createWithImage(const Image& image, const std::string& fileNam
 }
 
 pixman_image_t* Texture::pixelsOfSize(int width, int height) const {
-    if (m_image && width == m_width && height == m_height) return m_image;
+    // Shared pixels are their owner's to change: new ones are the texture's own.
+    if (m_image && width == m_width && height == m_height && m_owner == PixelOwner::Texture) return m_image;
     return createPixels(width, height);
 }
 
@@ -73,10 +74,12 @@ void Texture::noteRowContent(const uint32_t* row, int width, int y) {
     m_content.y2 = y + 1;
 }
 
-void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) {
+void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque, PixelOwner owner) {
     if (pixels != m_image || width != m_width || height != m_height) m_changedRows = RowContent{0, height};
-    g_liveTextureBytes += std::size_t(width) * std::size_t(height) * 4;
-    if (m_image) g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
+    if (owner == PixelOwner::Texture) g_liveTextureBytes += std::size_t(width) * std::size_t(height) * 4;
+    if (m_image && m_owner == PixelOwner::Texture)
+        g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
+    m_owner = owner;
     if (pixels != m_image) {
         if (m_image) pixman_image_unref(m_image);
         m_image = pixels;
@@ -91,10 +94,41 @@ void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) 
 Texture::Texture() : m_id(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {}
 
 Texture::~Texture() {
-    if (m_image) {
-        pixman_image_unref(m_image);
-        g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
+    if (!m_image) return;
+    pixman_image_unref(m_image);
+    if (m_owner == PixelOwner::Texture) g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
+}
+
+bool Texture::showSharedPixels(pixman_image_t* pixels) {
+    if (!pixels || pixman_image_get_format(pixels) != PIXMAN_a8r8g8b8 || !pixman_image_get_data(pixels)) {
+        log("texture", "shared pixels refused: not a8r8g8b8 pixels in memory");
+        return false;
     }
+    const int width = pixman_image_get_width(pixels), height = pixman_image_get_height(pixels);
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = rowOf(pixels, y);
+        if (opaque) opaque = isRowOpaque(row, width);
+        noteRowContent(row, width, y);
+    }
+    // Drawn into in place: which rows changed is not known.
+    m_changedRows = RowContent{0, height};
+    if (pixels != m_image) pixman_image_ref(pixels);
+    adopt(pixels, width, height, opaque, PixelOwner::Shared);
+    return true;
+}
+
+void Texture::copySharedPixels() {
+    if (!m_image || m_owner != PixelOwner::Shared) return;
+    pixman_image_t* copy = createPixels(m_width, m_height);
+    if (!copy) return;
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(rowOf(copy, y), rowOf(m_image, y), std::size_t(m_width) * 4);
+    // The same pixels: no new version, and the rows kept as they were noted.
+    pixman_image_unref(m_image);
+    m_image = copy;
+    m_owner = PixelOwner::Texture;
+    g_liveTextureBytes += std::size_t(m_width) * std::size_t(m_height) * 4;
 }
 
 std::size_t Texture::getLiveBytes() {
@@ -164,8 +198,8 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
 
 bool Texture::updateAreaWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes,
                                           const pixman_box32_t& area) {
-    if (!pixels || !m_image || width != m_width || height != m_height || strideBytes < width * 4 ||
-        strideBytes % 4 != 0 || area.x1 < 0 || area.y1 < 0 || area.x2 > width || area.y2 > height ||
+    if (!pixels || !m_image || m_owner != PixelOwner::Texture || width != m_width || height != m_height ||
+        strideBytes < width * 4 || strideBytes % 4 != 0 || area.x1 < 0 || area.y1 < 0 || area.x2 > width || area.y2 > height ||
         m_rowContents.size() != std::size_t(height))
         return false;
     const int x1 = area.x1, x2 = std::max(area.x1, area.x2), y1 = area.y1, y2 = std::max(area.y1, area.y2);
