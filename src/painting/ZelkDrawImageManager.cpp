@@ -45,6 +45,12 @@ fw::Image* ZelkDrawImageManager::getDrawImage() const {
 
 void ZelkDrawImageManager::setDrawImage(fw::Image* image) {
     m_drawImage = image;
+    forgetPremultipliedTarget();
+}
+
+void ZelkDrawImageManager::forgetPremultipliedTarget() {
+    std::vector<uint32_t>().swap(m_premultipliedTarget);
+    m_premultipliedTargetOf = nullptr;
 }
 
 bool ZelkDrawImageManager::getIsAuto() const {

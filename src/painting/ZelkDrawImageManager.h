@@ -113,6 +113,8 @@ protected:
     [[nodiscard]] const uint32_t* getPremultipliedTarget();
     // This tick's spans are in the premultiplied copy already.
     void markPremultiplied() { m_premultipliedKept = true; }
+    // Lets the premultiplied target go (its picture may be freed).
+    void forgetPremultipliedTarget();
 
     std::vector<DrawRect> m_pendingRects;
     std::vector<DrawRect> m_workingRects;

@@ -436,6 +436,31 @@ TEST_F(PaintingTest, EachPaintingTickGivesTheSpriteANewTextureAndLeavesTheCached
     EXPECT_EQ(face->getTexture(), second);
 }
 
+// The copy rule copies a target's premultiplied pixels into the engine's texture too: a later stroke with
+// another target (after the first was let go) shows the new target's pixels, never the old one's.
+TEST_F(PaintingTest, ACopyStrokeWithAnotherTargetShowsThatTargetsPixels) {
+    content.writePicture("paint/blue.png", kSize, kSize, 0, 0, 255, 255);
+    prepare(DRAW_COPY, 10, false);
+    engine->onDrawBegan(fw::Vec2(40, 40));
+    engine->update(0.05f);
+    fw::AutoreleasePool::getInstance().drain();
+    engine->onDrawEnd();
+    engine->update(0.05f);
+    prepare(DRAW_COPY, 10, false, "paint/blue.png");
+    for (const float x : {120.0f, 140.0f}) {
+        engine->onDrawBegan(fw::Vec2(x, 40));
+        engine->update(0.05f);
+        fw::AutoreleasePool::getInstance().drain();
+    }
+    const fw::RefPtr<fw::Image> shown(face->getTexture()->newImage());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::memcmp(shown->getData(), engine->getInitImage()->getData(), shown->getDataLen()), 0);
+    const uint8_t* blue = engine->getInitImage()->getData() + (std::size_t(kSize - 40) * kSize + 140) * 4;
+    EXPECT_EQ(std::vector<int>(blue, blue + 4), std::vector<int>({0, 0, 255, 255}));
+    const uint8_t* white = engine->getInitImage()->getData() + (std::size_t(kSize - 40) * kSize + 40) * 4;
+    EXPECT_EQ(std::vector<int>(white, white + 4), std::vector<int>({255, 255, 255, 255}));
+}
+
 // Once a frame has gone by, the texture a tick made is the sprite's and the engine's alone: later ticks update
 // it in place (a new version with only the painted rows changed, which is all a GPU copy takes), never the
 // cached picture; a texture that someone else also holds gets a new one instead.
