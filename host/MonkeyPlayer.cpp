@@ -1,26 +1,23 @@
 #include "MonkeyPlayer.h"
 
+#include "MemoryParts.h"
 #include "ResidentMemory.h"
 #include "Script.h"
 #include "StopSignal.h"
 #include "frame/ZelkScreenManager.h"
-#include "services/AppManager.h"
 #include "fw/director/Director.h"
 #include "fw/events/EventDispatcher.h"
-#include "fw/image/Image.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
 #include "fw/inspect/ClassName.h"
 #include "fw/inspect/TouchTargets.h"
 #include "fw/render/Renderer.h"
-#include "fw/render/Surface.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Sprite.h"
 #include "fw/scheduler/FrameRate.h"
 #include "fw/ui/Menu.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -180,23 +177,8 @@ void MonkeyPlayer::sampleMemory() {
     if (fw::Director* director = fw::Director::getInstanceIfExists())
         held -= double(director->getRenderer().getCacheBytes() + director->getTextureCache().getTextureBytes()) /
                 double(1 << 20);
-    // Where the memory goes: the frame, the resampled pictures, every texture, the decoded pictures (those of
-    // the catalogue apart) and the other surfaces (render textures).
-    const double megabyte = double(1 << 20);
-    double frame = 0, cache = 0;
-    if (fw::Director* director = fw::Director::getInstanceIfExists()) {
-        const fw::Size size = director->getWinSize();
-        frame = std::floor(double(size.width)) * std::floor(double(size.height)) * 4 / megabyte;
-        cache = double(director->getRenderer().getCacheBytes()) / megabyte;
-    }
-    const AppManager* apps = AppManager::getInstanceIfExists();
-    const double catalogue = apps ? double(apps->getDecodedBytes()) / megabyte : 0.0;
-    const double pictures = double(fw::Image::getLiveBytes()) / megabyte - catalogue;
-    const double surfaces = std::max(0.0, double(fw::Surface::getLiveBytes()) / megabyte - frame);
     m_log << line("rss") << ' ' << number(residentMegabytes()) << ' ' << number(m_longestStep * 1000.0) << ' '
-          << m_longestFrame << ' ' << number(held) << ' ' << number(frame) << ' ' << number(cache) << ' '
-          << number(double(fw::Texture::getLiveBytes()) / megabyte) << ' ' << number(pictures) << ' '
-          << number(catalogue) << ' ' << number(surfaces) << std::endl;
+          << m_longestFrame << ' ' << number(held) << MemoryParts::measure() << std::endl;
     m_longestStep = 0.0;
 }
 

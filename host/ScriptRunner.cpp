@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "MemoryParts.h"
 #include "ResidentMemory.h"
 #include "RunnerDump.h"
 #include "StopSignal.h"
@@ -46,7 +47,8 @@ void ScriptRunner::stepFrames(int frames) {
         const double draw = director ? director->getRenderer().getLastFrameStats().drawSeconds : 0.0;
         *m_frameTimes << m_clock.getFrame() << ' '
                       << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()) << ' '
-                      << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << '\n';
+                      << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << MemoryParts::measure()
+                      << '\n';
     }
 }
 
