@@ -67,12 +67,14 @@ for signal in INT TERM; do
         fail "SIG$signal: the game was not shut down"
 done
 set +m
-# --frame-times: one line per frame stepped, "FRAME SCENE STEP_MS DRAW_MS RSS_MB", frames counted from 1; a file
-# that cannot be written fails the run.
+# --frame-times: one line per frame stepped, "FRAME SCENE STEP_MS DRAW_MS RSS_MB" and where memory goes (the
+# frame buffer, 3 MiB at the default 768x1024, then five more parts, none below 0), frames counted from 1; a
+# file that cannot be written fails the run.
 printf 'wait 0.5\n' >"$WORK/half.script"
 run_host 0 times --headless --out "$WORK/times" --script "$WORK/half.script" --frame-times "$WORK/times.txt"
 [ "$(wc -l <"$WORK/times.txt")" -eq 30 ] || fail "--frame-times: $(wc -l <"$WORK/times.txt") lines, want 30"
-awk 'NF != 5 || $1 != NR || $3 < $4 || $4 < 0 || $5 < 1 { exit 1 }' "$WORK/times.txt" ||
+awk 'NF != 11 || $1 != NR || $3 < $4 || $4 < 0 || $5 < 1 || $6 != 3 { exit 1 }
+     { for (i = 7; i <= 11; ++i) if ($i < 0) exit 1 }' "$WORK/times.txt" ||
     fail "--frame-times: malformed lines in $WORK/times.txt"
 run_host 1 times_unwritable --headless --out "$WORK/times2" --script "$WORK/half.script" \
     --frame-times "$WORK/no/such/dir/times.txt"
