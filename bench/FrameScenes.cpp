@@ -16,6 +16,7 @@ namespace {
 using fw::RefPtr;
 
 constexpr int kSpriteCount = 40;
+constexpr int kCrowdCount = 320;
 constexpr int kPictureCount = 10;
 constexpr int kPictureWidth = 300;
 constexpr int kPictureHeight = 400;
@@ -125,6 +126,8 @@ std::string sceneName(FrameScene scene) {
         return "BM_FrameTinted";
     case FrameScene::Painted:
         return "BM_FramePainted";
+    case FrameScene::Crowd:
+        return "BM_FrameCrowd";
     }
     return "BM_Frame";
 }
@@ -140,35 +143,36 @@ FrameScript::FrameScript(FrameScene scene, int width, int height)
     background.x = width / 2.0f;
     background.y = height / 2.0f;
     background.scale = cover;
-    std::vector<Placement> figures(kSpriteCount);
-    for (int i = 0; i < kSpriteCount; ++i) {
+    const int count = scene == FrameScene::Crowd ? kCrowdCount : kSpriteCount;
+    std::vector<Placement> figures(count);
+    for (int i = 0; i < count; ++i) {
         Placement& s = figures[std::size_t(i)];
         s.picture = i % kPictureCount;
         s.x = width * (0.1f + 0.8f * unit(rng));
         s.y = height * (0.1f + 0.8f * unit(rng));
         s.scale = smallScale * (0.8f + 0.7f * unit(rng));
     }
-    std::vector<int> order(kSpriteCount);
-    for (int i = 0; i < kSpriteCount; ++i)
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i)
         order[std::size_t(i)] = i;
     std::shuffle(order.begin(), order.end(), rng);
-    for (int i = 0; i < kSpriteCount * 6 / 10; ++i)
+    for (int i = 0; i < count * 6 / 10; ++i)
         figures[std::size_t(order[std::size_t(i)])].opacity =
             uint8_t(std::lround(255 * (0.3f + 0.6f * unit(rng))));
     std::shuffle(order.begin(), order.end(), rng);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < count / 10; ++i)
         figures[std::size_t(order[std::size_t(i)])].rotation = 30.0f * unit(rng);
-    std::vector<int> motion(kSpriteCount, kStill);
+    std::vector<int> motion(count, kStill);
     std::shuffle(order.begin(), order.end(), rng);
-    for (int i = 0; i < 5; ++i)
-        motion[std::size_t(order[std::size_t(i)])] = i < 3 ? kMove : kPulse;
+    for (int i = 0; i < count / 8; ++i)
+        motion[std::size_t(order[std::size_t(i)])] = i % 5 < 3 ? kMove : kPulse;
     if (scene == FrameScene::Tinted) {
         const fw::Color3B tints[] = {{255, 200, 150}, {180, 120, 255}, {120, 255, 200}, {255, 140, 170}};
         std::shuffle(order.begin(), order.end(), rng);
-        for (int i = 0; i < kSpriteCount / 4; ++i)
+        for (int i = 0; i < count / 4; ++i)
             figures[std::size_t(order[std::size_t(i)])].tint = tints[i % 4];
     }
-    if (scene == FrameScene::Drift || scene == FrameScene::DriftRotate) motion.assign(kSpriteCount, kMove);
+    if (scene == FrameScene::Drift || scene == FrameScene::DriftRotate) motion.assign(count, kMove);
 
     m_layout.push_back(background);
     m_motion.push_back(kStill);
@@ -189,12 +193,12 @@ FrameScript::FrameScript(FrameScene scene, int width, int height)
         m_layout.push_back(below);
         m_motion.push_back(kStill);
     }
-    for (int i = 0; i < kSpriteCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         m_layout.push_back(figures[std::size_t(i)]);
         m_motion.push_back(motion[std::size_t(i)]);
     }
     if (scene == FrameScene::Scroll)
-        for (int i = 0; i < kSpriteCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             Placement copy = figures[std::size_t(i)];
             copy.y -= height;
             m_layout.push_back(copy);

@@ -37,6 +37,8 @@ enum class FrameScene {
     Tinted,
     // One 512 × 512 picture over the background whose pixels are replaced every third frame.
     Painted,
+    // The default scene with eight times the figures: 320, a tenth turned, an eighth animated.
+    Crowd,
 };
 
 [[nodiscard]] std::string sceneName(FrameScene scene);

@@ -3,10 +3,13 @@
 // (<name>DirectPixman/<size>), drawn by the GL ES backend on Mesa (<name>Gl/<size>: the CPU time to build
 // and submit a frame, with draw calls, bytes uploaded and state changes per frame; the GPU's own time is not
 // measured), and the copy of one frame (BM_FrameMemcpy/<size>, the physical reference).
+// GLIMMEROVA_VECTOR_WIDTH=narrow|wide|widest chooses the kernels (default: the widest the core has), so that
+// the 256-bit kernels can be measured on a core that has wider ones.
 
 #include "FrameScenes.h"
 
 #include "fw/director/Director.h"
+#include "fw/render/Avx2Kernels.h"
 #include "fw/render/EglContext.h"
 #include "fw/render/GlBackend.h"
 #include "fw/render/Renderer.h"
@@ -16,6 +19,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,6 +45,7 @@ void frameThroughRenderer(benchmark::State& state, bench::FrameScene scene, int 
     state.counters["redrawn_share"] = double(redrawn) / iterations / (double(width) * double(height));
     state.counters["resampled"] = double(resampled) / iterations;
     state.counters["cache_MB"] = double(renderer.getCacheBytes()) / (1 << 20);
+    state.counters["kernels"] = double(int(fw::getVectorWidth()));
 }
 
 void frameThroughGl(benchmark::State& state, bench::FrameScene scene, int width, int height) {
@@ -102,11 +108,28 @@ void frameMemcpy(benchmark::State& state, int width, int height) {
     }
 }
 
+void chooseVectorWidth() {
+    const char* asked = std::getenv("GLIMMEROVA_VECTOR_WIDTH");
+    if (!asked || !*asked) return;
+    const std::string width = asked;
+    if (width == "narrow")
+        fw::setVectorWidth(fw::VectorWidth::Narrow);
+    else if (width == "wide")
+        fw::setVectorWidth(fw::VectorWidth::Wide);
+    else if (width == "widest")
+        fw::setVectorWidth(fw::VectorWidth::Widest);
+    else
+        std::fprintf(stderr, "GLIMMEROVA_VECTOR_WIDTH=%s is not narrow, wide or widest; the widest is used\n",
+                     asked);
+}
+
 const bool g_registered = [] {
-    const std::pair<int, int> sizes[] = {{1080, 1920}, {768, 1024}};
+    chooseVectorWidth();
+    const std::pair<int, int> sizes[] = {{2160, 3840}, {1080, 1920}, {768, 1024}};
     const bench::FrameScene scenes[] = {bench::FrameScene::Default,     bench::FrameScene::Drift,
                                         bench::FrameScene::DriftRotate, bench::FrameScene::Scroll,
-                                        bench::FrameScene::Tinted,      bench::FrameScene::Painted};
+                                        bench::FrameScene::Tinted,      bench::FrameScene::Painted,
+                                        bench::FrameScene::Crowd};
     for (auto [w, h] : sizes) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         for (bench::FrameScene scene : scenes) {

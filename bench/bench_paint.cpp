@@ -4,7 +4,8 @@
 // clear rule without line filling (three dabs, each applied in turn). References measured in the same run:
 // BM_PaintTickLiteral paints the copy tick's stamps by the per-pixel loop as first written (bounds test,
 // offset, rule, per pixel) and makes the texture from the RGBA picture; BM_PaintTickMemcpy copies the bytes
-// that the copy tick touches (the band's pixels, then the whole picture as the texture).
+// that the copy tick touches (the band's pixels, then the picture rows they lie in, which are all the texture
+// takes).
 
 #include "fw/base/AutoreleasePool.h"
 #include "fw/base/RefPtr.h"
@@ -158,12 +159,17 @@ void BM_PaintTickMemcpy(benchmark::State& state) {
                 if (!rect.circular || dx * dx + dy * dy < kRadius * kRadius)
                     covered[std::size_t(kSide - y) * kSide + std::size_t(x)] = 1;
             }
-    std::size_t bandPixels = 0;
-    for (uint8_t c : covered)
-        bandPixels += c;
+    std::size_t bandPixels = 0, bandRows = 0;
+    for (int row = 0; row < kSide; ++row) {
+        std::size_t inRow = 0;
+        for (int x = 0; x < kSide; ++x)
+            inRow += covered[std::size_t(row) * kSide + std::size_t(x)];
+        bandPixels += inRow;
+        bandRows += inRow > 0;
+    }
     const std::vector<uint8_t> band(bandPixels * 4, 7);
     std::vector<uint8_t> bandCopy(band.size());
-    const std::vector<uint8_t> picture(std::size_t(kSide) * kSide * 4, 9);
+    const std::vector<uint8_t> picture(bandRows * kSide * 4, 9);
     std::vector<uint8_t> texture(picture.size());
     for (auto _ : state) {
         std::memcpy(bandCopy.data(), band.data(), band.size());
@@ -171,6 +177,7 @@ void BM_PaintTickMemcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["band_pixels"] = double(bandPixels);
+    state.counters["band_rows"] = double(bandRows);
 }
 BENCHMARK(BM_PaintTickMemcpy);
 

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PeerCase{bench::FrameScene::DriftRotate, 1080, 1920}, PeerCase{bench::FrameScene::Scroll, 1080, 1920},
                       PeerCase{bench::FrameScene::Scroll, 768, 1024}, PeerCase{bench::FrameScene::Tinted, 1080, 1920},
                       PeerCase{bench::FrameScene::Tinted, 768, 1024}, PeerCase{bench::FrameScene::Painted, 1080, 1920},
-                      PeerCase{bench::FrameScene::Painted, 768, 1024}, PeerCase{bench::FrameScene::Drift, 768, 1024}),
+                      PeerCase{bench::FrameScene::Painted, 768, 1024}, PeerCase{bench::FrameScene::Drift, 768, 1024},
+                      PeerCase{bench::FrameScene::Crowd, 768, 1024}),
     caseName);
 
 class GlFramePeers : public ::testing::TestWithParam<PeerCase> {};

@@ -1,5 +1,6 @@
 #include "MonkeyPlayer.h"
 
+#include "MemoryParts.h"
 #include "ResidentMemory.h"
 #include "Script.h"
 #include "StopSignal.h"
@@ -177,7 +178,7 @@ void MonkeyPlayer::sampleMemory() {
         held -= double(director->getRenderer().getCacheBytes() + director->getTextureCache().getTextureBytes()) /
                 double(1 << 20);
     m_log << line("rss") << ' ' << number(residentMegabytes()) << ' ' << number(m_longestStep * 1000.0) << ' '
-          << m_longestFrame << ' ' << number(held) << std::endl;
+          << m_longestFrame << ' ' << number(held) << MemoryParts::measure() << std::endl;
     m_longestStep = 0.0;
 }
 

@@ -23,3 +23,9 @@ double heapInUseMegabytes() {
     return 0.0;
 #endif
 }
+
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    (void)mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}

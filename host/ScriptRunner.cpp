@@ -1,7 +1,6 @@
 #include "ScriptRunner.h"
 
-#include "fw/render/GlBackend.h"
-
+#include "MemoryParts.h"
 #include "ResidentMemory.h"
 #include "RunnerDump.h"
 #include "StopSignal.h"
@@ -9,6 +8,7 @@
 #include "frame/ZelkScreenManager.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/WindowCenter.h"
+#include "fw/render/GlBackend.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
@@ -52,7 +52,7 @@ void ScriptRunner::stepFrames(int frames) {
                       << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()) << ' '
                       << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << ' '
                       << counters.drawCalls << ' ' << counters.bytesUploaded << ' ' << counters.stateChanges
-                      << '\n';
+                      << MemoryParts::measure() << '\n';
     }
 }
 

@@ -6,6 +6,7 @@
 #include "HostOptions.h"
 #include "LayoutPreview.h"
 #include "MonkeyPlayer.h"
+#include "ResidentMemory.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "StopSignal.h"
@@ -318,6 +319,7 @@ int runHost(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBlocksWhenFreed();
     // Caught here so that the temporary data directory goes, as at any other end.
     try {
         return runHost(argc, argv);

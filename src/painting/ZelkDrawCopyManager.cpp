@@ -57,6 +57,9 @@ void ZelkDrawCopyManager::drawCopyData() {
     uint8_t* working = m_initImage->getData();
     const uint8_t* target = m_drawImage->getData();
     const std::size_t width = std::size_t(m_initImage->getWidth());
+    // A copied pixel premultiplied is the target's pixel premultiplied: copied too, not converted again.
+    uint32_t* premultiplied = getPremultipliedToKeep();
+    const uint32_t* premultipliedTarget = premultiplied ? getPremultipliedTarget() : nullptr;
     for (std::size_t i = 0; i < m_otherRuns.size();) {
         const int32_t row = m_otherRuns[i].first;
         Run run = m_otherRuns[i].second;
@@ -64,8 +67,11 @@ void ZelkDrawCopyManager::drawCopyData() {
             run.x1 = std::max(run.x1, m_otherRuns[i].second.x1);
         const std::size_t offset = (std::size_t(row) * width + std::size_t(run.x0)) * 4;
         std::memcpy(working + offset, target + offset, std::size_t(run.x1 - run.x0 + 1) * 4);
+        if (premultiplied)
+            std::memcpy(premultiplied + offset / 4, premultipliedTarget + offset / 4, std::size_t(run.x1 - run.x0 + 1) * 4);
         markPainted(Span{height - row, row, run.x0, run.x1, offset});
     }
+    if (premultiplied) markPremultiplied();
     for (const int32_t row : m_coveredRows)
         m_rowRun[std::size_t(row)] = {0, -1};
     m_coveredRows.clear();

@@ -45,6 +45,12 @@ fw::Image* ZelkDrawImageManager::getDrawImage() const {
 
 void ZelkDrawImageManager::setDrawImage(fw::Image* image) {
     m_drawImage = image;
+    forgetPremultipliedTarget();
+}
+
+void ZelkDrawImageManager::forgetPremultipliedTarget() {
+    std::vector<uint32_t>().swap(m_premultipliedTarget);
+    m_premultipliedTargetOf = nullptr;
 }
 
 bool ZelkDrawImageManager::getIsAuto() const {
@@ -144,6 +150,7 @@ void ZelkDrawImageManager::decodeLineVector(const fw::Vec2& point, bool vertical
 
 void ZelkDrawImageManager::resetDirty() {
     m_dirty = false;
+    m_premultipliedKept = false;
     for (const int32_t row : m_changedRows)
         m_changedColumns[std::size_t(row)] = {0, -1};
     m_changedRows.clear();
@@ -165,7 +172,23 @@ void ZelkDrawImageManager::markPainted(const Span& span) {
     m_dirty = true;
 }
 
-void ZelkDrawImageManager::refreshPremultiplied() {
+uint32_t* ZelkDrawImageManager::getPremultipliedToKeep() {
+    const std::size_t count = std::size_t(m_initImage->getWidth()) * std::size_t(m_initImage->getHeight());
+    if (m_premultipliedOf != m_initImage || m_premultiplied.size() != count || !m_changedRows.empty()) return nullptr;
+    return m_premultiplied.data();
+}
+
+const uint32_t* ZelkDrawImageManager::getPremultipliedTarget() {
+    const std::size_t count = std::size_t(m_drawImage->getWidth()) * std::size_t(m_drawImage->getHeight());
+    if (m_premultipliedTargetOf != m_drawImage || m_premultipliedTarget.size() != count) {
+        m_premultipliedTarget.resize(count);
+        fw::premultiplyRow(m_drawImage->getData(), m_premultipliedTarget.data(), count);
+        m_premultipliedTargetOf = m_drawImage;
+    }
+    return m_premultipliedTarget.data();
+}
+
+pixman_box32_t ZelkDrawImageManager::refreshPremultiplied() {
     const int width = m_initImage->getWidth();
     const int height = m_initImage->getHeight();
     const std::size_t count = std::size_t(width) * std::size_t(height);
@@ -174,13 +197,18 @@ void ZelkDrawImageManager::refreshPremultiplied() {
         m_premultiplied.resize(count);
         fw::premultiplyRow(rgba, m_premultiplied.data(), count);
         m_premultipliedOf = m_initImage;
-        return;
+        return {0, 0, width, height};
     }
+    pixman_box32_t area{width, height, 0, 0};
     for (const int32_t row : m_changedRows) {
         const auto [x0, x1] = m_changedColumns[std::size_t(row)];
-        const std::size_t first = std::size_t(row) * std::size_t(width) + std::size_t(x0);
-        fw::premultiplyRow(rgba + first * 4, m_premultiplied.data() + first, std::size_t(x1 - x0 + 1));
+        if (!m_premultipliedKept) {
+            const std::size_t first = std::size_t(row) * std::size_t(width) + std::size_t(x0);
+            fw::premultiplyRow(rgba + first * 4, m_premultiplied.data() + first, std::size_t(x1 - x0 + 1));
+        }
+        area = {std::min(area.x1, x0), std::min(area.y1, row), std::max(area.x2, x1 + 1), std::max(area.y2, row + 1)};
     }
+    return area.x1 < area.x2 ? area : pixman_box32_t{0, 0, 0, 0};
 }
 
 void ZelkDrawImageManager::addSpriteTexture() {
@@ -190,17 +218,16 @@ void ZelkDrawImageManager::addSpriteTexture() {
         m_premultipliedOf = nullptr;
         return;
     }
-    refreshPremultiplied();
+    const pixman_box32_t area = refreshPremultiplied();
     const int width = m_initImage->getWidth();
     const int height = m_initImage->getHeight();
     // The engine's own texture of this picture is updated in place while only the sprite and the engine hold
-    // it, so that a GPU copy takes just the rows the tick changed. Any other texture is left alone: the
-    // sprite's may be the cached picture that other sprites show.
+    // it, and only in the rows the tick changed, which are all a GPU copy takes. Any other texture is left
+    // alone: the sprite's may be the cached picture that other sprites show.
     fw::Texture* current = m_sprite->getTexture();
     if (current && current == m_ownTexture.get() && m_ownTextureOf == m_initImage &&
-        current->getReferenceCount() == 2 && current->getPixelsWide() == width &&
-        current->getPixelsHigh() == height &&
-        current->updateWithPremultiplied(m_premultiplied.data(), width, height, width * 4))
+        current->getReferenceCount() == 2 &&
+        current->updateAreaWithPremultiplied(m_premultiplied.data(), width, height, width * 4, area))
         return;
     fw::Texture* texture = fw::makeAutoreleasedWith<fw::Texture>(&fw::Texture::updateWithPremultiplied,
                                                                  m_premultiplied.data(), width, height, width * 4);

@@ -7,6 +7,8 @@
 #include "painting/DrawImageIcon.h"
 #include "painting/DrawRect.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -103,6 +105,16 @@ protected:
     void markPainted(const Span& span);
     // Dirty off and no changed area: the start of painting a stamp list.
     void resetDirty();
+    // The premultiplied copy of the working picture when it is up to date but for this tick's spans, so that a
+    // rule that knows their premultiplied pixels writes them there too (then calls markPremultiplied); else
+    // null, and the tick converts what it painted.
+    [[nodiscard]] uint32_t* getPremultipliedToKeep();
+    // The target picture premultiplied (made once per picture).
+    [[nodiscard]] const uint32_t* getPremultipliedTarget();
+    // This tick's spans are in the premultiplied copy already.
+    void markPremultiplied() { m_premultipliedKept = true; }
+    // Lets the premultiplied target go (its picture may be freed).
+    void forgetPremultipliedTarget();
 
     std::vector<DrawRect> m_pendingRects;
     std::vector<DrawRect> m_workingRects;
@@ -120,8 +132,8 @@ protected:
 private:
     void queueStamp(const fw::Vec2& point, float halfWidth, float halfHeight, bool circular);
     // Brings the premultiplied copy of the working picture up to date: all of it when it belongs to another
-    // picture, else the area changed since.
-    void refreshPremultiplied();
+    // picture, else the area changed since (unless the rule kept it). Gives the area that changed.
+    pixman_box32_t refreshPremultiplied();
 
     // The columns changed in each picture row during the current tick (first, last), for the rows listed.
     std::vector<std::pair<int32_t, int32_t>> m_changedColumns;
@@ -129,6 +141,9 @@ private:
     // The working picture premultiplied, as textures hold it, so that a tick converts only what changed.
     std::vector<uint32_t> m_premultiplied;
     const fw::Image* m_premultipliedOf = nullptr;
+    bool m_premultipliedKept = false;
+    std::vector<uint32_t> m_premultipliedTarget;
+    const fw::Image* m_premultipliedTargetOf = nullptr;
     // The texture last made for the target sprite, and of which working picture.
     fw::RefPtr<fw::Texture> m_ownTexture;
     const fw::Image* m_ownTextureOf = nullptr;

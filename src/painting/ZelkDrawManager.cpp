@@ -79,7 +79,7 @@ void ZelkDrawManager::update(float) {
 void ZelkDrawManager::releaseStroke() {
     m_releasePending = false;
     m_drawImages.clear();
-    m_drawImage = nullptr;
+    setDrawImage(nullptr);
     m_sprite = nullptr;
 }
 

@@ -77,6 +77,10 @@ AppManager* AppManager::getInstance() {
     return s_instance;
 }
 
+AppManager* AppManager::getInstanceIfExists() {
+    return s_instance;
+}
+
 void AppManager::destroyInstance() {
     delete s_instance;
     s_instance = nullptr;

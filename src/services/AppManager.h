@@ -31,6 +31,8 @@ public:
     static constexpr double kMaxBackOffSeconds = 30.0;
 
     static AppManager* getInstance();
+    // The catalogue when one was made, else null (for reports that must not make one).
+    static AppManager* getInstanceIfExists();
     // For runs that start again in one process: the next getInstance() starts with an empty catalogue.
     static void destroyInstance();
 

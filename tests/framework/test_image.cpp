@@ -2,6 +2,7 @@
 #include "fw/base/Log.h"
 #include "fw/base/RefPtr.h"
 #include "fw/image/Image.h"
+#include "fw/image/Premultiply.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
 #include "fw/render/Surface.h"
@@ -833,6 +834,33 @@ TEST(Texture, PremultipliesAndUnpremultipliesWithRounding) {
     }
 }
 
+// The row conversion (four pixels at a time where the core allows, one at a time for the rest) gives what
+// premultipliedPixel gives for every channel and alpha, and says whether the row is opaque wherever its one
+// translucent pixel lies.
+TEST(Texture, RowPremultiplyIsExactForEveryChannelAndAlpha) {
+    std::vector<uint8_t> rgba;
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned c = 0; c < 256; ++c)
+            rgba.insert(rgba.end(), {uint8_t(c), uint8_t(255 - c), uint8_t(c * 7), uint8_t(a)});
+    const std::size_t count = rgba.size() / 4 - 1; // a tail past the last group of four
+    std::vector<uint32_t> out(count + 1, 0xDEADBEEFu);
+    EXPECT_FALSE(premultiplyRow(rgba.data(), out.data(), count));
+    int mismatches = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t* p = rgba.data() + 4 * i;
+        mismatches += out[i] != premultipliedPixel(p[0], p[1], p[2], p[3]);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(out[count], 0xDEADBEEFu) << "nothing written past the row";
+    for (const std::size_t translucent : {std::size_t(0), std::size_t(3), std::size_t(5), std::size_t(8),
+                                          std::size_t(10), std::size_t(99)}) {
+        std::vector<uint8_t> row(11 * 4, 255);
+        if (translucent < 11) row[4 * translucent + 3] = 254;
+        std::vector<uint32_t> pixels(11);
+        EXPECT_EQ(premultiplyRow(row.data(), pixels.data(), 11), translucent >= 11) << translucent;
+    }
+}
+
 TEST(Texture, OpacityIdsAndVersions) {
     const Rgba opaque = {1, 2, 3, 255, 4, 5, 6, 255};
     RefPtr<Image> image = Image::create();
@@ -878,6 +906,114 @@ TEST(Texture, OpacityIdsAndVersions) {
     EXPECT_EQ(a->getVersion(), before + 3);
     EXPECT_EQ(a->getContentSize(), Size(2, 1));
     EXPECT_EQ(capture.count(), 3u);
+}
+
+// Replacing only the area a caller knows changed leaves the texture as a whole update of the same pixels
+// would: pixels, content box, row contents, opacity and the changed rows, through edits that grow, shrink and
+// empty the content and make the picture opaque and not.
+TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
+    constexpr int kW = 7, kH = 6;
+    std::vector<uint32_t> pixels(std::size_t(kW) * kH, 0);
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 5; ++x)
+            pixels[std::size_t(y) * kW + std::size_t(x)] = 0x80402010u;
+    RefPtr<Texture> rows(new Texture());
+    rows->release();
+    ASSERT_TRUE(rows->updateWithPremultiplied(pixels.data(), kW, kH, kW * 4));
+    struct Edit {
+        const char* what;
+        int first, last;
+        uint32_t value;
+        int x0, x1;
+    };
+    const Edit edits[] = {
+        {"content grows up and to the left", 0, 1, 0x11223344u, 0, 2},
+        {"content grows down and to the right", 5, 6, 0xFF0000FFu, 6, 7},
+        {"an unchanged row rewritten", 2, 3, 0x80402010u, 2, 5},
+        {"the first row emptied", 0, 1, 0, 0, kW},
+        {"the middle emptied", 2, 4, 0, 0, kW},
+        {"the last row emptied: nothing left", 5, 6, 0, 0, kW},
+        {"every row opaque", 0, kH, 0xFF336699u, 0, kW},
+        {"one pixel made translucent", 3, 4, 0x40102030u, 4, 5},
+        {"that pixel opaque again", 3, 4, 0xFF102030u, 4, 5},
+        {"a pixel beside the content, in an area wider than it", 3, 4, 0x40102030u, 5, 6},
+        {"no rows", 2, 2, 0, 0, kW},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::vector<uint32_t> previous = pixels;
+        for (int y = edit.first; y < edit.last; ++y)
+            for (int x = edit.x0; x < edit.x1; ++x)
+                pixels[std::size_t(y) * kW + std::size_t(x)] = edit.value;
+        RefPtr<Texture> whole(new Texture());
+        whole->release();
+        ASSERT_TRUE(whole->updateWithPremultiplied(pixels.data(), kW, kH, kW * 4));
+        fw::RowContent changed{0, 0};
+        for (int y = 0; y < kH; ++y)
+            if (!std::equal(pixels.begin() + y * kW, pixels.begin() + (y + 1) * kW, previous.begin() + y * kW))
+                changed = changed.first < changed.last ? fw::RowContent{changed.first, y + 1} : fw::RowContent{y, y + 1};
+        const uint32_t version = rows->getVersion();
+        // The area is a column wider than the edit where there is room, as a caller's may be.
+        const pixman_box32_t area{std::max(0, edit.x0 - 1), edit.first, edit.x1, edit.last};
+        ASSERT_TRUE(rows->updateAreaWithPremultiplied(pixels.data(), kW, kH, kW * 4, area));
+        EXPECT_EQ(rows->getVersion(), version + 1);
+        const pixman_box32_t& a = rows->getContentBox();
+        const pixman_box32_t& b = whole->getContentBox();
+        EXPECT_EQ(std::vector<int>({a.x1, a.y1, a.x2, a.y2}), std::vector<int>({b.x1, b.y1, b.x2, b.y2}));
+        ASSERT_EQ(rows->getRowContents().size(), whole->getRowContents().size());
+        for (std::size_t y = 0; y < whole->getRowContents().size(); ++y) {
+            EXPECT_EQ(rows->getRowContents()[y].first, whole->getRowContents()[y].first) << "row " << y;
+            EXPECT_EQ(rows->getRowContents()[y].last, whole->getRowContents()[y].last) << "row " << y;
+        }
+        EXPECT_EQ(rows->isOpaque(), whole->isOpaque());
+        EXPECT_EQ(rows->getChangedRows().first, changed.first);
+        EXPECT_EQ(rows->getChangedRows().last, changed.last);
+        const uint32_t* words = pixman_image_get_data(rows->getPixmanImage());
+        const int stride = pixman_image_get_stride(rows->getPixmanImage()) / 4;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(words[y * stride + x], pixels[std::size_t(y) * kW + std::size_t(x)]) << x << "," << y;
+    }
+    // Another size, an area outside the picture, or no pixels: refused, nothing changed.
+    const uint32_t version = rows->getVersion();
+    EXPECT_FALSE(rows->updateAreaWithPremultiplied(pixels.data(), kW - 1, kH, kW * 4, {0, 0, 1, 1}));
+    EXPECT_FALSE(rows->updateAreaWithPremultiplied(pixels.data(), kW, kH, kW * 4, {0, 0, kW, kH + 1}));
+    EXPECT_FALSE(rows->updateAreaWithPremultiplied(pixels.data(), kW, kH, kW * 4, {-1, 0, 2, 1}));
+    EXPECT_FALSE(rows->updateAreaWithPremultiplied(nullptr, kW, kH, kW * 4, {0, 0, 1, 1}));
+    EXPECT_EQ(rows->getVersion(), version);
+}
+
+// The memory reports' counts of live pixels follow pictures, textures and surfaces as they are made, resized,
+// moved and destroyed, and come back to where they were.
+TEST(Texture, LiveBytesFollowPicturesTexturesAndSurfaces) {
+    const std::size_t images = Image::getLiveBytes(), textures = Texture::getLiveBytes(),
+                      surfaces = Surface::getLiveBytes();
+    {
+        RefPtr<Image> image = Image::create();
+        ASSERT_TRUE(image->initWithSize(10, 10));
+        EXPECT_EQ(Image::getLiveBytes(), images + 400);
+        ASSERT_TRUE(image->initWithSize(20, 20));
+        EXPECT_EQ(Image::getLiveBytes(), images + 1600);
+        RefPtr<Texture> texture = Texture::createWithImage(*image);
+        EXPECT_EQ(Texture::getLiveBytes(), textures + 1600);
+        const std::vector<uint32_t> small(25, 0xFF000000u);
+        ASSERT_TRUE(texture->updateWithPremultiplied(small.data(), 5, 5, 20));
+        EXPECT_EQ(Texture::getLiveBytes(), textures + 100);
+        ASSERT_TRUE(texture->updateWithPremultiplied(small.data(), 5, 5, 20));
+        EXPECT_EQ(Texture::getLiveBytes(), textures + 100);
+
+        Surface surface(8, 8);
+        EXPECT_EQ(Surface::getLiveBytes(), surfaces + 256);
+        Surface other(4, 4);
+        other = std::move(surface);
+        EXPECT_EQ(Surface::getLiveBytes(), surfaces + 256);
+        Surface moved(std::move(other));
+        EXPECT_EQ(Surface::getLiveBytes(), surfaces + 256);
+    }
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(Image::getLiveBytes(), images);
+    EXPECT_EQ(Texture::getLiveBytes(), textures);
+    EXPECT_EQ(Surface::getLiveBytes(), surfaces);
 }
 
 TEST(Texture, EmptyImageFails) {

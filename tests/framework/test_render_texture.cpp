@@ -11,6 +11,7 @@
 #include "fw/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include <chrono>
 #include <cstdio>
@@ -119,6 +120,45 @@ TEST_F(RenderTextureTest, ItsSpriteShowsTheCaptureInAFrame) {
     harness.stepFrames(1);
     EXPECT_EQ(pixelAt(*harness.director().getFrameBuffer(), 22, kH - 12), 0xFFFF0000u);
     EXPECT_EQ(pixelAt(*harness.director().getFrameBuffer(), 33, kH - 23), 0xFF000000u);
+}
+
+// The sprite shows the surface's own pixels (a window-sized capture is held once, not twice), and a capture
+// drawn while the render texture is on screen, its own sprite in the subtree drawn, reads the last picture,
+// as a copy of it would: what a second render texture captures of the same frame.
+TEST_F(RenderTextureTest, ItsSpriteShowsTheSurfacesPixelsAndACaptureOfItselfReadsTheLastPicture) {
+    const std::size_t textures = Texture::getLiveBytes();
+    RenderTexture* rt = capture();
+    EXPECT_EQ(Texture::getLiveBytes(), textures);
+    Texture* texture = rt->getSprite()->getTexture();
+    EXPECT_EQ(pixman_image_get_data(texture->getPixmanImage()), rt->getSurface().getPixels());
+    const uint32_t version = texture->getVersion();
+
+    // On screen, half size in the lower left quarter; the red square moves away, so the new capture differs.
+    rt->setScale(0.5f);
+    rt->setPosition(Vec2(kW / 4.0f, kH / 4.0f));
+    harness.scene()->addChild(rt);
+    child->setPosition(Vec2(-8, 5));
+    harness.stepFrames(1);
+    RenderTexture* other = RenderTexture::create(kW, kH);
+    other->begin();
+    other->drawNode(harness.scene());
+    other->end();
+    rt->beginWithClear(Color4B(0, 0, 0, 0));
+    rt->drawNode(harness.scene());
+    rt->end();
+    EXPECT_GT(texture->getVersion(), version);
+    EXPECT_EQ(pixman_image_get_data(texture->getPixmanImage()), rt->getSurface().getPixels());
+    int differing = 0, shrunk = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            differing += pixelAt(rt->getSurface(), x, y) != pixelAt(other->getSurface(), x, y);
+            shrunk += pixelAt(rt->getSurface(), x, y) == 0xFFFF0000u && x < kW / 2 && y >= kH / 2;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(shrunk, 0) << "the old picture, shrunk in the lower left quarter";
+    // The next frame shows the new capture.
+    harness.stepFrames(1);
+    EXPECT_EQ(Texture::getLiveBytes(), textures);
 }
 
 TEST_F(RenderTextureTest, SavesWhatWasDrawnWhenAskedWhileTheFramesGoOn) {

@@ -2,7 +2,7 @@
 #include "fw/image/Texture.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
-#include "fw/render/WideKernels.h"
+#include "fw/render/Avx2Kernels.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/SceneRendering.h"
@@ -1008,10 +1008,39 @@ TEST_F(RendererDamage, CacheStaysWithinItsBudget) {
     }
 }
 
+// A frame whose pictures do not all fit keeps those it has and draws the rest straight: none is thrown out
+// just before the frame needs it again, so after the first frames nothing is resampled.
+TEST_F(RendererDamage, CacheKeepsWhatTheFrameUsesWhenNotAllFits) {
+    constexpr std::size_t kBudget = 60 * 1024;
+    renderer.setCacheBudget(kBudget);
+    std::mt19937 rng(5);
+    for (int i = 0; i < 8; ++i) {
+        Sprite* sprite = Sprite::createWithImage(*randomPicture(rng, 20, 20, i % 3));
+        sprite->setPosition(Vec2(30.0f + 20 * float(i), 40.0f + 9 * float(i % 4)));
+        sprite->setScale(3.0f);
+        harness.scene()->addChild(sprite, 1);
+    }
+    std::size_t firstCached = 0;
+    for (int f = 0; f < 8; ++f) {
+        // Drawn whole every frame, as when most of the window changes.
+        renderer.invalidate();
+        const Renderer::FrameStats& stats = frame();
+        EXPECT_LE(renderer.getCacheBytes(), kBudget);
+        if (f < 3) continue;
+        EXPECT_EQ(stats.resampledPictures, 0u) << "frame " << f;
+        if (f == 3) firstCached = stats.cachedDraws;
+        EXPECT_EQ(stats.cachedDraws, firstCached) << "frame " << f;
+    }
+    // Some of the eight 60 × 60 pictures fit, not all of them (nor the backdrop).
+    EXPECT_GE(firstCached, 3u);
+    EXPECT_LT(firstCached, 8u);
+}
+
 // A long play of sprites that keep moving by whole and fractional pixels, turning, fading, changing pictures,
-// coming and going: the cache fills up to its budget, never past it, and empties once nothing is shown.
+// coming and going: the cache fills up to its budget, never past it, and empties once nothing is shown. The
+// backdrop, used every frame, keeps its picture; the budget leaves room beside it for the sprites'.
 TEST_F(RendererDamage, CacheHoldsItsBudgetThroughALongPlay) {
-    constexpr std::size_t kBudget = 96 * 1024;
+    constexpr std::size_t kBudget = 160 * 1024;
     renderer.setCacheBudget(kBudget);
     std::mt19937 rng(31);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +163,38 @@ TEST_F(PaintingTest, ClearRuleIsBitExactToTheSinglePrecisionFormulaForEveryByteP
                 mismatches += working->getData()[(std::size_t(row) * kSize + x) * 4 + k] != expected;
         }
     }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Spans 11 pixels wide (two groups of sixteen bytes and twelve bytes beyond them) side by side across every
+// row: the bytes past the groups are cleared by the same rule as those in them, for every pair of bytes.
+TEST_F(PaintingTest, ClearRuleIsTheSameInAndPastTheGroupsOfSixteenBytes) {
+    constexpr int kRadius = 5;
+    prepare(DRAW_CLEAR, kRadius, false);
+    fw::Image* working = engine->getInitImage();
+    fw::Image* target = engine->getDrawImage();
+    auto channels = [](int x, int row) {
+        return std::array<uint8_t, 4>{uint8_t(x), uint8_t(row), uint8_t(x + row), uint8_t(x * 7 + row)};
+    };
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) {
+            const auto a = channels(x, row), b = channels(row, x);
+            std::memcpy(working->getData() + (std::size_t(row) * kSize + x) * 4, a.data(), 4);
+            std::memcpy(target->getData() + (std::size_t(row) * kSize + x) * 4, b.data(), 4);
+        }
+    for (int y = 1; y <= kSize; ++y)
+        for (int centre = kRadius; centre - kRadius < kSize; centre += 2 * kRadius + 1)
+            engine->decodeLineVector(fw::Vec2(float(centre), float(y)), true);
+    engine->update(0.05f);
+    int mismatches = 0;
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) {
+            const auto a = channels(x, row), b = channels(row, x);
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t expected = static_cast<uint8_t>(0.6f * float(a[std::size_t(k)]) + 0.4f * float(b[std::size_t(k)]));
+                mismatches += working->getData()[(std::size_t(row) * kSize + x) * 4 + std::size_t(k)] != expected;
+            }
+        }
     EXPECT_EQ(mismatches, 0);
 }
 
@@ -401,6 +434,31 @@ TEST_F(PaintingTest, EachPaintingTickGivesTheSpriteANewTextureAndLeavesTheCached
     engine->onDrawMoved(fw::Vec2(-300, -300));
     engine->update(0.05f);
     EXPECT_EQ(face->getTexture(), second);
+}
+
+// The copy rule copies a target's premultiplied pixels into the engine's texture too: a later stroke with
+// another target (after the first was let go) shows the new target's pixels, never the old one's.
+TEST_F(PaintingTest, ACopyStrokeWithAnotherTargetShowsThatTargetsPixels) {
+    content.writePicture("paint/blue.png", kSize, kSize, 0, 0, 255, 255);
+    prepare(DRAW_COPY, 10, false);
+    engine->onDrawBegan(fw::Vec2(40, 40));
+    engine->update(0.05f);
+    fw::AutoreleasePool::getInstance().drain();
+    engine->onDrawEnd();
+    engine->update(0.05f);
+    prepare(DRAW_COPY, 10, false, "paint/blue.png");
+    for (const float x : {120.0f, 140.0f}) {
+        engine->onDrawBegan(fw::Vec2(x, 40));
+        engine->update(0.05f);
+        fw::AutoreleasePool::getInstance().drain();
+    }
+    const fw::RefPtr<fw::Image> shown(face->getTexture()->newImage());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::memcmp(shown->getData(), engine->getInitImage()->getData(), shown->getDataLen()), 0);
+    const uint8_t* blue = engine->getInitImage()->getData() + (std::size_t(kSize - 40) * kSize + 140) * 4;
+    EXPECT_EQ(std::vector<int>(blue, blue + 4), std::vector<int>({0, 0, 255, 255}));
+    const uint8_t* white = engine->getInitImage()->getData() + (std::size_t(kSize - 40) * kSize + 40) * 4;
+    EXPECT_EQ(std::vector<int>(white, white + 4), std::vector<int>({255, 255, 255, 255}));
 }
 
 // Once a frame has gone by, the texture a tick made is the sprite's and the engine's alone: later ticks update

@@ -13,6 +13,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
 #include <limits>
@@ -357,13 +358,32 @@ bool decodeImageFile(const std::string& path, PixelLayout layout, std::vector<ui
     return true;
 }
 
+namespace {
+std::atomic<std::size_t> g_liveImageBytes{0};
+} // namespace
+
+Image::~Image() {
+    g_liveImageBytes -= m_data.capacity();
+}
+
+std::size_t Image::getLiveBytes() {
+    return g_liveImageBytes.load(std::memory_order_relaxed);
+}
+
+void Image::noteDataChanged(std::size_t before) {
+    g_liveImageBytes += m_data.capacity();
+    g_liveImageBytes -= before;
+}
+
 bool Image::initWithImageFile(const std::string& path) {
     DecodedPicture picture;
     if (!decodeImageFile(path, PixelLayout::StraightRgba, picture.pixels, picture.width, picture.height))
         return false;
     m_width = picture.width;
     m_height = picture.height;
+    const std::size_t before = m_data.capacity();
     m_data = std::move(picture.pixels);
+    noteDataChanged(before);
     m_filePath = path;
     return true;
 }
@@ -373,7 +393,9 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t length, ImageLimi
     if (!decode(data, length, std::string(), limits, picture)) return false;
     m_width = picture.width;
     m_height = picture.height;
+    const std::size_t before = m_data.capacity();
     m_data = std::move(picture.pixels);
+    noteDataChanged(before);
     m_filePath.clear();
     return true;
 }
@@ -383,7 +405,9 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
         log("image", "raw pixels refused: %dx%d%s", width, height, rgba ? "" : " without data");
         return false;
     }
+    const std::size_t before = m_data.capacity();
     m_data.assign(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
+    noteDataChanged(before);
     m_width = width;
     m_height = height;
     m_filePath.clear();
@@ -395,7 +419,9 @@ bool Image::initWithSize(int width, int height) {
         log("image", "picture size refused: %dx%d", width, height);
         return false;
     }
+    const std::size_t before = m_data.capacity();
     m_data.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+    noteDataChanged(before);
     m_width = width;
     m_height = height;
     m_filePath.clear();

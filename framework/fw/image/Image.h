@@ -40,6 +40,10 @@ bool decodeImageFile(const std::string& path, PixelLayout layout, std::vector<ui
 class Image : public Ref {
 public:
     static Image* create();
+    Image() = default;
+    ~Image() override;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
     bool init() { return true; }
 
     // Decodes a PNG or JPEG file found through the file search paths, within the content limits. Logs and
@@ -69,8 +73,13 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_data.empty(); }
     // The path the picture was loaded from, empty for pictures made in memory.
     [[nodiscard]] const std::string& getFilePath() const { return m_filePath; }
+    // The bytes of pixels every picture alive holds together (for the memory reports).
+    [[nodiscard]] static std::size_t getLiveBytes();
 
 private:
+    // Brings the count of live bytes up to date after m_data, which held `before` bytes, changed.
+    void noteDataChanged(std::size_t before);
+
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_data;

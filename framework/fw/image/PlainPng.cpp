@@ -1,12 +1,8 @@
 #include "fw/image/PlainPng.h"
 
-#include "fw/math/MulByte.h"
+#include "fw/image/Premultiply.h"
 
 #include <libdeflate.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -151,43 +147,8 @@ void convertRow(const uint8_t* in, uint8_t* out, std::size_t count, unsigned cha
         }
         return;
     }
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time: each channel times its alpha (alpha times 255), rounded as mulByte rounds,
-    // then red and blue swapped.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i half = _mm_set1_epi16(128);
-    auto scale = [&](__m128i channels) {
-        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)),
-                                            _MM_SHUFFLE(3, 3, 3, 3));
-        alpha = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLanes);
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, alpha), half);
-        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-    };
-    for (; i + 4 <= count; i += 4, in += 16, out += 16) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        __m128i result = zero;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, zero)) != 0xFFFF)
-            result = _mm_packus_epi16(scale(_mm_unpacklo_epi8(pixels, zero)), scale(_mm_unpackhi_epi8(pixels, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
-    }
-#endif
-    for (; i < count; ++i, in += 4, out += 4) {
-        const unsigned a = in[3];
-        if (a == 255) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        } else {
-            out[0] = mulByte(in[2], a);
-            out[1] = mulByte(in[1], a);
-            out[2] = mulByte(in[0], a);
-        }
-        out[3] = uint8_t(a);
-    }
+    // The texture's own conversion (the picture's buffer is the texture's, four bytes a pixel).
+    (void)premultiplyRow(in, reinterpret_cast<uint32_t*>(out), count);
 }
 
 bool decode(const uint8_t* data, std::size_t length, uint64_t maxPixels, PixelLayout layout,

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fw {
 
 // Conversions between straight-alpha RGBA bytes (Image) and premultiplied a8r8g8b8 words (Texture, Surface),
@@ -18,13 +22,40 @@ namespace fw {
 // Writes `count` pixels; returns whether every one has alpha 255.
 inline bool premultiplyRow(const uint8_t* rgba, uint32_t* out, std::size_t count) {
     bool opaque = true;
-    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: each channel times its alpha (alpha times 255), rounded as mulByte rounds,
+    // then red and blue swapped.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
+    auto scale = [&](__m128i channels) {
+        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)),
+                                            _MM_SHUFFLE(3, 3, 3, 3));
+        alpha = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLanes);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, alpha), half);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    for (; i + 4 <= count; i += 4, rgba += 16) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba));
+        __m128i result = zero;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, zero)) != 0xFFFF)
+            result = _mm_packus_epi16(scale(_mm_unpacklo_epi8(pixels, zero)), scale(_mm_unpackhi_epi8(pixels, zero)));
+        opaque = opaque && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(pixels, alphaBytes), alphaBytes)) == 0xFFFF;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
+    }
+#endif
+    for (; i < count; ++i, rgba += 4) {
         out[i] = premultipliedPixel(rgba[0], rgba[1], rgba[2], rgba[3]);
         opaque = opaque && rgba[3] == 255;
     }
     return opaque;
 }
 
+// `rgba` may be the pixels' own bytes: each pixel is read whole before its four bytes are written.
 inline void unpremultiplyRow(const uint32_t* pixels, uint8_t* rgba, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, rgba += 4) {
         uint32_t p = pixels[i];

@@ -14,6 +14,7 @@ namespace fw {
 namespace {
 
 std::atomic<uint64_t> g_nextTextureId{1};
+std::atomic<std::size_t> g_liveTextureBytes{0};
 
 // An a8r8g8b8 image owning its pixels, left uncleared: every caller writes all of them. Null (and a log
 // line) when it cannot be made.
@@ -21,6 +22,22 @@ pixman_image_t* createPixels(int width, int height) {
     pixman_image_t* image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
     if (!image) log("texture", "cannot allocate %dx%d pixels", width, height);
     return image;
+}
+
+RowContent contentOf(const uint32_t* row, int width) {
+    int first = 0;
+    while (first < width && row[first] == 0)
+        ++first;
+    int last = width;
+    while (last > first && row[last - 1] == 0)
+        --last;
+    return RowContent{first, last};
+}
+
+bool isRowOpaque(const uint32_t* row, int width) {
+    for (int x = 0; x < width; ++x)
+        if ((row[x] >> 24) != 0xFF) return false;
+    return true;
 }
 
 uint32_t* rowOf(pixman_image_t* image, int y) {
@@ -35,7 +52,8 @@ Texture* Texture::createWithImage(const Image& image, const std::string& fileNam
 }
 
 pixman_image_t* Texture::pixelsOfSize(int width, int height) const {
-    if (m_image && width == m_width && height == m_height) return m_image;
+    // Shared pixels are their owner's to change: new ones are the texture's own.
+    if (m_image && width == m_width && height == m_height && m_owner == PixelOwner::Texture) return m_image;
     return createPixels(width, height);
 }
 
@@ -44,12 +62,7 @@ void Texture::noteRowContent(const uint32_t* row, int width, int y) {
         m_content = pixman_box32_t{0, 0, 0, 0};
         m_rowContents.clear();
     }
-    int first = 0;
-    while (first < width && row[first] == 0)
-        ++first;
-    int last = width;
-    while (last > first && row[last - 1] == 0)
-        --last;
+    const auto [first, last] = contentOf(row, width);
     m_rowContents.push_back(RowContent{first, last});
     if (first == last) return;
     if (m_content.x2 <= m_content.x1) {
@@ -61,8 +74,12 @@ void Texture::noteRowContent(const uint32_t* row, int width, int y) {
     m_content.y2 = y + 1;
 }
 
-void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) {
+void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque, PixelOwner owner) {
     if (pixels != m_image || width != m_width || height != m_height) m_changedRows = RowContent{0, height};
+    if (owner == PixelOwner::Texture) g_liveTextureBytes += std::size_t(width) * std::size_t(height) * 4;
+    if (m_image && m_owner == PixelOwner::Texture)
+        g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
+    m_owner = owner;
     if (pixels != m_image) {
         if (m_image) pixman_image_unref(m_image);
         m_image = pixels;
@@ -77,7 +94,45 @@ void Texture::adopt(pixman_image_t* pixels, int width, int height, bool opaque) 
 Texture::Texture() : m_id(g_nextTextureId.fetch_add(1, std::memory_order_relaxed)) {}
 
 Texture::~Texture() {
-    if (m_image) pixman_image_unref(m_image);
+    if (!m_image) return;
+    pixman_image_unref(m_image);
+    if (m_owner == PixelOwner::Texture) g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
+}
+
+bool Texture::showSharedPixels(pixman_image_t* pixels) {
+    if (!pixels || pixman_image_get_format(pixels) != PIXMAN_a8r8g8b8 || !pixman_image_get_data(pixels)) {
+        log("texture", "shared pixels refused: not a8r8g8b8 pixels in memory");
+        return false;
+    }
+    const int width = pixman_image_get_width(pixels), height = pixman_image_get_height(pixels);
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = rowOf(pixels, y);
+        if (opaque) opaque = isRowOpaque(row, width);
+        noteRowContent(row, width, y);
+    }
+    // Drawn into in place: which rows changed is not known.
+    m_changedRows = RowContent{0, height};
+    if (pixels != m_image) pixman_image_ref(pixels);
+    adopt(pixels, width, height, opaque, PixelOwner::Shared);
+    return true;
+}
+
+void Texture::copySharedPixels() {
+    if (!m_image || m_owner != PixelOwner::Shared) return;
+    pixman_image_t* copy = createPixels(m_width, m_height);
+    if (!copy) return;
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(rowOf(copy, y), rowOf(m_image, y), std::size_t(m_width) * 4);
+    // The same pixels: no new version, and the rows kept as they were noted.
+    pixman_image_unref(m_image);
+    m_image = copy;
+    m_owner = PixelOwner::Texture;
+    g_liveTextureBytes += std::size_t(m_width) * std::size_t(m_height) * 4;
+}
+
+std::size_t Texture::getLiveBytes() {
+    return g_liveTextureBytes.load(std::memory_order_relaxed);
 }
 
 bool Texture::initWithImage(const Image& image, const std::string& fileName) {
@@ -139,6 +194,62 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
     m_changedRows = changed.first < changed.last ? changed : RowContent{0, 0};
     adopt(target, width, height, opaque);
     return true;
+}
+
+bool Texture::updateAreaWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes,
+                                          const pixman_box32_t& area) {
+    if (!pixels || !m_image || m_owner != PixelOwner::Texture || width != m_width || height != m_height ||
+        strideBytes < width * 4 || strideBytes % 4 != 0 || area.x1 < 0 || area.y1 < 0 || area.x2 > width || area.y2 > height ||
+        m_rowContents.size() != std::size_t(height))
+        return false;
+    const int x1 = area.x1, x2 = std::max(area.x1, area.x2), y1 = area.y1, y2 = std::max(area.y1, area.y2);
+    const std::size_t spanBytes = std::size_t(x2 - x1) * 4;
+    const auto* source = reinterpret_cast<const uint8_t*>(pixels);
+    RowContent changed{height, 0};
+    for (int y = y1; y < y2 && x1 < x2; ++y) {
+        const auto* sourceRow =
+            reinterpret_cast<const uint32_t*>(source + std::size_t(y) * std::size_t(strideBytes));
+        uint32_t* destinationRow = rowOf(m_image, y);
+        if (destinationRow == sourceRow) {
+            changed = RowContent{std::min(changed.first, int32_t(y)), std::max(changed.last, int32_t(y2))};
+        } else if (std::memcmp(destinationRow + x1, sourceRow + x1, spanBytes) != 0) {
+            std::memcpy(destinationRow + x1, sourceRow + x1, spanBytes);
+            changed.first = std::min(changed.first, int32_t(y));
+            changed.last = y + 1;
+        }
+        m_rowContents[std::size_t(y)] = contentOf(destinationRow, width);
+    }
+    boxRowContents();
+    // Opaque when every pixel is. The pixels kept are looked at first where the texture was not opaque (mostly
+    // one look finds a translucent one), the area only where they are.
+    bool opaque = true;
+    for (int y = 0; y < height && opaque && !m_opaque; ++y) {
+        const uint32_t* row = rowOf(m_image, y);
+        if (y < y1 || y >= y2 || x1 >= x2)
+            opaque = isRowOpaque(row, width);
+        else
+            opaque = isRowOpaque(row, x1) && isRowOpaque(row + x2, width - x2);
+    }
+    for (int y = y1; y < y2 && x1 < x2 && opaque; ++y)
+        opaque = isRowOpaque(rowOf(m_image, y) + x1, x2 - x1);
+    m_changedRows = changed.first < changed.last ? changed : RowContent{0, 0};
+    adopt(m_image, width, height, opaque);
+    return true;
+}
+
+void Texture::boxRowContents() {
+    m_content = pixman_box32_t{0, 0, 0, 0};
+    for (std::size_t y = 0; y < m_rowContents.size(); ++y) {
+        const RowContent& row = m_rowContents[y];
+        if (row.first >= row.last) continue;
+        if (m_content.x2 <= m_content.x1) {
+            m_content = pixman_box32_t{row.first, int32_t(y), row.last, int32_t(y) + 1};
+            continue;
+        }
+        m_content.x1 = std::min(m_content.x1, row.first);
+        m_content.x2 = std::max(m_content.x2, row.last);
+        m_content.y2 = int32_t(y) + 1;
+    }
 }
 
 bool Texture::initWithPremultipliedPixels(std::vector<uint8_t>&& pixels, int width, int height,

@@ -1,6 +1,6 @@
 #include "fw/render/BilinearSampler.h"
 
-#include "fw/render/WideKernels.h"
+#include "fw/render/Avx2Kernels.h"
 
 #include <algorithm>
 
@@ -184,7 +184,7 @@ bool BilinearSampler::compositeInside(const uint64_t* pairs, int pairStride, int
     constexpr int kRowsAhead = 6;
     const std::ptrdiff_t ahead = std::ptrdiff_t((int64_t(m_transform.yy) * kRowsAhead) >> 16) * pairStride +
                                  std::ptrdiff_t((int64_t(m_transform.xy) * kRowsAhead) >> 16);
-    return overTurnedWide(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst, ahead);
+    return overTurnedAvx2(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst, ahead);
 }
 
 int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const {
@@ -193,7 +193,7 @@ int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32
     int64_t sx = x, sy = y;
     auto tap = [&](int64_t px, int64_t py) { return m_pixels + std::ptrdiff_t(py >> 16) * stride + std::ptrdiff_t(px >> 16); };
     auto dx = [](int64_t px) { return uint32_t((px >> 9) & 0x7F); };
-    if (m_wideSafe) i += sampleTurnedWide(m_pixels, m_stride, sx, sy, ux, uy, end - i, out + i);
+    if (m_wideSafe) i += sampleTurnedAvx2(m_pixels, m_stride, sx, sy, ux, uy, end - i, out + i);
 #if defined(__SSE2__)
     const WeightLanes& w = weightLanes();
     for (; i + 2 <= end; i += 2, sx += 2 * ux, sy += 2 * uy) {

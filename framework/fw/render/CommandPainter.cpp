@@ -5,7 +5,7 @@
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/DisplayList.h"
 #include "fw/render/ScaledSampler.h"
-#include "fw/render/WideKernels.h"
+#include "fw/render/Avx2Kernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -105,7 +105,7 @@ void modulate(pixman_image_t* image, const Modulation& m) {
 
 // dst = src (modulated by m when given) OVER dst, for `count` pixels, rounded as pixman rounds.
 void overRow(const uint32_t* src, uint32_t* dst, int count, const Modulation* m) {
-    int x = overRowWide(src, dst, count, m ? m->factor : nullptr);
+    int x = overRowAvx2(src, dst, count, m ? m->factor : nullptr);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
     const __m128i factors = m ? factorLanes(*m) : zero;

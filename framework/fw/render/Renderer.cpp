@@ -11,6 +11,7 @@
 #include "fw/render/ResampleCache.h"
 #include "fw/render/Surface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -48,7 +49,9 @@ struct Renderer::Impl {
     std::vector<PixelRegion> visible;
     std::vector<PixelBox> opaqueBoxes;
     std::vector<char> drawnFromCache;
-    ResampleCache cache{kDefaultCacheBudget};
+    ResampleCache cache{0};
+    // The budget was set by setCacheBudget, not from the target's size.
+    bool budgetSet = false;
     Color4B clearColor{0, 0, 0, 255};
     FrameStats stats;
     Mode mode = Mode::Incremental;
@@ -164,7 +167,8 @@ bool Renderer::Impl::paintFromCache(const DrawCommand& command, const PixelRegio
         PixelBox rect = shifted(intersectBoxes(command.getLocalExtent(), PixelBox{0, 0, width, height}),
                                 -command.originX, -command.originY);
         if (entry) rect = united(rect, entry->rect);
-        if (boxArea(rect) * 4 > cache.getBudget()) return false;
+        // Resampled only where it will be kept: a picture that does not fit is drawn straight.
+        if (!cache.makeRoom(std::size_t(boxArea(rect)) * 4, frame, entry)) return false;
         PixmanImage image = painter.resample(command, rect);
         if (!image) return false;
         PixelBox opaque{0, 0, 0, 0};
@@ -246,9 +250,14 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
     s.stats.fullRedraw = full;
     s.stats.redrawnPixels = std::size_t(damagedArea);
     const bool useCache = s.mode == Mode::Incremental;
+    if (useCache) {
+        if (!s.budgetSet)
+            s.cache.setBudget(std::max(kCacheBudgetFloor, std::size_t(kCacheBudgetFrames) * std::size_t(targetArea) * 4));
+        // Every picture this frame uses is marked first, so that none is dropped to make room for another.
+        s.touchCache(current);
+    }
     if (!damage.isEmpty()) s.paint(current, damage, image, true, useCache);
     if (useCache) {
-        s.touchCache(current);
         if (s.frame > kCacheKeepFrames) {
             s.cache.dropUnusedBefore(s.frame - kCacheKeepFrames);
             s.opacity.dropUnusedBefore(s.frame - kCacheKeepFrames);
@@ -327,6 +336,7 @@ Renderer::Mode Renderer::getMode() const {
 }
 
 void Renderer::setCacheBudget(std::size_t bytes) {
+    m_impl->budgetSet = true;
     m_impl->cache.setBudget(bytes);
 }
 

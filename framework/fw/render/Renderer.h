@@ -38,8 +38,10 @@ public:
     // Reference draws every frame whole, straight from the textures (for comparisons).
     enum class Mode { Incremental, Reference };
 
-    // Resampled pictures kept for reuse are bounded by this many bytes.
-    static constexpr std::size_t kDefaultCacheBudget = std::size_t(96) << 20;
+    // Resampled pictures kept for reuse are bounded by the bytes of this many frames of the target, and at
+    // least kCacheBudgetFloor, unless setCacheBudget gave a budget of its own.
+    static constexpr int kCacheBudgetFrames = 2;
+    static constexpr std::size_t kCacheBudgetFloor = std::size_t(16) << 20;
 
     Renderer();
     ~Renderer();
@@ -57,6 +59,7 @@ public:
     [[nodiscard]] const FrameStats& getLastFrameStats() const;
     void setMode(Mode mode);
     [[nodiscard]] Mode getMode() const;
+    // A fixed budget for the resampled pictures, instead of one sized from the target.
     void setCacheBudget(std::size_t bytes);
     [[nodiscard]] std::size_t getCacheBytes() const;
 

@@ -58,8 +58,7 @@ ResampleCache::Entry* ResampleCache::insert(const ResampleKey& key, PixmanImage 
         m_entries.erase(old);
     }
     const std::size_t bytes = std::size_t(boxArea(rect)) * 4;
-    if (!image || bytes > m_budget) return nullptr;
-    evictUntilFits(bytes);
+    if (!image || !makeRoom(bytes, frame)) return nullptr;
     Entry& entry = m_entries[key];
     entry.image = std::move(image);
     entry.rect = rect;
@@ -68,6 +67,26 @@ ResampleCache::Entry* ResampleCache::insert(const ResampleKey& key, PixmanImage 
     entry.lastUsed = frame;
     m_bytes += bytes;
     return &entry;
+}
+
+bool ResampleCache::makeRoom(std::size_t bytes, uint64_t frame, const Entry* replaced) {
+    const std::size_t kept = m_bytes - (replaced ? replaced->bytes : 0);
+    if (kept + bytes <= m_budget) return true;
+    if (bytes > m_budget) return false;
+    std::size_t evictable = 0;
+    for (const auto& [key, entry] : m_entries)
+        if (entry.lastUsed < frame && &entry != replaced) evictable += entry.bytes;
+    if (kept - evictable + bytes > m_budget) return false;
+    while (m_bytes - (replaced ? replaced->bytes : 0) + bytes > m_budget) {
+        auto oldest = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->second.lastUsed < frame && &it->second != replaced &&
+                (oldest == m_entries.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        m_bytes -= oldest->second.bytes;
+        m_entries.erase(oldest);
+    }
+    return true;
 }
 
 void ResampleCache::evictUntilFits(std::size_t incoming) {

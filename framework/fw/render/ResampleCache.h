@@ -35,7 +35,9 @@ struct ResampleKeyHash {
 
 // Sprites resampled once into premultiplied pictures of their device footprint (opacity and tint baked in),
 // so that later frames composite them with a plain copy. Least recently used pictures go first when the byte
-// budget is exceeded.
+// budget is exceeded, but never one used in the frame being drawn: a frame whose pictures do not all fit
+// keeps those it has and draws the others straight, instead of throwing out each picture just before it is
+// needed again.
 class ResampleCache {
 public:
     struct Entry {
@@ -52,8 +54,11 @@ public:
 
     // The entry of `key`, marked as used in `frame`; null when there is none.
     Entry* find(const ResampleKey& key, uint64_t frame);
-    // Stores a picture for `key` (replacing an older one), evicting least recently used entries while over
-    // budget; null (and nothing stored) when the picture alone exceeds the budget.
+    // Whether a picture of `bytes` (replacing `replaced`, when given) fits once entries not used in `frame`
+    // are dropped; drops the least recently used of those until it does, and none when it cannot.
+    bool makeRoom(std::size_t bytes, uint64_t frame, const Entry* replaced = nullptr);
+    // Stores a picture for `key` (replacing an older one) where makeRoom finds room; null (and nothing stored)
+    // where it does not.
     Entry* insert(const ResampleKey& key, PixmanImage image, const PixelBox& rect, const PixelBox& opaque,
                   uint64_t frame);
     // Drops entries last used before `frame`.

@@ -1,6 +1,6 @@
 #include "fw/render/ScaledSampler.h"
 
-#include "fw/render/WideKernels.h"
+#include "fw/render/Avx2Kernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +16,7 @@ namespace {
 // out = top·(128 - dy) + bottom·dy, channel by channel, for `count` pixels: at most 255 · 128, so that the
 // weighing of neighbours after it stays exact.
 void blendRows(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
-    int k = blendRowsWide(top, bottom, count, dy, out);
+    int k = blendRowsAvx2(top, bottom, count, dy, out);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i wt = _mm_set1_epi16(short(128 - dy)), wb = _mm_set1_epi16(short(dy));
@@ -123,7 +123,7 @@ void ScaledSampler::sampleRow(int u, int v, int count, uint32_t* out) {
     const int32_t* left = m_left.data() + first;
     const int32_t* right = m_right.data() + first;
     const uint32_t* weights = m_weights.data() + first;
-    int i = weighColumnsWide(blend, left, right, weights, count, out);
+    int i = weighColumnsAvx2(blend, left, right, weights, count, out);
 #if defined(__SSE2__)
     auto weigh = [&](int k) {
         const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blend + std::ptrdiff_t(left[k]) * 4));

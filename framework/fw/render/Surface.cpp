@@ -5,6 +5,7 @@
 #include "fw/image/Premultiply.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace fw {
@@ -12,6 +13,12 @@ namespace fw {
 namespace {
 
 constexpr int kMaxSide = 16384;
+
+std::atomic<std::size_t> g_liveSurfaceBytes{0};
+
+std::size_t bytesOf(int width, int height) {
+    return std::size_t(width) * std::size_t(height) * 4;
+}
 
 int clampSide(int value, const char* which) {
     if (value < 1) {
@@ -34,11 +41,19 @@ Surface::Surface(int width, int height)
         log("surface", "cannot allocate %dx%d pixels", m_width, m_height);
         m_width = 0;
         m_height = 0;
+        return;
     }
+    g_liveSurfaceBytes += bytesOf(m_width, m_height);
 }
 
 Surface::~Surface() {
-    if (m_image) pixman_image_unref(m_image);
+    if (!m_image) return;
+    pixman_image_unref(m_image);
+    g_liveSurfaceBytes -= bytesOf(m_width, m_height);
+}
+
+std::size_t Surface::getLiveBytes() {
+    return g_liveSurfaceBytes.load(std::memory_order_relaxed);
 }
 
 Surface::Surface(Surface&& other) noexcept
@@ -47,7 +62,10 @@ Surface::Surface(Surface&& other) noexcept
 
 Surface& Surface::operator=(Surface&& other) noexcept {
     if (this != &other) {
-        if (m_image) pixman_image_unref(m_image);
+        if (m_image) {
+            pixman_image_unref(m_image);
+            g_liveSurfaceBytes -= bytesOf(m_width, m_height);
+        }
         m_width = std::exchange(other.m_width, 0);
         m_height = std::exchange(other.m_height, 0);
         m_image = std::exchange(other.m_image, nullptr);

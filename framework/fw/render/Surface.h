@@ -34,6 +34,8 @@ public:
     void readRGBA(std::vector<uint8_t>& out) const;
     [[nodiscard]] Image* newImage() const;
     bool saveToPNG(const std::string& path) const;
+    // The bytes of pixels every surface alive holds together (for the memory reports).
+    [[nodiscard]] static std::size_t getLiveBytes();
 
 private:
     int m_width = 0;

@@ -45,8 +45,8 @@ bool RenderTexture::init(int width, int height) {
     auto* texture = new (std::nothrow) Texture();
     if (!texture) return false;
     texture->autorelease();
-    if (!texture->updateWithPremultiplied(surface->getPixels(), width, height, surface->getStrideBytes()))
-        return false;
+    // The sprite shows the surface's own pixels: a window-sized capture is not held twice.
+    if (!texture->showSharedPixels(surface->getPixmanImage())) return false;
     Sprite* sprite = Sprite::createWithTexture(texture);
     if (!sprite) return false;
     m_surface = std::move(surface);
@@ -60,6 +60,9 @@ bool RenderTexture::init(int width, int height) {
 void RenderTexture::begin() {
     if (m_drawing) log("rendertexture", "begin while already drawing; continuing");
     m_drawing = true;
+    // On screen, its sprite shows a copy of the last picture until end(): frames drawn meanwhile, and a
+    // capture that draws the sprite into its own surface, read that, not the pixels being drawn.
+    if (getParent()) m_texture->copySharedPixels();
 }
 
 void RenderTexture::beginWithClear(const Color4B& color) {
@@ -85,15 +88,12 @@ void RenderTexture::drawNode(Node* node) {
 void RenderTexture::end() {
     if (!m_drawing) log("rendertexture", "end without begin");
     m_drawing = false;
-    m_texture->updateWithPremultiplied(m_surface->getPixels(), getPixelsWide(), getPixelsHigh(),
-                                       m_surface->getStrideBytes());
+    m_texture->showSharedPixels(m_surface->getPixmanImage());
 }
 
 void RenderTexture::clear(const Color4B& color) {
     m_surface->clear(color);
-    if (!m_drawing)
-        m_texture->updateWithPremultiplied(m_surface->getPixels(), getPixelsWide(), getPixelsHigh(),
-                                           m_surface->getStrideBytes());
+    if (!m_drawing) m_texture->showSharedPixels(m_surface->getPixmanImage());
 }
 
 void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done,
@@ -117,11 +117,12 @@ void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)
 
     Runtime::getInstance().getBackgroundWorker().post(
         [snapshot, path, options] {
-            const std::size_t count = snapshot->pixels.size();
-            std::vector<uint8_t> rgba(count * 4);
-            unpremultiplyRow(snapshot->pixels.data(), rgba.data(), count);
+            // In place: each pixel's straight bytes take the four bytes it came from, so a large picture is
+            // not held twice while it is written.
+            auto* rgba = reinterpret_cast<uint8_t*>(snapshot->pixels.data());
+            unpremultiplyRow(snapshot->pixels.data(), rgba, snapshot->pixels.size());
+            snapshot->saved = writePngFile(path, rgba, snapshot->width, snapshot->height, options);
             std::vector<uint32_t>().swap(snapshot->pixels);
-            snapshot->saved = writePngFile(path, rgba.data(), snapshot->width, snapshot->height, options);
         },
         [snapshot, path, done = std::move(done)] {
             if (!snapshot->saved) log("rendertexture", "could not write %s", path.c_str());

@@ -1,9 +1,9 @@
-#include "fw/render/WideKernels.h"
+#include "fw/render/Avx2Kernels.h"
 
-#include "fw/render/WidestKernels.h"
+#include "fw/render/Avx512Kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#define FW_WIDE_KERNELS 1
+#define FW_AVX2_KERNELS 1
 #include <immintrin.h>
 #endif
 
@@ -11,13 +11,13 @@ namespace fw {
 
 namespace {
 
-#if defined(FW_WIDE_KERNELS)
-bool coreHasWideVectors() {
+#if defined(FW_AVX2_KERNELS)
+bool coreHasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 #else
-bool coreHasWideVectors() {
+bool coreHasAvx2() {
     return false;
 }
 #endif
@@ -27,27 +27,27 @@ VectorWidth g_requested = VectorWidth::Widest;
 } // namespace
 
 VectorWidth getVectorWidth() {
-    if (g_requested == VectorWidth::Narrow || !coreHasWideVectors()) return VectorWidth::Narrow;
-    return g_requested == VectorWidth::Widest && coreHasWidestVectors() ? VectorWidth::Widest : VectorWidth::Wide;
+    if (g_requested == VectorWidth::Narrow || !coreHasAvx2()) return VectorWidth::Narrow;
+    return g_requested == VectorWidth::Widest && coreHasAvx512() ? VectorWidth::Widest : VectorWidth::Wide;
 }
 
 void setVectorWidth(VectorWidth width) {
     g_requested = width;
 }
 
-#if defined(FW_WIDE_KERNELS)
+#if defined(FW_AVX2_KERNELS)
 
-#define FW_WIDE __attribute__((target("avx2")))
+#define FW_AVX2 __attribute__((target("avx2")))
 
 namespace {
 
 // a · b / 255 per 16-bit lane, rounded to the nearest as pixman rounds it.
-FW_WIDE inline __m256i mulLanes(__m256i a, __m256i b) {
+FW_AVX2 inline __m256i mulLanes(__m256i a, __m256i b) {
     return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(0x80)),
                               _mm256_set1_epi16(0x0101));
 }
 
-FW_WIDE inline __m256i modulateLanes(__m256i pixels, __m256i factors) {
+FW_AVX2 inline __m256i modulateLanes(__m256i pixels, __m256i factors) {
     const __m256i zero = _mm256_setzero_si256();
     return _mm256_packus_epi16(mulLanes(_mm256_unpacklo_epi8(pixels, zero), factors),
                                mulLanes(_mm256_unpackhi_epi8(pixels, zero), factors));
@@ -55,7 +55,7 @@ FW_WIDE inline __m256i modulateLanes(__m256i pixels, __m256i factors) {
 
 // The 64 bits at base + a | b, c | d (32-bit units): four scattered loads, much faster than a gather on some
 // cores.
-FW_WIDE inline __m256i loadFour(const uint32_t* base, int32_t a, int32_t b, int32_t c, int32_t d) {
+FW_AVX2 inline __m256i loadFour(const uint32_t* base, int32_t a, int32_t b, int32_t c, int32_t d) {
     auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
     const __m128i low = _mm_unpacklo_epi64(pair(base + a), pair(base + b));
     const __m128i high = _mm_unpacklo_epi64(pair(base + c), pair(base + d));
@@ -64,7 +64,7 @@ FW_WIDE inline __m256i loadFour(const uint32_t* base, int32_t a, int32_t b, int3
 
 // Channels b, r (even) or g, a (odd) of four taps, two to a 32-bit lane, weighed down the rows then across:
 // one 16-bit sample channel per half of each lane.
-FW_WIDE inline __m256i weighChannels(__m256i upperLeft, __m256i upperRight, __m256i lowerLeft,
+FW_AVX2 inline __m256i weighChannels(__m256i upperLeft, __m256i upperRight, __m256i lowerLeft,
                                      __m256i lowerRight, __m256i upperWeight, __m256i lowerWeight,
                                      __m256i acrossLow, __m256i acrossHigh) {
     const __m256i left = _mm256_add_epi16(_mm256_mullo_epi16(upperLeft, upperWeight),
@@ -79,7 +79,7 @@ FW_WIDE inline __m256i weighChannels(__m256i upperLeft, __m256i upperRight, __m2
 }
 
 // Four pixels of weighed column pairs: the channels of pixels 0, 1 | 2, 3 as 16-bit lanes.
-FW_WIDE inline __m256i weighFourColumns(const uint32_t* columns, const int32_t* left, const int32_t* right,
+FW_AVX2 inline __m256i weighFourColumns(const uint32_t* columns, const int32_t* left, const int32_t* right,
                                         const uint32_t* weights) {
     const __m256i l = loadFour(columns, 2 * left[0], 2 * left[1], 2 * left[2], 2 * left[3]);
     const __m256i r = loadFour(columns, 2 * right[0], 2 * right[1], 2 * right[2], 2 * right[3]);
@@ -95,9 +95,14 @@ FW_WIDE inline __m256i weighFourColumns(const uint32_t* columns, const int32_t* 
     return _mm256_packs_epi32(low, high);
 }
 
-FW_WIDE inline __m256i inverseAlpha(__m256i lanes) {
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, 0xFF), 0xFF);
-    return _mm256_xor_si256(a, _mm256_set1_epi16(0xFF));
+// 255 - alpha of the pixels 0, 1 (`high`: 2, 3) of each half, in every 16-bit lane of their channels: the
+// layout of the pixels unpacked to 16 bits, taken straight from the bytes.
+FW_AVX2 inline __m256i inverseAlpha(__m256i pixels, bool high) {
+    const __m256i pick = high ? _mm256_broadcastsi128_si256(_mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1,
+                                                                          15, -1, 15, -1, 15, -1))
+                              : _mm256_broadcastsi128_si256(_mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7,
+                                                                          -1, 7, -1, 7, -1));
+    return _mm256_xor_si256(_mm256_shuffle_epi8(pixels, pick), _mm256_set1_epi16(0xFF));
 }
 
 // The positions of eight steps of a turned row.
@@ -107,7 +112,7 @@ struct TurnedSteps {
 
 // The eight bilinear samples from the positions `at`, in order; `bottom` is one row below `pixels`. Lanes
 // cleared in `keep` read the picture's first taps instead.
-FW_WIDE inline __m256i sampleEight(const uint32_t* pixels, const uint32_t* bottom, __m256i rowStride,
+FW_AVX2 inline __m256i sampleEight(const uint32_t* pixels, const uint32_t* bottom, __m256i rowStride,
                                    const TurnedSteps& at, __m256i keep) {
     const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(0x00800080);
     const __m256i whole32 = _mm256_set1_epi32(128), evenBytes = _mm256_set1_epi32(0x00FF00FF);
@@ -143,7 +148,7 @@ FW_WIDE inline __m256i sampleEight(const uint32_t* pixels, const uint32_t* botto
     return _mm256_permute4x64_epi64(_mm256_or_si256(evens, _mm256_slli_epi32(odds, 8)), 0xD8);
 }
 
-FW_WIDE inline TurnedSteps firstSteps(int64_t x, int64_t y, int64_t ux, int64_t uy) {
+FW_AVX2 inline TurnedSteps firstSteps(int64_t x, int64_t y, int64_t ux, int64_t uy) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     return TurnedSteps{_mm256_add_epi32(_mm256_set1_epi32(int32_t(x)),
                                         _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(ux)))),
@@ -152,21 +157,34 @@ FW_WIDE inline TurnedSteps firstSteps(int64_t x, int64_t y, int64_t ux, int64_t 
 }
 
 // src OVER dst, eight pixels, rounded as pixman rounds.
-FW_WIDE inline __m256i overEight(__m256i s, __m256i d) {
+FW_AVX2 inline __m256i overEight(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(_mm256_unpacklo_epi8(s, zero)));
-    const __m256i high = mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(_mm256_unpackhi_epi8(s, zero)));
+    const __m256i low = mulLanes(_mm256_unpacklo_epi8(d, zero), inverseAlpha(s, false));
+    const __m256i high = mulLanes(_mm256_unpackhi_epi8(d, zero), inverseAlpha(s, true));
     return _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
 }
 
-FW_WIDE inline __m256i factorLanesOf(const uint8_t* factors) {
+// The sums of the four taps of two steps (one a half) of a turned row from the paired picture layout, each
+// channel less 128 as 32 bits; `down` and `across` hold the steps' weights in every lane of their halves.
+FW_AVX2 inline __m256i sumOfTwoSteps(const uint64_t* first, const uint64_t* second, __m256i planar, __m256i down,
+                                     __m256i across) {
+    const __m256i taps = _mm256_shuffle_epi8(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1),
+        planar);
+    // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the exact shift
+    // takes 128 off the sample, which the caller's flip gives back.
+    return _mm256_srai_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(down, taps), across), 14);
+}
+
+FW_AVX2 inline __m256i factorLanesOf(const uint8_t* factors) {
     return _mm256_set1_epi64x(int64_t(uint64_t(factors[0]) | uint64_t(factors[1]) << 16 |
                                       uint64_t(factors[2]) << 32 | uint64_t(factors[3]) << 48));
 }
 
 } // namespace
 
-FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux,
+FW_AVX2 int sampleTurnedAvx2(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux,
                              int64_t uy, int count, uint32_t* out) {
     const int groups = count / 8;
     if (groups == 0 || getVectorWidth() == VectorWidth::Narrow) return 0;
@@ -185,11 +203,11 @@ FW_WIDE int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int
     return groups * 8;
 }
 
-FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
+FW_AVX2 bool overTurnedAvx2(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux, int64_t uy,
                             int count, const uint8_t* factors, uint32_t* dst, std::ptrdiff_t ahead) {
     if (count <= 0) return false;
     const VectorWidth width = getVectorWidth();
-    if (width == VectorWidth::Widest) return overTurnedWidest(pairs, stride, x, y, ux, uy, count, factors, dst, ahead);
+    if (width == VectorWidth::Widest) return overTurnedAvx512(pairs, stride, x, y, ux, uy, count, factors, dst, ahead);
     if (width == VectorWidth::Narrow) return false;
     TurnedSteps at = firstSteps(x, y, ux, uy);
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
@@ -201,10 +219,6 @@ FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_
     // Taps (top left, below it, top right, below it) to channel b of all four, then g, r and a.
     const __m256i planar = _mm256_broadcastsi128_si256(
         _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
-    // Steps 2k and 2k + 1 in the two halves of vector k.
-    const __m256i spread[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
-                               _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
-    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (int i = 0; i < count; i += 8) {
         const int left = count - i;
         // In a last group of fewer than eight, the lanes past the row's end read taps that exist and leave
@@ -228,21 +242,18 @@ FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_
         const __m256i rows = _mm256_or_si256(_mm256_sub_epi32(whole, dy), _mm256_slli_epi32(dy, 8));
         const __m256i down = _mm256_or_si256(rows, _mm256_slli_epi32(rows, 16));
         const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole, dx), _mm256_slli_epi32(dx, 16));
-        __m256i sums[4];
-        for (int v = 0; v < 4; ++v) {
-            const __m256i taps = _mm256_shuffle_epi8(
-                _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v]))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + k[2 * v + 1])), 1),
-                planar);
-            // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the
-            // exact shift takes 128 off the sample, which the flip below gives back.
-            const __m256i column = _mm256_maddubs_epi16(_mm256_permutevar8x32_epi32(down, spread[v]), taps);
-            sums[v] = _mm256_srai_epi32(
-                _mm256_madd_epi16(column, _mm256_permutevar8x32_epi32(across, spread[v])), 14);
-        }
-        __m256i s = _mm256_packs_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
-        s = _mm256_xor_si256(_mm256_permutevar8x32_epi32(s, inOrder), flip);
+        // Vector v holds steps v and v + 4, one to a half: their weights are lane v of each half (no shuffle
+        // across the halves), and packing the four gives the eight samples in order.
+        const __m256i sum0 = sumOfTwoSteps(pairs + k[0], pairs + k[4], planar, _mm256_shuffle_epi32(down, 0x00),
+                                           _mm256_shuffle_epi32(across, 0x00));
+        const __m256i sum1 = sumOfTwoSteps(pairs + k[1], pairs + k[5], planar, _mm256_shuffle_epi32(down, 0x55),
+                                           _mm256_shuffle_epi32(across, 0x55));
+        const __m256i sum2 = sumOfTwoSteps(pairs + k[2], pairs + k[6], planar, _mm256_shuffle_epi32(down, 0xAA),
+                                           _mm256_shuffle_epi32(across, 0xAA));
+        const __m256i sum3 = sumOfTwoSteps(pairs + k[3], pairs + k[7], planar, _mm256_shuffle_epi32(down, 0xFF),
+                                           _mm256_shuffle_epi32(across, 0xFF));
+        __m256i s = _mm256_packs_epi16(_mm256_packs_epi32(sum0, sum1), _mm256_packs_epi32(sum2, sum3));
+        s = _mm256_xor_si256(s, flip);
         if (factors) s = modulateLanes(s, factorLanes);
         auto* out = reinterpret_cast<__m256i*>(dst + i);
         if (left >= 8) {
@@ -259,12 +270,12 @@ FW_WIDE bool overTurnedWide(const uint64_t* pairs, int stride, int64_t x, int64_
     return true;
 }
 
-FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right,
+FW_AVX2 int weighColumnsAvx2(const uint16_t* blend, const int32_t* left, const int32_t* right,
                              const uint32_t* weights, int count, uint32_t* out) {
     const VectorWidth width = getVectorWidth();
     if (width == VectorWidth::Narrow) return 0;
     const auto* columns = reinterpret_cast<const uint32_t*>(blend);
-    int i = width == VectorWidth::Widest ? weighColumnsWidest(blend, left, right, weights, count, out) : 0;
+    int i = width == VectorWidth::Widest ? weighColumnsAvx512(blend, left, right, weights, count, out) : 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i pixels =
             _mm256_packus_epi16(weighFourColumns(columns, left + i, right + i, weights + i),
@@ -274,12 +285,12 @@ FW_WIDE int weighColumnsWide(const uint16_t* blend, const int32_t* left, const i
     return i;
 }
 
-FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
+FW_AVX2 int blendRowsAvx2(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
     const VectorWidth width = getVectorWidth();
     if (width == VectorWidth::Narrow) return 0;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i wt = _mm256_set1_epi16(short(128 - dy)), wb = _mm256_set1_epi16(short(dy));
-    int k = width == VectorWidth::Widest ? blendRowsWidest(top, bottom, count, dy, out) : 0;
+    int k = width == VectorWidth::Widest ? blendRowsAvx512(top, bottom, count, dy, out) : 0;
     for (; k + 8 <= count; k += 8) {
         // Lanes hold pixels 0-3 and 4-7; unpacking keeps each lane's pixels in order.
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
@@ -296,13 +307,13 @@ FW_WIDE int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count
     return k;
 }
 
-FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
+FW_AVX2 int overRowAvx2(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
     const VectorWidth width = getVectorWidth();
     if (width == VectorWidth::Narrow) return 0;
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1);
     const __m256i factorLanes = factors ? factorLanesOf(factors) : zero;
     const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
-    int x = width == VectorWidth::Widest ? overRowWidest(src, dst, count, factors) : 0;
+    int x = width == VectorWidth::Widest ? overRowAvx512(src, dst, count, factors) : 0;
     for (; x + 8 <= count; x += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
         if (factors) s = modulateLanes(s, factorLanes);
@@ -319,20 +330,20 @@ FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uin
 
 #else
 
-int sampleTurnedWide(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
+int sampleTurnedAvx2(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
     return 0;
 }
-bool overTurnedWide(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
+bool overTurnedAvx2(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
                     std::ptrdiff_t) {
     return false;
 }
-int weighColumnsWide(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
+int weighColumnsAvx2(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
     return 0;
 }
-int blendRowsWide(const uint32_t*, const uint32_t*, int, int, uint16_t*) {
+int blendRowsAvx2(const uint32_t*, const uint32_t*, int, int, uint16_t*) {
     return 0;
 }
-int overRowWide(const uint32_t*, uint32_t*, int, const uint8_t*) {
+int overRowAvx2(const uint32_t*, uint32_t*, int, const uint8_t*) {
     return 0;
 }
 

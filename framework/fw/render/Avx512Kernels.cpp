@@ -1,7 +1,7 @@
-#include "fw/render/WidestKernels.h"
+#include "fw/render/Avx512Kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#define FW_WIDEST_KERNELS 1
+#define FW_AVX512_KERNELS 1
 // g++'s 512-bit headers start some vectors undefined on purpose; clang has no such warning.
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -11,36 +11,36 @@
 
 namespace fw {
 
-#if defined(FW_WIDEST_KERNELS)
+#if defined(FW_AVX512_KERNELS)
 
-bool coreHasWidestVectors() {
+bool coreHasAvx512() {
     static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return has;
 }
 
-#define FW_WIDEST __attribute__((target("avx512f,avx512bw")))
+#define FW_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 namespace {
 
 // a · b / 255 per 16-bit lane, rounded to the nearest as pixman rounds it.
-FW_WIDEST inline __m512i mulLanes(__m512i a, __m512i b) {
+FW_AVX512 inline __m512i mulLanes(__m512i a, __m512i b) {
     return _mm512_mulhi_epu16(_mm512_adds_epu16(_mm512_mullo_epi16(a, b), _mm512_set1_epi16(0x80)),
                               _mm512_set1_epi16(0x0101));
 }
 
-FW_WIDEST inline __m512i modulateLanes(__m512i pixels, __m512i factors) {
+FW_AVX512 inline __m512i modulateLanes(__m512i pixels, __m512i factors) {
     const __m512i zero = _mm512_setzero_si512();
     return _mm512_packus_epi16(mulLanes(_mm512_unpacklo_epi8(pixels, zero), factors),
                                mulLanes(_mm512_unpackhi_epi8(pixels, zero), factors));
 }
 
-FW_WIDEST inline __m512i inverseAlpha(__m512i lanes) {
+FW_AVX512 inline __m512i inverseAlpha(__m512i lanes) {
     const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(lanes, 0xFF), 0xFF);
     return _mm512_xor_si512(a, _mm512_set1_epi16(0xFF));
 }
 
 // src OVER dst, sixteen pixels, rounded as pixman rounds.
-FW_WIDEST inline __m512i overSixteen(__m512i s, __m512i d) {
+FW_AVX512 inline __m512i overSixteen(__m512i s, __m512i d) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i low = mulLanes(_mm512_unpacklo_epi8(d, zero), inverseAlpha(_mm512_unpacklo_epi8(s, zero)));
     const __m512i high = mulLanes(_mm512_unpackhi_epi8(d, zero), inverseAlpha(_mm512_unpackhi_epi8(s, zero)));
@@ -48,13 +48,13 @@ FW_WIDEST inline __m512i overSixteen(__m512i s, __m512i d) {
 }
 
 // The tint and opacity factors (bytes b, g, r, a) as 16-bit lanes, one pixel's worth a 64-bit lane.
-FW_WIDEST inline __m512i factorLanesOf(const uint8_t* factors) {
+FW_AVX512 inline __m512i factorLanesOf(const uint8_t* factors) {
     return _mm512_set1_epi64(int64_t(uint64_t(factors[0]) | uint64_t(factors[1]) << 16 |
                                      uint64_t(factors[2]) << 32 | uint64_t(factors[3]) << 48));
 }
 
 // The four taps of steps k[0..3], one step to each 128-bit lane.
-FW_WIDEST inline __m512i loadFourTaps(const uint64_t* pairs, const uint32_t* k) {
+FW_AVX512 inline __m512i loadFourTaps(const uint64_t* pairs, const uint32_t* k) {
     auto taps = [pairs](uint32_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + at)); };
     __m512i v = _mm512_castsi128_si512(taps(k[0]));
     v = _mm512_inserti32x4(v, taps(k[1]), 1);
@@ -63,7 +63,7 @@ FW_WIDEST inline __m512i loadFourTaps(const uint64_t* pairs, const uint32_t* k) 
 }
 
 // Eight 64-bit values from base + 2·at[0..7] (32-bit units), in order.
-FW_WIDEST inline __m512i loadEight(const uint32_t* base, const int32_t* at) {
+FW_AVX512 inline __m512i loadEight(const uint32_t* base, const int32_t* at) {
     auto two = [base](int32_t a, int32_t b) {
         const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + 2 * std::ptrdiff_t(a)));
         return _mm_castpd_si128(
@@ -77,7 +77,7 @@ FW_WIDEST inline __m512i loadEight(const uint32_t* base, const int32_t* at) {
 
 // Eight pixels of weighed column pairs as 32-bit channel sums: pixels 0, 2, 4, 6 in the lanes of `even`, 1, 3,
 // 5, 7 in those of `odd`.
-FW_WIDEST inline void weighEightColumns(const uint32_t* columns, const int32_t* left, const int32_t* right,
+FW_AVX512 inline void weighEightColumns(const uint32_t* columns, const int32_t* left, const int32_t* right,
                                         const uint32_t* weights, __m512i& even, __m512i& odd) {
     const __m512i l = loadEight(columns, left), r = loadEight(columns, right);
     const __m512i w = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights)));
@@ -91,9 +91,9 @@ FW_WIDEST inline void weighEightColumns(const uint32_t* columns, const int32_t* 
 
 } // namespace
 
-FW_WIDEST int weighColumnsWidest(const uint16_t* blend, const int32_t* left, const int32_t* right,
+FW_AVX512 int weighColumnsAvx512(const uint16_t* blend, const int32_t* left, const int32_t* right,
                                  const uint32_t* weights, int count, uint32_t* out) {
-    if (!coreHasWidestVectors()) return 0;
+    if (!coreHasAvx512()) return 0;
     const auto* columns = reinterpret_cast<const uint32_t*>(blend);
     // After the packs, lane j holds pixels 2j, 2j + 1, 8 + 2j, 9 + 2j.
     const __m512i inOrder = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
@@ -108,8 +108,8 @@ FW_WIDEST int weighColumnsWidest(const uint16_t* blend, const int32_t* left, con
     return i;
 }
 
-FW_WIDEST int blendRowsWidest(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
-    if (!coreHasWidestVectors()) return 0;
+FW_AVX512 int blendRowsAvx512(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
+    if (!coreHasAvx512()) return 0;
     const __m512i zero = _mm512_setzero_si512();
     const __m512i wt = _mm512_set1_epi16(short(128 - dy)), wb = _mm512_set1_epi16(short(dy));
     // Lane j of `low` holds pixels 4j, 4j + 1 and of `high` 4j + 2, 4j + 3.
@@ -129,8 +129,8 @@ FW_WIDEST int blendRowsWidest(const uint32_t* top, const uint32_t* bottom, int c
     return k;
 }
 
-FW_WIDEST int overRowWidest(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
-    if (!coreHasWidestVectors()) return 0;
+FW_AVX512 int overRowAvx512(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
+    if (!coreHasAvx512()) return 0;
     const __m512i factorLanes = factors ? factorLanesOf(factors) : _mm512_setzero_si512();
     const __m512i alphaBytes = _mm512_set1_epi32(int(0xFF000000u));
     int x = 0;
@@ -146,10 +146,10 @@ FW_WIDEST int overRowWidest(const uint32_t* src, uint32_t* dst, int count, const
     return x;
 }
 
-FW_WIDEST bool overTurnedWidest(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux,
+FW_AVX512 bool overTurnedAvx512(const uint64_t* pairs, int stride, int64_t x, int64_t y, int64_t ux,
                                 int64_t uy, int count, const uint8_t* factors, uint32_t* dst,
                                 std::ptrdiff_t ahead) {
-    if (count <= 0 || !coreHasWidestVectors()) return false;
+    if (count <= 0 || !coreHasAvx512()) return false;
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     // Positions wrap in 32 bits past the row's end only, in lanes that are left alone.
     __m512i px = _mm512_add_epi32(_mm512_set1_epi32(int32_t(x)),
@@ -221,21 +221,21 @@ FW_WIDEST bool overTurnedWidest(const uint64_t* pairs, int stride, int64_t x, in
 
 #else
 
-bool coreHasWidestVectors() {
+bool coreHasAvx512() {
     return false;
 }
 
-int weighColumnsWidest(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
+int weighColumnsAvx512(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
     return 0;
 }
-int blendRowsWidest(const uint32_t*, const uint32_t*, int, int, uint16_t*) {
+int blendRowsAvx512(const uint32_t*, const uint32_t*, int, int, uint16_t*) {
     return 0;
 }
-int overRowWidest(const uint32_t*, uint32_t*, int, const uint8_t*) {
+int overRowAvx512(const uint32_t*, uint32_t*, int, const uint8_t*) {
     return 0;
 }
 
-bool overTurnedWidest(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
+bool overTurnedAvx512(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
                       std::ptrdiff_t) {
     return false;
 }
