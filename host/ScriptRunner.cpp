@@ -46,13 +46,14 @@ void ScriptRunner::stepFrames(int frames) {
         if (!m_frameTimes) continue;
         fw::Director* director = fw::Director::getInstanceIfExists();
         const double draw = director ? director->getRenderer().getLastFrameStats().drawSeconds : 0.0;
+        const double drawCpu = director ? director->getRenderer().getLastFrameStats().drawCpuSeconds : 0.0;
         const auto* gl = director ? dynamic_cast<const fw::GlBackend*>(director->getRenderer().getBackend()) : nullptr;
         const fw::GlBackend::FrameCounters counters = gl ? gl->getLastFrameCounters() : fw::GlBackend::FrameCounters{};
         *m_frameTimes << m_clock.getFrame() << ' '
                       << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()) << ' '
                       << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << ' '
                       << counters.drawCalls << ' ' << counters.bytesUploaded << ' ' << counters.stateChanges
-                      << MemoryParts::measure() << '\n';
+                      << MemoryParts::measure() << ' ' << drawCpu * 1000.0 << '\n';
     }
 }
 

@@ -416,8 +416,9 @@ TEST(CatalogueClient, ARefusedOrStalledServerCostsOneRequest) {
         EXPECT_EQ(countLines(game, "http fail"), failures) << "no retry inside the first second";
     }
     RogueServer* stalling = nullptr;
+    // Stalls until released at the end (at most 30 s): a busy machine may take seconds over the game's steps.
     RogueServer server([&stalling](const httplib::Request&, httplib::Response& r) {
-        for (int i = 0; i < 200 && !(stalling && stalling->isReleased()); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 3000 && !(stalling && stalling->isReleased()); ++i) std::this_thread::sleep_for(10ms);
         r.status = 503;
     });
     stalling = &server;

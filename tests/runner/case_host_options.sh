@@ -68,13 +68,14 @@ for signal in INT TERM; do
 done
 set +m
 # --frame-times: one line per frame stepped, "FRAME SCENE STEP_MS DRAW_MS RSS_MB CALLS BYTES CHANGES", the GL
-# counters 0 in software, and where memory goes (the frame buffer, 3 MiB at the default 768x1024, then five
-# more parts, none below 0), frames counted from 1; a file that cannot be written fails the run.
+# counters 0 in software, where memory goes (the frame buffer, 3 MiB at the default 768x1024, then five more
+# parts, none below 0) and the drawing's CPU time, frames counted from 1; a file that cannot be written fails
+# the run.
 printf 'wait 0.5\n' >"$WORK/half.script"
 run_host 0 times --headless --out "$WORK/times" --script "$WORK/half.script" --frame-times "$WORK/times.txt"
 [ "$(wc -l <"$WORK/times.txt")" -eq 30 ] || fail "--frame-times: $(wc -l <"$WORK/times.txt") lines, want 30"
-awk 'NF != 14 || $1 != NR || $3 < $4 || $4 < 0 || $5 < 1 || $6 != 0 || $7 != 0 || $8 != 0 || $9 != 3 { exit 1 }
-     { for (i = 10; i <= 14; ++i) if ($i < 0) exit 1 }' "$WORK/times.txt" ||
+awk 'NF != 15 || $1 != NR || $3 < $4 || $4 < 0 || $5 < 1 || $6 != 0 || $7 != 0 || $8 != 0 || $9 != 3 { exit 1 }
+     { for (i = 10; i <= 15; ++i) if ($i < 0) exit 1 }' "$WORK/times.txt" ||
     fail "--frame-times: malformed lines in $WORK/times.txt"
 # With GL redrawing whole frames every frame has draw calls; the first uploads the pictures, and the steady
 # frames of the same scene upload nothing. Redrawing only the damage, an unchanged frame draws nothing.
@@ -84,7 +85,7 @@ for redraw in whole damage; do
     run_host 0 "times_$redraw" --headless --renderer gl --redraw "$redraw" --out "$WORK/times-$redraw" \
         --script "$WORK/one.script" --frame-times "$WORK/times-$redraw.txt"
 done
-awk 'NF != 14 || $6 < 1 { exit 1 } NR == 1 && $7 < 1 { exit 1 }' "$WORK/times-whole.txt" ||
+awk 'NF != 15 || $6 < 1 { exit 1 } NR == 1 && $7 < 1 { exit 1 }' "$WORK/times-whole.txt" ||
     fail "--redraw whole: frames without draw calls or a first frame without uploads in $WORK/times-whole.txt"
 awk '$6 == 0 { idle++ } END { exit idle > 0 ? 0 : 1 }' "$WORK/times-damage.txt" ||
     fail "--redraw damage: every frame drew in $WORK/times-damage.txt"

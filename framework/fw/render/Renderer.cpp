@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <utility>
 
 namespace fw {
@@ -34,6 +35,12 @@ PixelBox united(const PixelBox& a, const PixelBox& b) {
     if (isBoxEmpty(a)) return b;
     if (isBoxEmpty(b)) return a;
     return PixelBox{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -84,8 +91,9 @@ struct Renderer::Impl {
                         const PixelBox& area, int width, int height);
     void touchCache(const DisplayList& list);
     // The list just drawn becomes the previous frame's, drawn into `target`.
-    void endFrame(const Surface& target, std::chrono::steady_clock::time_point start) {
+    void endFrame(const Surface& target, std::chrono::steady_clock::time_point start, double cpuStart) {
         stats.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stats.drawCpuSeconds = threadCpuSeconds() - cpuStart;
         current = 1 - current;
         hasPrevious = true;
         lastTarget = &target;
@@ -204,6 +212,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
     const int width = target.getWidth(), height = target.getHeight();
     DisplayList& previous = s.lists[s.current];
     DisplayList& current = s.lists[1 - s.current];
@@ -225,7 +234,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         s.stats.redrawnPixels = std::size_t(s.stats.fullRedraw ? targetArea : damagedArea);
         if (drawn) s.backend->drawFrame(current, s.clearColor, s.stats.fullRedraw ? nullptr : &damage);
         s.backendDrewPrevious = drawn;
-        s.endFrame(target, start);
+        s.endFrame(target, start, cpuStart);
         // The surface's pixels are not those of the frame; software drawing must start afresh.
         s.targetValid = false;
         s.backendFrameUnread = drawn;
@@ -265,7 +274,7 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
         }
     }
 
-    s.endFrame(target, start);
+    s.endFrame(target, start, cpuStart);
     s.targetValid = true;
 }
 

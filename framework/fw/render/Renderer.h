@@ -33,6 +33,9 @@ public:
         std::size_t resampledPictures = 0;
         // Wall-clock time of renderFrame: recording the commands and drawing them.
         double drawSeconds = 0;
+        // The calling thread's CPU time in renderFrame: with a GPU backend, building and submitting the frame,
+        // without the time spent waiting for the GPU.
+        double drawCpuSeconds = 0;
     };
 
     // Reference draws every frame whole, straight from the textures (for comparisons).
