@@ -1,5 +1,6 @@
 #include "fw/image/PlainPng.h"
 
+#include "fw/image/NeonPixels.h"
 #include "fw/math/MulByte.h"
 
 #include <libdeflate.h>
@@ -151,7 +152,9 @@ void convertRow(const uint8_t* in, uint8_t* out, std::size_t count, unsigned cha
         }
         return;
     }
-    std::size_t i = 0;
+    std::size_t i = premultiplyRowNeon(in, out, count);
+    in += i * 4;
+    out += i * 4;
 #if defined(__SSE2__)
     // Four pixels at a time: each channel times its alpha (alpha times 255), rounded as mulByte rounds,
     // then red and blue swapped.

@@ -1,8 +1,10 @@
 #include "fw/render/WideKernels.h"
 
+#include "fw/image/NeonPixels.h"
+#include "fw/render/NeonKernels.h"
 #include "fw/render/WidestKernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(FW_PORTABLE_PIXELS)
 #define FW_WIDE_KERNELS 1
 #include <immintrin.h>
 #endif
@@ -17,8 +19,9 @@ bool coreHasWideVectors() {
     return has;
 }
 #else
+// ARM's wide vectors are NEON's 128 bits (NeonKernels.h).
 bool coreHasWideVectors() {
-    return false;
+    return coreHasNeon();
 }
 #endif
 
@@ -319,21 +322,27 @@ FW_WIDE int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uin
 
 #else
 
-int sampleTurnedWide(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
-    return 0;
+int sampleTurnedWide(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux, int64_t uy,
+                     int count, uint32_t* out) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return sampleTurnedNeon(pixels, stride, x, y, ux, uy, count, out);
 }
 bool overTurnedWide(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
                     std::ptrdiff_t) {
     return false;
 }
-int weighColumnsWide(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
-    return 0;
+int weighColumnsWide(const uint16_t* blend, const int32_t* left, const int32_t* right, const uint32_t* weights,
+                     int count, uint32_t* out) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return weighColumnsNeon(blend, left, right, weights, count, out);
 }
-int blendRowsWide(const uint32_t*, const uint32_t*, int, int, uint16_t*) {
-    return 0;
+int blendRowsWide(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return blendRowsNeon(top, bottom, count, dy, out);
 }
-int overRowWide(const uint32_t*, uint32_t*, int, const uint8_t*) {
-    return 0;
+int overRowWide(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return overRowNeon(src, dst, count, factors);
 }
 
 #endif
