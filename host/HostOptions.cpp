@@ -11,10 +11,11 @@
 
 namespace {
 
-bool parseInt(const std::string& text, long low, long high, long& value) {
+// 64 bits on every processor: a 32-bit long cannot hold UINT_MAX, the largest seed.
+bool parseInt(const std::string& text, long long low, long long high, long long& value) {
     char* end = nullptr;
     errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
+    value = std::strtoll(text.c_str(), &end, 10);
     return !text.empty() && *end == '\0' && errno != ERANGE && value >= low && value <= high;
 }
 
@@ -37,7 +38,7 @@ bool hasUrlHost(const std::string& url, std::string& problem) {
         return false;
     }
     if (hostEnd != std::string::npos) {
-        long port = 0;
+        long long port = 0;
         if (!parseInt(authority.substr(hostEnd + 1), 1, 65535, port)) {
             problem = "has a port that is not 1 to 65535";
             return false;
@@ -57,8 +58,8 @@ long readBannerAnswer(const std::string& text) {
 
 bool parseSize(const std::string& text, fw::Size& size) {
     const std::size_t x = text.find('x');
-    long width = 0;
-    long height = 0;
+    long long width = 0;
+    long long height = 0;
     if (x == std::string::npos || !parseInt(text.substr(0, x), 1, 16384, width) ||
         !parseInt(text.substr(x + 1), 1, 16384, height))
         return false;
@@ -107,7 +108,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDispl
             return false;
         };
         std::string text;
-        long number = 0;
+        long long number = 0;
         if (option == "--help" || option == "-h") {
             if (!flag()) return std::nullopt;
             options.help = true;

@@ -15,8 +15,11 @@ bool writeRunnerDump(const std::string& path, const HostClock& clock) {
     fw::Director* director = fw::Director::getInstanceIfExists();
     fw::Scene* scene = director ? director->getRunningScene() : nullptr;
 
+    // At full precision every number reads back as the double that was written, on every processor (the quick
+    // reading is a last bit off at times, and not the same bit on 32-bit ARM).
     rapidjson::Document root;
-    root.Parse(fw::inspect::dumpScene(scene, fw::inspect::DumpLayout::Compact).c_str());
+    root.Parse<rapidjson::kParseFullPrecisionFlag>(
+        fw::inspect::dumpScene(scene, fw::inspect::DumpLayout::Compact).c_str());
     if (root.HasParseError()) root.SetNull();
 
     rapidjson::Document dump(rapidjson::kObjectType);

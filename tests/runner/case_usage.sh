@@ -29,6 +29,8 @@ cases=(
     "catalogue-port|--catalogue: \"http://127.0.0.1:0\" has a port that is not 1 to 65535|--catalogue http://127.0.0.1:0"
     "log-level|--log-level takes debug, info, warn or error, not \"loud\"|--log-level loud"
     "audio-blank|--audio needs a file name|--audio="
+    "seed-wide|--seed takes a whole number, not \"4294967296\"|--seed 4294967296"
+    "seed-negative|--seed takes a whole number, not \"-1\"|--seed -1"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name message args <<<"$entry"
@@ -39,6 +41,9 @@ for entry in "${cases[@]}"; do
 done
 # The largest banner that leaves a line of the window still runs, given either way.
 run_host 0 banner-fits --headless --banner-height 1008 --out "$WORK/out-fits" --script /dev/null
+# The largest seed is taken, on 32-bit processors too.
+run_host 0 seed-largest --headless --seed 4294967295 --out "$WORK/out-seed" --script /dev/null
+run_host 0 monkey-largest --headless --monkey 4294967295 --duration 0.1 --out "$WORK/out-monkey"
 run_host 0 answer-fits --headless --host-answer getBannerHeight=1008 --out "$WORK/out-fits" --script /dev/null
 # A script that never ends is refused once it passes 64 MiB, and its temporary data directory goes with it.
 mkdir -p "$WORK/tmp"

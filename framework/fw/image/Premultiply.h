@@ -1,11 +1,13 @@
 #pragma once
 
+#include "fw/image/NeonPixels.h"
+
 #include "fw/math/MulByte.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(FW_PORTABLE_PIXELS)
 #include <emmintrin.h>
 #endif
 
@@ -23,7 +25,14 @@ namespace fw {
 inline bool premultiplyRow(const uint8_t* rgba, uint32_t* out, std::size_t count) {
     bool opaque = true;
     std::size_t i = 0;
-#if defined(__SSE2__)
+#if !defined(__SSE2__)
+    // The alpha byte keeps its place, so the pixels done are checked for opacity after the conversion.
+    i = premultiplyRowNeon(rgba, reinterpret_cast<uint8_t*>(out), count);
+    for (std::size_t k = 0; k < i; ++k)
+        opaque = opaque && reinterpret_cast<const uint8_t*>(out)[4 * k + 3] == 255;
+    rgba += 4 * i;
+#endif
+#if defined(__SSE2__) && !defined(FW_PORTABLE_PIXELS)
     // Four pixels at a time: each channel times its alpha (alpha times 255), rounded as mulByte rounds,
     // then red and blue swapped.
     const __m128i zero = _mm_setzero_si128();

@@ -1,8 +1,10 @@
 #include "fw/render/Avx2Kernels.h"
 
+#include "fw/image/NeonPixels.h"
 #include "fw/render/Avx512Kernels.h"
+#include "fw/render/NeonKernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(FW_PORTABLE_PIXELS)
 #define FW_AVX2_KERNELS 1
 #include <immintrin.h>
 #endif
@@ -17,8 +19,9 @@ bool coreHasAvx2() {
     return has;
 }
 #else
+// On ARM the kernels of this file's names run on NEON's 128 bits (NeonKernels.h).
 bool coreHasAvx2() {
-    return false;
+    return coreHasNeon();
 }
 #endif
 
@@ -330,21 +333,27 @@ FW_AVX2 int overRowAvx2(const uint32_t* src, uint32_t* dst, int count, const uin
 
 #else
 
-int sampleTurnedAvx2(const uint32_t*, int, int64_t&, int64_t&, int64_t, int64_t, int, uint32_t*) {
-    return 0;
+int sampleTurnedAvx2(const uint32_t* pixels, int stride, int64_t& x, int64_t& y, int64_t ux, int64_t uy,
+                     int count, uint32_t* out) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return sampleTurnedNeon(pixels, stride, x, y, ux, uy, count, out);
 }
 bool overTurnedAvx2(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
                     std::ptrdiff_t) {
     return false;
 }
-int weighColumnsAvx2(const uint16_t*, const int32_t*, const int32_t*, const uint32_t*, int, uint32_t*) {
-    return 0;
+int weighColumnsAvx2(const uint16_t* blend, const int32_t* left, const int32_t* right, const uint32_t* weights,
+                     int count, uint32_t* out) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return weighColumnsNeon(blend, left, right, weights, count, out);
 }
-int blendRowsAvx2(const uint32_t*, const uint32_t*, int, int, uint16_t*) {
-    return 0;
+int blendRowsAvx2(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return blendRowsNeon(top, bottom, count, dy, out);
 }
-int overRowAvx2(const uint32_t*, uint32_t*, int, const uint8_t*) {
-    return 0;
+int overRowAvx2(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors) {
+    if (getVectorWidth() == VectorWidth::Narrow) return 0;
+    return overRowNeon(src, dst, count, factors);
 }
 
 #endif

@@ -6,8 +6,9 @@
 namespace fw {
 
 // Row kernels on 256-bit vectors (AVX2), some on 512-bit ones (AVX-512), for the x86 cores that have them
-// (checked once at run time). Each gives bit for bit what the narrow path of its caller gives; callers use the
-// narrow path where these are not available or turned off.
+// (checked once at run time); on ARM the same entry points run NEON's 128-bit kernels (NeonKernels.h). Each
+// gives bit for bit what the narrow path of its caller gives; callers use the narrow path where these are not
+// available or turned off.
 
 enum class VectorWidth { Narrow, Wide, Widest };
 
