@@ -136,8 +136,10 @@ const bool g_registered = [] {
             const std::string name = bench::sceneName(scene);
             benchmark::RegisterBenchmark((name + "/" + size).c_str(), frameThroughRenderer, scene, w, h)
                 ->Unit(benchmark::kMillisecond);
+            // A fixed count: the GPU's unmeasured time per frame would otherwise stretch the run to minutes.
             benchmark::RegisterBenchmark((name + "Gl/" + size).c_str(), frameThroughGl, scene, w, h)
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(200);
             benchmark::RegisterBenchmark((name + "DirectPixman/" + size).c_str(), frameDirectPixman, scene, w,
                                          h)
                 ->Unit(benchmark::kMillisecond);
