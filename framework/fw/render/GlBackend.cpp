@@ -112,6 +112,7 @@ void GlBackend::contextLost() {
     abandonObjects();
     m_ready = false;
     m_hasFrame = false;
+    m_frameInFlight = false;
 }
 
 bool GlBackend::contextRestored() {
@@ -238,6 +239,10 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear, const P
     forgetBindings();
     const int width = list.getWidth(), height = list.getHeight();
     bool partial = false;
+    if (m_frameInFlight) {
+        glFinish();
+        m_frameInFlight = false;
+    }
     if (m_target == FrameTarget::Offscreen) {
         partial = damage && keepsFrames() && m_hasFrame && m_frame.width == width && m_frame.height == height;
         if (!makeOffscreen(m_frame, width, height, nullptr)) {
@@ -288,6 +293,13 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear, const P
     m_textures->dropUnusedBefore(m_frameNumber > kTextureKeepFrames ? m_frameNumber - kTextureKeepFrames : 0);
     m_counters.bytesUploaded += m_textures->takeUploadedBytes();
     m_hasFrame = true;
+    // A host's swap hands its frame to the GPU and holds the game back when the GPU is behind; our own
+    // framebuffer has no swap, so the frame is handed over here and the next one waits for it (one frame in
+    // flight): a driver left alone queues every frame's commands and buffers while the game steps ahead.
+    if (m_target == FrameTarget::Offscreen) {
+        glFlush();
+        m_frameInFlight = true;
+    }
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
         log("gl", "GL error 0x%04x while drawing frame %llu", unsigned(error),

@@ -119,6 +119,8 @@ private:
     Offscreen m_frame;
     Offscreen m_over;
     bool m_hasFrame = false;
+    // An offscreen frame handed to the driver and not yet waited for.
+    bool m_frameInFlight = false;
     // The framebuffer bound when the last frame into the host's target began.
     GLuint m_hostFramebuffer = 0;
     uint64_t m_frameNumber = 0;
