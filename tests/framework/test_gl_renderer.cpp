@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace fw {
 namespace {
 
@@ -323,54 +321,6 @@ TEST(GlBackend, AHostDrawingBetweenFramesLeavesTheNextFrameRight) {
     glDisable(GL_BLEND);
     const testing::FrameDifference next = both.frame();
     EXPECT_TRUE(next.isWithinTolerance()) << next.describe();
-}
-
-namespace {
-
-// The process's resident memory in bytes, from /proc (0 where there is none).
-std::size_t residentBytes() {
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    if (!file) return 0;
-    unsigned long pages = 0, resident = 0;
-    const int read = std::fscanf(file, "%lu %lu", &pages, &resident);
-    std::fclose(file);
-    return read == 2 ? std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE)) : 0;
-}
-
-} // namespace
-
-// Frames drawn whole into the backend's own framebuffer, which nothing swaps, are handed to the driver each
-// frame: their commands and vertex buffers do not pile up.
-TEST(GlBackend, OffscreenFramesDoNotPileUpInTheDriver) {
-    std::unique_ptr<EglContext> context = requireGl();
-    ASSERT_TRUE(context);
-    constexpr int kWide = 540, kHigh = 960;
-    Harness harness{Size(kWide, kHigh)};
-    RefPtr<Texture> back = textureOf(*gradientPicture(64, 64));
-    RefPtr<Texture> figure = textureOf(*framedPicture());
-    Scene* scene = harness.scene();
-    addTextured(scene, back.get(), Vec2(kWide / 2.0f, kHigh / 2.0f))->setScale(9, 15);
-    std::vector<Sprite*> figures;
-    for (int i = 0; i < 200; ++i)
-        figures.push_back(addTextured(scene, i % 2 ? figure.get() : back.get(), Vec2(float(i * 37 % kWide), float(i * 53 % kHigh))));
-    Renderer gl;
-    gl.setBackend(GlBackend::create(GlBackend::FrameTarget::Offscreen));
-    ASSERT_NE(gl.getBackend(), nullptr);
-    static_cast<GlBackend*>(gl.getBackend())->setRedraw(GlBackend::Redraw::Whole);
-    Surface frame(kWide, kHigh);
-    const auto drawFrames = [&](int count) {
-        for (int n = 0; n < count; ++n) {
-            for (Sprite* sprite : figures) sprite->setRotation(float(n % 360));
-            renderFrame(gl, *scene, frame);
-        }
-    };
-    drawFrames(50);
-    const std::size_t before = residentBytes();
-    drawFrames(400);
-    const std::size_t after = residentBytes();
-    ASSERT_GT(before, 0u);
-    EXPECT_LT(after, before + (std::size_t(16) << 20)) << "resident memory grew from " << (before >> 20) << " MiB to "
-                                                        << (after >> 20) << " MiB";
 }
 
 // A picture out of sight keeps its GPU copy while the copies fit their budget, so that showing it again

@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kMaxQuads = 16384;
 // GPU copies of textures drawn within this many frames stay even past the store's budget.
 constexpr uint64_t kTextureKeepFrames = 120;
+// Offscreen frames go to the driver in batches of this many.
+constexpr uint64_t kFramesPerHandOver = 30;
 // A frame redraws at most this many damaged boxes one by one; more go as their extent.
 constexpr int kMaxDamagePasses = 6;
 
@@ -293,10 +295,11 @@ void GlBackend::drawFrame(const DisplayList& list, const Color4B& clear, const P
     m_textures->dropUnusedBefore(m_frameNumber > kTextureKeepFrames ? m_frameNumber - kTextureKeepFrames : 0);
     m_counters.bytesUploaded += m_textures->takeUploadedBytes();
     m_hasFrame = true;
-    // A host's swap hands its frame to the GPU and holds the game back when the GPU is behind; our own
-    // framebuffer has no swap, so the frame is handed over here and the next one waits for it (one frame in
-    // flight): a driver left alone queues every frame's commands and buffers while the game steps ahead.
-    if (m_target == FrameTarget::Offscreen) {
+    // A host's swap hands its frame to the GPU and holds the game back when the GPU is behind. Our own
+    // framebuffer has no swap, and a driver left alone queues every frame's commands and buffers while the
+    // game steps ahead: frames are handed over in batches, and the next frame waits for the batch. (One
+    // frame a batch costs Mesa's CPU driver a pass over the whole framebuffer each frame: 6 times the time.)
+    if (m_target == FrameTarget::Offscreen && m_frameNumber % kFramesPerHandOver == 0) {
         glFlush();
         m_frameInFlight = true;
     }

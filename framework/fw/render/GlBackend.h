@@ -119,7 +119,7 @@ private:
     Offscreen m_frame;
     Offscreen m_over;
     bool m_hasFrame = false;
-    // An offscreen frame handed to the driver and not yet waited for.
+    // A batch of offscreen frames handed to the driver and not yet waited for.
     bool m_frameInFlight = false;
     // The framebuffer bound when the last frame into the host's target began.
     GLuint m_hostFramebuffer = 0;
