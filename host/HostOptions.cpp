@@ -76,245 +76,293 @@ fw::Rect HostOptions::getSafeArea() const {
     return fw::Rect(0, 0, window.width, window.height - static_cast<float>(safeTop));
 }
 
-std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDisplay, std::string& error) {
-    HostOptions options;
-    bool headless = !hasDisplay;
+namespace {
+
+// What a reader of a group of options makes of one: NotOurs when it is not in the group, Failed (with the
+// error set) when it is but is not well given.
+enum class Read { NotOurs, Taken, Failed };
+
+// One option of argv as it is read: its name, and its value given inline (--name=value) or as the next
+// argument.
+class OptionArgument {
+public:
+    OptionArgument(int argc, char** argv, int& index, std::string& error)
+        : m_argc(argc), m_argv(argv), m_index(index), m_error(error), m_name(argv[index]) {
+        const std::size_t equals = m_name.find('=');
+        if (m_name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            m_inlineValue = m_name.substr(equals + 1);
+            m_name = m_name.substr(0, equals);
+        }
+    }
+
+    [[nodiscard]] const std::string& name() const { return m_name; }
+    [[nodiscard]] bool is(const char* name) const { return m_name == name; }
+    // The value; false, with the error set, when there is none.
+    bool value(std::string& out) {
+        if (m_inlineValue) {
+            out = *m_inlineValue;
+            return true;
+        }
+        if (m_index + 1 >= m_argc) {
+            m_error = m_name + " needs a value";
+            return false;
+        }
+        out = m_argv[++m_index];
+        return true;
+    }
+    // False, with the error set, when a flag was given a value.
+    bool flag() {
+        if (!m_inlineValue) return true;
+        m_error = m_name + " takes no value";
+        return false;
+    }
+    // Sets the error to the option's name followed by `rest`.
+    Read fail(const std::string& rest) {
+        m_error = m_name + rest;
+        return Read::Failed;
+    }
+
+private:
+    int m_argc;
+    char** m_argv;
+    int& m_index;
+    std::string& m_error;
+    std::string m_name;
+    std::optional<std::string> m_inlineValue;
+};
+
+// What reading the command line keeps that the options get only once every argument is read.
+struct ReadState {
+    bool headless = false;
     std::optional<std::string> bannerHeight;
     bool rendererGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        std::optional<std::string> inlineValue;
-        const std::size_t equals = option.find('=');
-        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inlineValue = option.substr(equals + 1);
-            option = option.substr(0, equals);
-        }
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= argc) {
-                error = option + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        auto flag = [&] {
-            if (!inlineValue) return true;
-            error = option + " takes no value";
-            return false;
-        };
+};
+
+Read readFlag(OptionArgument& option, HostOptions& options, ReadState& state) {
+    bool* set = option.is("--help") || option.is("-h") ? &options.help
+                : option.is("--headless")              ? &state.headless
+                : option.is("--ignore-manifest")       ? &options.ignoreManifest
+                                                       : nullptr;
+    if (!set) return Read::NotOurs;
+    if (!option.flag()) return Read::Failed;
+    *set = true;
+    return Read::Taken;
+}
+
+// Directories and files: none may be empty, which would quietly mean the default.
+Read readPath(OptionArgument& option, HostOptions& options, ReadState&) {
+    struct PathOption {
+        const char* name;
+        std::string HostOptions::*path;
+        const char* emptyMessage;
+    };
+    static const PathOption kPaths[] = {
+        {"--data", &HostOptions::dataDirectory, " needs a path, not an empty value"},
+        {"--out", &HostOptions::outDirectory, " needs a path, not an empty value"},
+        {"--content", &HostOptions::contentDirectory, " needs a path, not an empty value"},
+        {"--script", &HostOptions::scriptFile, " needs a path, not an empty value"},
+        {"--control", &HostOptions::controlFile, " needs a file name"},
+        {"--frame-times", &HostOptions::frameTimesFile, " needs a file name"},
+        {"--audio", &HostOptions::audioFile, " needs a file name"},
+    };
+    for (const PathOption& each : kPaths) {
+        if (!option.is(each.name)) continue;
+        std::string& path = options.*each.path;
+        if (!option.value(path)) return Read::Failed;
+        return path.empty() ? option.fail(each.emptyMessage) : Read::Taken;
+    }
+    return Read::NotOurs;
+}
+
+// Whole numbers in a range, each kept where its option says.
+Read readWholeNumber(OptionArgument& option, HostOptions& options, ReadState& state) {
+    struct NumberOption {
+        const char* name;
+        long low;
+        long high;
+        const char* takes;
+        void (*keep)(HostOptions&, ReadState&, long, const std::string&);
+    };
+    static const NumberOption kNumbers[] = {
+        {"--safe-top", 0, 16384, "a whole number of points",
+         [](HostOptions& o, ReadState&, long n, const std::string&) { o.safeTop = static_cast<int>(n); }},
+        {"--seed", 0, UINT_MAX, "a whole number",
+         [](HostOptions& o, ReadState&, long n, const std::string&) { o.seed = static_cast<unsigned>(n); }},
+        {"--monkey", 0, UINT_MAX, "a seed, a whole number",
+         [](HostOptions& o, ReadState&, long n, const std::string&) {
+             o.monkeySeed = static_cast<unsigned>(n);
+         }},
+        {"--banner-height", 0, 16384, "a whole number of points",
+         [](HostOptions&, ReadState& s, long, const std::string& text) { s.bannerHeight = text; }},
+        {"--frames", 1, INT_MAX, "a number of frames (1 or more)",
+         [](HostOptions& o, ReadState&, long n, const std::string&) { o.frames = static_cast<int>(n); }},
+        {"--shot-after", 1, INT_MAX, "a number of frames (1 or more)",
+         [](HostOptions& o, ReadState&, long n, const std::string&) { o.shotAfter = static_cast<int>(n); }},
+    };
+    for (const NumberOption& each : kNumbers) {
+        if (!option.is(each.name)) continue;
         std::string text;
         long number = 0;
-        if (option == "--help" || option == "-h") {
-            if (!flag()) return std::nullopt;
-            options.help = true;
-        } else if (option == "--headless") {
-            if (!flag()) return std::nullopt;
-            headless = true;
-        } else if (option == "--ignore-manifest") {
-            if (!flag()) return std::nullopt;
-            options.ignoreManifest = true;
-        } else if (option == "--size") {
-            fw::Size size;
-            if (!value(text)) return std::nullopt;
-            if (!parseSize(text, size)) {
-                error = "--size takes WxH, e.g. 768x1024, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.size = size;
-        } else if (option == "--safe-top") {
-            if (!value(text)) return std::nullopt;
-            if (!parseInt(text, 0, 16384, number)) {
-                error = "--safe-top takes a whole number of points, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.safeTop = static_cast<int>(number);
-        } else if (option == "--data" || option == "--out" || option == "--content" || option == "--script") {
-            std::string& path = option == "--data"      ? options.dataDirectory
-                                : option == "--out"     ? options.outDirectory
-                                : option == "--content" ? options.contentDirectory
-                                                        : options.scriptFile;
-            if (!value(path)) return std::nullopt;
-            // An empty path would quietly mean the default.
-            if (path.empty()) {
-                error = option + " needs a path, not an empty value";
-                return std::nullopt;
-            }
-        } else if (option == "--control") {
-            if (!value(options.controlFile)) return std::nullopt;
-            if (options.controlFile.empty()) {
-                error = "--control needs a file name";
-                return std::nullopt;
-            }
-        } else if (option == "--renderer") {
-            if (!value(text)) return std::nullopt;
-            if (text == "gl") {
-                options.renderer = HostRenderer::Gl;
-            } else if (text == "software") {
-                options.renderer = HostRenderer::Software;
-            } else {
-                error = "--renderer takes gl or software, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            rendererGiven = true;
-        } else if (option == "--redraw") {
-            if (!value(text)) return std::nullopt;
-            if (text == "damage") {
-                options.redraw = HostRedraw::Damage;
-            } else if (text == "whole") {
-                options.redraw = HostRedraw::Whole;
-            } else {
-                error = "--redraw takes damage or whole, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (option == "--frame-times" || option == "--audio") {
-            std::string& file = option == "--audio" ? options.audioFile : options.frameTimesFile;
-            if (!value(file)) return std::nullopt;
-            if (file.empty()) {
-                error = option + " needs a file name";
-                return std::nullopt;
-            }
-        } else if (option == "--catalogue") {
-            if (!value(options.catalogueUrl)) return std::nullopt;
-            if (options.catalogueUrl.rfind("http://", 0) != 0 && options.catalogueUrl.rfind("https://", 0) != 0) {
-                error = "--catalogue takes an http:// or https:// base URL, not \"" + options.catalogueUrl + "\"";
-                return std::nullopt;
-            }
-            // Without a host every request would fail, and the catalogue's lines say so only at debug level.
-            if (std::string problem; !hasUrlHost(options.catalogueUrl, problem)) {
-                error = "--catalogue: \"" + options.catalogueUrl + "\" " + problem;
-                return std::nullopt;
-            }
-        } else if (option == "--log-level") {
-            if (!value(text)) return std::nullopt;
-            const std::optional<fw::LogLevel> level = fw::parseLogLevel(text);
-            if (!level) {
-                error = "--log-level takes debug, info, warn or error, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.logLevel = *level;
-        } else if (option == "--seed") {
-            if (!value(text)) return std::nullopt;
-            if (!parseInt(text, 0, UINT_MAX, number)) {
-                error = "--seed takes a whole number, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.seed = static_cast<unsigned>(number);
-        } else if (option == "--monkey") {
-            if (!value(text)) return std::nullopt;
-            if (!parseInt(text, 0, UINT_MAX, number)) {
-                error = "--monkey takes a seed, a whole number, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.monkeySeed = static_cast<unsigned>(number);
-        } else if (option == "--duration") {
-            if (!value(text)) return std::nullopt;
-            char* end = nullptr;
-            const double seconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(seconds > 0.0) || seconds > 1e6) {
-                error = "--duration takes a number of seconds (more than 0), not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.duration = seconds;
-        } else if (option == "--banner-height") {
-            if (!value(text)) return std::nullopt;
-            if (!parseInt(text, 0, 16384, number)) {
-                error = "--banner-height takes a whole number of points, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            bannerHeight = text;
-        } else if (option == "--host-missing") {
-            if (!value(text)) return std::nullopt;
-            std::istringstream names(text);
-            std::string name;
-            while (std::getline(names, name, ',')) {
-                if (!HostBridge::isMethod(name)) {
-                    error = "--host-missing: \"" + name + "\" is not a method of the bridge class";
-                    return std::nullopt;
-                }
-                options.missingMethods.insert(name);
-            }
-        } else if (option == "--host-answer") {
-            if (!value(text)) return std::nullopt;
-            const std::size_t split = text.find('=');
-            const std::string name = text.substr(0, split);
-            if (split == std::string::npos || !HostBridge::answersText(name)) {
-                error = "--host-answer takes NAME=TEXT for getBannerHeight or getSDPictures, not \"" + text +
-                        "\"";
-                return std::nullopt;
-            }
-            options.answers[name] = text.substr(split + 1);
-        } else if (option == "--frames" || option == "--shot-after") {
-            if (!value(text)) return std::nullopt;
-            if (!parseInt(text, 1, INT_MAX, number)) {
-                error = option + " takes a number of frames (1 or more), not \"" + text + "\"";
-                return std::nullopt;
-            }
-            (option == "--frames" ? options.frames : options.shotAfter) = static_cast<int>(number);
-        } else {
-            error = "unknown option \"" + std::string(argv[i]) + "\"";
-            return std::nullopt;
-        }
+        if (!option.value(text)) return Read::Failed;
+        if (!parseInt(text, each.low, each.high, number))
+            return option.fail(std::string(" takes ") + each.takes + ", not \"" + text + "\"");
+        each.keep(options, state, number, text);
+        return Read::Taken;
     }
-    options.mode = headless ? HostMode::Headless : HostMode::Window;
-    if (bannerHeight) options.answers["getBannerHeight"] = *bannerHeight;
+    return Read::NotOurs;
+}
+
+// One word of a few: the renderer, the redraw and the log level.
+Read readChoice(OptionArgument& option, HostOptions& options, ReadState& state) {
+    if (!option.is("--renderer") && !option.is("--redraw") && !option.is("--log-level")) return Read::NotOurs;
+    std::string text;
+    if (!option.value(text)) return Read::Failed;
+    if (option.is("--renderer")) {
+        if (text != "gl" && text != "software")
+            return option.fail(" takes gl or software, not \"" + text + "\"");
+        options.renderer = text == "gl" ? HostRenderer::Gl : HostRenderer::Software;
+        state.rendererGiven = true;
+    } else if (option.is("--redraw")) {
+        if (text != "damage" && text != "whole")
+            return option.fail(" takes damage or whole, not \"" + text + "\"");
+        options.redraw = text == "damage" ? HostRedraw::Damage : HostRedraw::Whole;
+    } else {
+        const std::optional<fw::LogLevel> level = fw::parseLogLevel(text);
+        if (!level) return option.fail(" takes debug, info, warn or error, not \"" + text + "\"");
+        options.logLevel = *level;
+    }
+    return Read::Taken;
+}
+
+Read readSize(OptionArgument& option, HostOptions& options, ReadState&) {
+    if (!option.is("--size")) return Read::NotOurs;
+    std::string text;
+    fw::Size size;
+    if (!option.value(text)) return Read::Failed;
+    if (!parseSize(text, size)) return option.fail(" takes WxH, e.g. 768x1024, not \"" + text + "\"");
+    options.size = size;
+    return Read::Taken;
+}
+
+Read readDuration(OptionArgument& option, HostOptions& options, ReadState&) {
+    if (!option.is("--duration")) return Read::NotOurs;
+    std::string text;
+    if (!option.value(text)) return Read::Failed;
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(seconds > 0.0) || seconds > 1e6)
+        return option.fail(" takes a number of seconds (more than 0), not \"" + text + "\"");
+    options.duration = seconds;
+    return Read::Taken;
+}
+
+Read readCatalogue(OptionArgument& option, HostOptions& options, ReadState&) {
+    if (!option.is("--catalogue")) return Read::NotOurs;
+    std::string& url = options.catalogueUrl;
+    if (!option.value(url)) return Read::Failed;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        return option.fail(" takes an http:// or https:// base URL, not \"" + url + "\"");
+    // Without a host every request would fail, and the catalogue's lines say so only at debug level.
+    if (std::string problem; !hasUrlHost(url, problem)) return option.fail(": \"" + url + "\" " + problem);
+    return Read::Taken;
+}
+
+// What the bridge lacks and what it answers.
+Read readHostBridge(OptionArgument& option, HostOptions& options, ReadState&) {
+    if (!option.is("--host-missing") && !option.is("--host-answer")) return Read::NotOurs;
+    std::string text;
+    if (!option.value(text)) return Read::Failed;
+    if (option.is("--host-missing")) {
+        std::istringstream names(text);
+        std::string name;
+        while (std::getline(names, name, ',')) {
+            if (!HostBridge::isMethod(name))
+                return option.fail(": \"" + name + "\" is not a method of the bridge class");
+            options.missingMethods.insert(name);
+        }
+        return Read::Taken;
+    }
+    const std::size_t split = text.find('=');
+    const std::string name = text.substr(0, split);
+    if (split == std::string::npos || !HostBridge::answersText(name))
+        return option.fail(" takes NAME=TEXT for getBannerHeight or getSDPictures, not \"" + text + "\"");
+    options.answers[name] = text.substr(split + 1);
+    return Read::Taken;
+}
+
+// The game's strip is the banner answer plus 15 points plus the safe top: it must leave some of the window,
+// whichever option gave the answer.
+bool checkFit(const HostOptions& options, const ReadState& state, std::string& error) {
     if (options.safeTop >= static_cast<int>(options.getSize().height)) {
         error = "--safe-top must be less than the window height";
-        return std::nullopt;
+        return false;
     }
-    // The game's strip is the answer plus 15 points plus the safe top; it must leave some of the window,
-    // whichever option gave the answer.
     const long windowHeight = static_cast<long>(options.getSize().height);
-    if (const auto answer = options.answers.find("getBannerHeight"); answer != options.answers.end()) {
-        const long bannerPoints = readBannerAnswer(answer->second);
-        if (bannerPoints >= windowHeight - 15 - options.safeTop) {
-            const std::string given = bannerHeight ? "--banner-height " + *bannerHeight
-                                                   : "--host-answer getBannerHeight=" + answer->second;
-            error = given + " does not fit: the game's banner strip (" + std::to_string(bannerPoints) +
-                    " + 15 points + the safe top " + std::to_string(options.safeTop) +
-                    ") must be lower than the window (" + std::to_string(windowHeight) + " points)";
-            return std::nullopt;
-        }
-    }
+    const auto answer = options.answers.find("getBannerHeight");
+    if (answer == options.answers.end()) return true;
+    const long bannerPoints = readBannerAnswer(answer->second);
+    if (bannerPoints < windowHeight - 15 - options.safeTop) return true;
+    const std::string given = state.bannerHeight ? "--banner-height " + *state.bannerHeight
+                                                 : "--host-answer getBannerHeight=" + answer->second;
+    error = given + " does not fit: the game's banner strip (" + std::to_string(bannerPoints) +
+            " + 15 points + the safe top " + std::to_string(options.safeTop) +
+            ") must be lower than the window (" + std::to_string(windowHeight) + " points)";
+    return false;
+}
+
+// Options that belong to one mode, or exclude each other.
+bool checkModes(const HostOptions& options, std::string& error) {
+    const bool window = options.mode == HostMode::Window;
     if (options.frames && options.shotAfter && *options.shotAfter > *options.frames) {
         error = "--shot-after " + std::to_string(*options.shotAfter) +
                 " comes after the last frame (--frames " + std::to_string(*options.frames) +
                 "): the shot would never be written";
-        return std::nullopt;
+        return false;
     }
-    if (options.mode == HostMode::Headless && (options.frames || options.shotAfter || !options.controlFile.empty())) {
-        error = "--frames, --shot-after and --control belong to the window mode";
-        return std::nullopt;
+    const std::pair<bool, const char*> rules[] = {
+        {!window && (options.frames || options.shotAfter || !options.controlFile.empty()),
+         "--frames, --shot-after and --control belong to the window mode"},
+        {window && !options.scriptFile.empty(), "--script needs --headless"},
+        {window && options.monkeySeed, "--monkey needs --headless"},
+        {options.monkeySeed && !options.scriptFile.empty(), "--monkey and --script cannot be given together"},
+        {options.duration && !options.monkeySeed, "--duration belongs to --monkey"},
+        {window && !options.frameTimesFile.empty(), "--frame-times needs --headless"},
+        {window && !options.audioFile.empty(),
+         "--audio needs --headless (the window plays its sounds aloud)"},
+    };
+    for (const auto& [broken, message] : rules)
+        if (broken) {
+            error = message;
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, bool hasDisplay, std::string& error) {
+    using Reader = Read (*)(OptionArgument&, HostOptions&, ReadState&);
+    static const Reader kReaders[] = {readFlag, readPath,     readWholeNumber, readChoice,
+                                      readSize, readDuration, readCatalogue,   readHostBridge};
+    HostOptions options;
+    ReadState state;
+    state.headless = !hasDisplay;
+    for (int i = 1; i < argc; ++i) {
+        OptionArgument option(argc, argv, i, error);
+        Read read = Read::NotOurs;
+        for (Reader reader : kReaders)
+            if ((read = reader(option, options, state)) != Read::NotOurs) break;
+        if (read == Read::Failed) return std::nullopt;
+        if (read == Read::NotOurs) {
+            error = "unknown option \"" + std::string(argv[i]) + "\"";
+            return std::nullopt;
+        }
     }
-    if (options.mode == HostMode::Window && !options.scriptFile.empty()) {
-        error = "--script needs --headless";
-        return std::nullopt;
-    }
-    if (options.monkeySeed && options.mode == HostMode::Window) {
-        error = "--monkey needs --headless";
-        return std::nullopt;
-    }
-    if (options.monkeySeed && !options.scriptFile.empty()) {
-        error = "--monkey and --script cannot be given together";
-        return std::nullopt;
-    }
-    if (options.duration && !options.monkeySeed) {
-        error = "--duration belongs to --monkey";
-        return std::nullopt;
-    }
+    options.mode = state.headless ? HostMode::Headless : HostMode::Window;
+    if (state.bannerHeight) options.answers["getBannerHeight"] = *state.bannerHeight;
+    if (!checkFit(options, state, error) || !checkModes(options, error)) return std::nullopt;
     // The window draws with GL unless told otherwise; headless runs keep the software pixels.
-    if (options.mode == HostMode::Window && !rendererGiven) options.renderer = HostRenderer::Gl;
-    if (options.mode == HostMode::Window && !options.frameTimesFile.empty()) {
-        error = "--frame-times needs --headless";
-        return std::nullopt;
-    }
-    if (options.mode == HostMode::Window && !options.audioFile.empty()) {
-        error = "--audio needs --headless (the window plays its sounds aloud)";
-        return std::nullopt;
-    }
+    if (options.mode == HostMode::Window && !state.rendererGiven) options.renderer = HostRenderer::Gl;
     return options;
 }
 

@@ -1,6 +1,7 @@
 #include "WindowHost.h"
 
 #include "AudioLogBackend.h"
+#include "GameShutdown.h"
 #include "HostBridge.h"
 #include "SdlAudioBackend.h"
 #include "SdlScreen.h"
@@ -89,6 +90,174 @@ std::string WindowHost::makePicturePath() {
     return folder + "/glimmerova-" + stamp + "-" + std::to_string(++s_count) + ".png";
 }
 
+namespace {
+
+// While it lives the ad views hear the bridge, and pictures the game saves are named here and remembered by
+// the ads for the screenshot view.
+class AdsConnection {
+public:
+    AdsConnection(HostBridge& bridge, WindowAds& ads, const HostOptions& options) : m_bridge(bridge) {
+        m_bridge.setListener(&ads);
+        if (options.answers.count("getSDPictures"))
+            ads.setLastPicturePath(options.answers.at("getSDPictures"));
+        m_bridge.setPicturePathSource([&ads] {
+            std::string path = WindowHost::makePicturePath();
+            ads.setLastPicturePath(path);
+            return path;
+        });
+    }
+    ~AdsConnection() { m_bridge.setListener(nullptr); }
+    AdsConnection(const AdsConnection&) = delete;
+    AdsConnection& operator=(const AdsConnection&) = delete;
+
+private:
+    HostBridge& m_bridge;
+};
+
+// The mouse as one finger (a press on an ad view goes to the ad), Escape or Backspace as the back key, a
+// minimized window as a paused game.
+class WindowInput {
+public:
+    WindowInput(SdlScreen& screen, WindowAds& ads, int height)
+        : m_screen(screen), m_ads(ads), m_height(height) {}
+
+    // Hands every waiting event to the game; false once the window was closed.
+    bool pollEvents() {
+        bool open = true;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!handle(event)) open = false;
+        return open;
+    }
+
+private:
+    bool handle(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_minimized) {
+                m_minimized = true;
+                GameNatives::pause();
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && m_minimized) {
+                m_minimized = false;
+                GameNatives::resume();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.button != SDL_BUTTON_LEFT || m_touching) break;
+            const fw::Vec2 pixels = m_screen.toGamePixels(event.button.x, event.button.y);
+            if (m_ads.click(static_cast<int>(pixels.x), static_cast<int>(pixels.y))) break;
+            m_touching = true;
+            const fw::Vec2 point = toGame(event.button.x, event.button.y);
+            GameNatives::touchBegan(0, point.x, point.y);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (m_touching) {
+                const fw::Vec2 point = toGame(event.motion.x, event.motion.y);
+                GameNatives::touchMoved(0, point.x, point.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.button != SDL_BUTTON_LEFT || !m_touching) break;
+            m_touching = false;
+            const fw::Vec2 point = toGame(event.button.x, event.button.y);
+            GameNatives::touchEnded(0, point.x, point.y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode code = event.key.keysym.sym;
+            const bool back = code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK;
+            if (back && event.key.repeat == 0) GameNatives::key(kBackKey, event.type == SDL_KEYDOWN);
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    // A window pixel as a game point (origin bottom left).
+    [[nodiscard]] fw::Vec2 toGame(int x, int y) const {
+        const fw::Vec2 pixels = m_screen.toGamePixels(x, y);
+        return fw::Vec2(pixels.x, static_cast<float>(m_height) - pixels.y);
+    }
+
+    SdlScreen& m_screen;
+    WindowAds& m_ads;
+    int m_height;
+    bool m_touching = false;
+    bool m_minimized = false;
+};
+
+// Holds the loop to 60 frames a second.
+class FramePace {
+public:
+    FramePace()
+        : m_ticksPerSecond(SDL_GetPerformanceFrequency()), m_frameTicks(m_ticksPerSecond / 60),
+          m_nextFrame(SDL_GetPerformanceCounter()) {}
+
+    // Waits for the next frame's time.
+    void wait() {
+        m_nextFrame += m_frameTicks;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < m_nextFrame) {
+            SDL_Delay(static_cast<Uint32>((m_nextFrame - now) * 1000 / m_ticksPerSecond));
+        } else if (now - m_nextFrame > m_ticksPerSecond / 4) {
+            // Far behind (a stall, a debugger): start the pace afresh rather than rushing frames.
+            m_nextFrame = now;
+        }
+    }
+
+private:
+    Uint64 m_ticksPerSecond;
+    Uint64 m_frameTicks;
+    Uint64 m_nextFrame;
+};
+
+// GL draws the frame at the game's size: into the window's own surface, or, scaled down to fit the
+// screen, into a framebuffer of the game's size that the window shows smaller. Software when GL is not
+// asked for or cannot start (`gl` then says so); null, logged, when no window opens.
+std::unique_ptr<SdlScreen> openScreen(int width, int height, double scale, bool& gl) {
+    std::unique_ptr<SdlScreen> screen;
+    std::string problem;
+    if (gl) {
+        screen = SdlScreen::openGl(width, height, scale, problem);
+        if (!screen) {
+            fw::log("host", "GL ES cannot start in the window (%s); drawing in software", problem.c_str());
+            gl = false;
+        }
+    }
+    if (!screen) screen = SdlScreen::openSoftware(width, height, scale, problem);
+    if (!screen) fw::log("host", "%s", problem.c_str());
+    return screen;
+}
+
+// A window larger than the screen is shown scaled down; the renderer keeps the game's points.
+double fitScale(int width, int height) {
+    double scale = 1.0;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        scale =
+            std::min({1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
+    if (scale < 1.0) fw::log("host", "the window is scaled to %.0f %% to fit the screen", scale * 100.0);
+    return scale;
+}
+
+} // namespace
+
+void WindowHost::installAudio() {
+    std::unique_ptr<fw::AudioBackend> player = SdlAudioBackend::open();
+    if (!m_options.outDirectory.empty()) {
+        auto logged = std::make_unique<AudioLogBackend>(m_clock, std::move(player));
+        logged->openLog(m_options.outDirectory + "/audio.jsonl");
+        player = std::move(logged);
+    }
+    if (player) fw::AudioEngine::getInstance().setBackend(std::move(player));
+}
+
 int WindowHost::run() {
     std::optional<WindowControl> control;
     if (!m_options.controlFile.empty()) {
@@ -106,180 +275,82 @@ int WindowHost::run() {
     const fw::Size size = m_options.getSize();
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
-
-    // A window larger than the screen is shown scaled down; the renderer keeps the game's points.
-    double scale = 1.0;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        scale =
-            std::min({1.0, usable.w / static_cast<double>(width), usable.h / static_cast<double>(height)});
-    // GL draws the frame at the game's size: into the window's own surface, or, scaled down to fit the
-    // screen, into a framebuffer of the game's size that the window shows smaller.
-    std::unique_ptr<SdlScreen> screen;
+    const double scale = fitScale(width, height);
     bool gl = m_options.renderer == HostRenderer::Gl;
-    if (scale < 1.0) fw::log("host", "the window is scaled to %.0f %% to fit the screen", scale * 100.0);
-    std::string problem;
-    if (gl) {
-        screen = SdlScreen::openGl(width, height, scale, problem);
-        if (!screen) {
-            fw::log("host", "GL ES cannot start in the window (%s); drawing in software", problem.c_str());
-            gl = false;
-        }
-    }
-    if (!screen) screen = SdlScreen::openSoftware(width, height, scale, problem);
-    if (!screen) {
-        fw::log("host", "%s", problem.c_str());
-        return 1;
-    }
-
-    std::unique_ptr<fw::AudioBackend> player = SdlAudioBackend::open();
-    if (!m_options.outDirectory.empty()) {
-        auto logged = std::make_unique<AudioLogBackend>(m_clock, std::move(player));
-        logged->openLog(m_options.outDirectory + "/audio.jsonl");
-        player = std::move(logged);
-    }
-    if (player) fw::AudioEngine::getInstance().setBackend(std::move(player));
+    std::unique_ptr<SdlScreen> screen = openScreen(width, height, scale, gl);
+    if (!screen) return 1;
+    installAudio();
 
     const auto bannerAnswer = m_options.answers.find("getBannerHeight");
     const int bannerHeight =
         bannerAnswer != m_options.answers.end() ? std::max(0, std::atoi(bannerAnswer->second.c_str())) : 50;
     WindowAds ads(m_clock, size, bannerHeight);
-    m_bridge.setListener(&ads);
-    if (m_options.answers.count("getSDPictures"))
-        ads.setLastPicturePath(m_options.answers.at("getSDPictures"));
-    m_bridge.setPicturePathSource([&ads] {
-        std::string path = makePicturePath();
-        ads.setLastPicturePath(path);
-        return path;
-    });
-
-    if (!GameNatives::init(size, m_options.getSafeArea(), m_options.dataDirectory, m_options.contentDirectory,
-                           GameRendering::On)) {
-        fw::log("host", "the game did not launch");
-        GameNatives::shutdown();
-        fw::AudioEngine::getInstance().setBackend(nullptr);
-        m_bridge.setListener(nullptr);
-        return 1;
-    }
-    // As a phone host does: the surface exists and its context is current on this, the main-loop thread.
-    // surfaceCreated logs why when GL cannot draw there; the window then shows the software frames.
-    if (gl && !GameNatives::surfaceCreated(width, height)) {
-        // The GL window goes first, so that SDL's renderer starts without its library and attributes.
-        screen.reset();
-        screen = SdlScreen::openSoftware(width, height, scale, problem);
-        if (!screen) {
-            fw::log("host", "%s", problem.c_str());
-            GameNatives::shutdown();
-            fw::AudioEngine::getInstance().setBackend(nullptr);
-            m_bridge.setListener(nullptr);
+    const AdsConnection connection(m_bridge, ads, m_options);
+    {
+        const GameShutdown gameEnd;
+        if (!GameNatives::init(size, m_options.getSafeArea(), m_options.dataDirectory,
+                               m_options.contentDirectory, GameRendering::On)) {
+            fw::log("host", "the game did not launch");
             return 1;
         }
-    }
-
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    const Uint64 frameTicks = ticksPerSecond / 60;
-    Uint64 nextFrame = SDL_GetPerformanceCounter();
-    bool running = true;
-    bool touching = false;
-    bool minimized = false;
-    std::string title = "glimmerova";
-    auto toGame = [height, &screen](int x, int y) {
-        const fw::Vec2 pixels = screen->toGamePixels(x, y);
-        return fw::Vec2(pixels.x, static_cast<float>(height) - pixels.y);
-    };
-    while (running) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized) {
-                    minimized = true;
-                    GameNatives::pause();
-                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && minimized) {
-                    minimized = false;
-                    GameNatives::resume();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button != SDL_BUTTON_LEFT || touching) break;
-                if (ads.click(static_cast<int>(screen->toGamePixels(event.button.x, event.button.y).x),
-                              static_cast<int>(screen->toGamePixels(event.button.x, event.button.y).y)))
-                    break;
-                touching = true;
-                GameNatives::touchBegan(0, toGame(event.button.x, event.button.y).x,
-                                        toGame(event.button.x, event.button.y).y);
-                break;
-            case SDL_MOUSEMOTION:
-                if (touching)
-                    GameNatives::touchMoved(0, toGame(event.motion.x, event.motion.y).x,
-                                            toGame(event.motion.x, event.motion.y).y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button != SDL_BUTTON_LEFT || !touching) break;
-                touching = false;
-                GameNatives::touchEnded(0, toGame(event.button.x, event.button.y).x,
-                                        toGame(event.button.x, event.button.y).y);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const SDL_Keycode code = event.key.keysym.sym;
-                const bool back = code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK;
-                if (back && event.key.repeat == 0) GameNatives::key(kBackKey, event.type == SDL_KEYDOWN);
-                break;
-            }
-            default:
-                break;
+        // As a phone host does: the surface exists and its context is current on this, the main-loop
+        // thread. surfaceCreated logs why when GL cannot draw there; the window then shows the software
+        // frames.
+        if (gl && !GameNatives::surfaceCreated(width, height)) {
+            // The GL window goes first, so that SDL's renderer starts without its library and attributes.
+            screen.reset();
+            std::string problem;
+            screen = SdlScreen::openSoftware(width, height, scale, problem);
+            if (!screen) {
+                fw::log("host", "%s", problem.c_str());
+                return 1;
             }
         }
-        ads.update();
-        screen->prepare();
-        GameNatives::step(HostClock::kFrame);
-        m_clock.advance();
-        if (ads.isExitRequested() || getStopSignal() != 0) running = false;
-
-        screen->compose(ads);
-        if (m_options.shotAfter && static_cast<uint64_t>(*m_options.shotAfter) == m_clock.getFrame()) {
-            const std::string path = m_options.outDirectory + "/window.png";
-            if (!saveWindow(*screen, path)) fw::log("host", "cannot write %s", path.c_str());
-        }
-        if (control) {
-            const ControlTarget target{
-                m_clock, m_options.outDirectory,
-                [&screen](const fw::Vec2& point) { return screen->toWindow(point); },
-                [&screen](const std::string& path) { return saveWindow(*screen, path); },
-                ads.getOverlayLabel()};
-            control->serve(target);
-        }
-        screen->present();
-
-        const std::string status = ads.getOverlayLabel();
-        const std::string wanted = status.empty() ? "glimmerova" : "glimmerova - " + status;
-        if (wanted != title) {
-            title = wanted;
-            SDL_SetWindowTitle(screen->getWindow(), title.c_str());
-        }
-        if (m_options.frames && m_clock.getFrame() >= static_cast<uint64_t>(*m_options.frames))
-            running = false;
-
-        nextFrame += frameTicks;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < nextFrame) {
-            SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / ticksPerSecond));
-        } else if (now - nextFrame > ticksPerSecond / 4) {
-            // Far behind (a stall, a debugger): start the pace afresh rather than rushing frames.
-            nextFrame = now;
-        }
+        play(*screen, ads, control ? &*control : nullptr);
     }
-    // The game's GL objects go while their context is still current.
-    GameNatives::shutdown();
-    fw::AudioEngine::getInstance().setBackend(nullptr);
-    m_bridge.setListener(nullptr);
     if (m_options.shotAfter && m_clock.getFrame() < static_cast<uint64_t>(*m_options.shotAfter))
         std::cerr << "glimmerova: no " << m_options.outDirectory
                   << "/window.png: the window closed after frame " << m_clock.getFrame()
                   << ", before --shot-after " << *m_options.shotAfter << std::endl;
     return 0;
+}
+
+void WindowHost::play(SdlScreen& screen, WindowAds& ads, WindowControl* control) {
+    WindowInput input(screen, ads, static_cast<int>(m_options.getSize().height));
+    FramePace pace;
+    std::string title = "glimmerova";
+    bool running = true;
+    while (running) {
+        running = input.pollEvents();
+        ads.update();
+        screen.prepare();
+        GameNatives::step(HostClock::kFrame);
+        m_clock.advance();
+        if (ads.isExitRequested() || getStopSignal() != 0) running = false;
+
+        screen.compose(ads);
+        if (m_options.shotAfter && static_cast<uint64_t>(*m_options.shotAfter) == m_clock.getFrame()) {
+            const std::string path = m_options.outDirectory + "/window.png";
+            if (!saveWindow(screen, path)) fw::log("host", "cannot write %s", path.c_str());
+        }
+        if (control) {
+            const ControlTarget target{
+                m_clock, m_options.outDirectory,
+                [&screen](const fw::Vec2& point) { return screen.toWindow(point); },
+                [&screen](const std::string& path) { return saveWindow(screen, path); },
+                ads.getOverlayLabel()};
+            control->serve(target);
+        }
+        screen.present();
+
+        const std::string status = ads.getOverlayLabel();
+        const std::string wanted = status.empty() ? "glimmerova" : "glimmerova - " + status;
+        if (wanted != title) {
+            title = wanted;
+            SDL_SetWindowTitle(screen.getWindow(), title.c_str());
+        }
+        if (m_options.frames && m_clock.getFrame() >= static_cast<uint64_t>(*m_options.frames))
+            running = false;
+        pace.wait();
+    }
 }
