@@ -1,14 +1,11 @@
 #include "HeadlessRun.h"
 
-#include "AudioLogBackend.h"
-#include "DemoScript.h"
-#include "GameShutdown.h"
-#include "HostBridge.h"
-#include "HostExit.h"
-#include "MonkeyPlayer.h"
-#include "Script.h"
-#include "ScriptRunner.h"
 #include "bridge/GameNatives.h"
+#include "common/AudioLogBackend.h"
+#include "common/GameShutdown.h"
+#include "common/HostBridge.h"
+#include "common/HostExit.h"
+#include "common/Script.h"
 #include "fw/audio/AudioEngine.h"
 #include "fw/audio/WaveFileAudioBackend.h"
 #include "fw/director/Director.h"
@@ -17,6 +14,9 @@
 #include "fw/render/GlBackend.h"
 #include "fw/render/Renderer.h"
 #include "fw/scene/Scene.h"
+#include "monkey/MonkeyPlayer.h"
+#include "runner/DemoScript.h"
+#include "runner/ScriptRunner.h"
 
 #include <filesystem>
 #include <fstream>

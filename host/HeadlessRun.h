@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostClock.h"
-#include "HostOptions.h"
+#include "common/HostClock.h"
+#include "common/HostOptions.h"
 
 class HostBridge;
 
