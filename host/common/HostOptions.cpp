@@ -95,7 +95,6 @@ public:
         }
     }
 
-    [[nodiscard]] const std::string& name() const { return m_name; }
     [[nodiscard]] bool is(const char* name) const { return m_name == name; }
     // The value; false, with the error set, when there is none.
     bool value(std::string& out) {
