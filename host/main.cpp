@@ -1,26 +1,15 @@
-#include "AudioLogBackend.h"
-#include "DemoScript.h"
-#include "HostBridge.h"
-#include "HostClock.h"
-#include "HostLog.h"
-#include "HostOptions.h"
-#include "LayoutPreview.h"
-#include "MonkeyPlayer.h"
-#include "ResidentMemory.h"
-#include "Script.h"
-#include "ScriptRunner.h"
-#include "StopSignal.h"
-#include "WindowHost.h"
+#include "HeadlessRun.h"
 #include "bridge/GameNatives.h"
-#include "fw/audio/AudioEngine.h"
-#include "fw/audio/WaveFileAudioBackend.h"
-#include "fw/director/Director.h"
-#include "fw/inspect/NodePath.h"
-#include "fw/render/EglContext.h"
-#include "fw/render/GlBackend.h"
-#include "fw/render/Renderer.h"
-#include "fw/scene/Scene.h"
+#include "common/HostBridge.h"
+#include "common/HostClock.h"
+#include "common/HostExit.h"
+#include "common/HostLog.h"
+#include "common/HostOptions.h"
+#include "common/ResidentMemory.h"
+#include "common/StopSignal.h"
+#include "preview/LayoutPreview.h"
 #include "services/AppManager.h"
+#include "window/WindowHost.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitScript = 3;
-
-int usageError(const std::string& message) {
-    std::cerr << "glimmerova: " << message << "\n\n" << getHostUsage();
-    return kExitUsage;
-}
 
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -105,135 +85,6 @@ bool isContentAccepted(const HostOptions& options) {
     return false;
 }
 
-constexpr double kMonkeySeconds = 60.0;
-
-// Whether the game shows the consent pop-up: a first start on this data directory.
-bool isConsentShowing() {
-    fw::Director* director = fw::Director::getInstanceIfExists();
-    fw::Scene* scene = director ? director->getRunningScene() : nullptr;
-    std::string ignored;
-    const std::optional<fw::inspect::NodePath> consent = fw::inspect::NodePath::parse(":YinSiView", ignored);
-    return scene && consent && consent->find(scene);
-}
-
-int runHeadless(HostOptions& options, HostClock& clock, HostBridge& bridge) {
-    // Made first so that it outlives the game and the GL objects the renderer holds.
-    std::unique_ptr<fw::EglContext> glContext;
-    if (options.renderer == HostRenderer::Gl) {
-        std::string problem;
-        glContext = fw::EglContext::createHeadless(problem);
-        if (!glContext) {
-            std::cerr << "glimmerova: --renderer gl: no GL ES context can be had (" << problem
-                      << "); use --renderer software" << std::endl;
-            return kExitUsage;
-        }
-    }
-    // A given script is read and checked before the game starts; the demo waits to see which start it meets.
-    std::optional<Script> script;
-    if (!options.scriptFile.empty()) {
-        std::string text;
-        std::string error;
-        if (!readScriptFile(options.scriptFile, text, error)) return usageError(error);
-        script = Script::parse(text, error);
-        if (!script) {
-            std::cerr << error << std::endl;
-            return kExitScript;
-        }
-    }
-
-    const std::string photos = options.outDirectory + "/photos";
-    int photoCount = 0;
-    bridge.setPicturePathSource([photos, &photoCount] {
-        makeDirectory(photos);
-        return photos + "/shot-" + std::to_string(++photoCount) + ".png";
-    });
-    std::unique_ptr<fw::AudioBackend> player;
-    if (!options.audioFile.empty()) {
-        player = fw::WaveFileAudioBackend::open(options.audioFile, [&clock] { return clock.getTime(); });
-        if (!player) {
-            std::cerr << "glimmerova: --audio: cannot render the sound into " << options.audioFile << std::endl;
-            return kExitFailure;
-        }
-    }
-    auto audio = std::make_unique<AudioLogBackend>(clock, std::move(player));
-    if (!audio->openLog(options.outDirectory + "/audio.jsonl")) {
-        std::cerr << "glimmerova: cannot write " << options.outDirectory << "/audio.jsonl" << std::endl;
-        return kExitFailure;
-    }
-    fw::AudioEngine::getInstance().setBackend(std::move(audio));
-    std::ofstream monkeyLog;
-    std::ofstream monkeyScript;
-    if (options.monkeySeed) {
-        monkeyLog.open(options.outDirectory + "/monkey.log");
-        monkeyScript.open(options.outDirectory + "/monkey.script");
-        if (!monkeyLog || !monkeyScript) {
-            std::cerr << "glimmerova: cannot write " << options.outDirectory << "/monkey.log and monkey.script"
-                      << std::endl;
-            fw::AudioEngine::getInstance().setBackend(nullptr);
-            return kExitFailure;
-        }
-    }
-
-    int result = kExitFailure;
-    if (GameNatives::init(options.getSize(), options.getSafeArea(), options.dataDirectory,
-                          options.contentDirectory, GameRendering::On)) {
-        if (glContext) {
-            fw::Renderer& renderer = fw::Director::getInstance().getRenderer();
-            std::unique_ptr<fw::GlBackend> backend = fw::GlBackend::create(fw::GlBackend::FrameTarget::Offscreen);
-            if (backend && options.redraw == HostRedraw::Whole) backend->setRedraw(fw::GlBackend::Redraw::Whole);
-            renderer.setBackend(std::move(backend));
-            if (renderer.getBackend())
-                std::cerr << "renderer: " << renderer.getBackend()->describe() << std::endl;
-            else
-                std::cerr << "glimmerova: the GL renderer could not start; drawing in software" << std::endl;
-        }
-        ScriptRunner runner(clock, options.outDirectory);
-        std::ofstream frameTimes;
-        if (!options.frameTimesFile.empty()) {
-            frameTimes.open(options.frameTimesFile);
-            if (!frameTimes) {
-                std::cerr << "glimmerova: cannot write " << options.frameTimesFile << std::endl;
-                GameNatives::shutdown();
-                fw::AudioEngine::getInstance().setBackend(nullptr);
-                return kExitFailure;
-            }
-            runner.setFrameTimes(&frameTimes);
-        }
-        if (options.monkeySeed) {
-            const fw::Size size = options.getSize();
-            monkeyLog << "0 monkey " << *options.monkeySeed << ' ' << size.width << 'x' << size.height << '\n';
-            MonkeyPlayer monkey(runner, clock, *options.monkeySeed, monkeyLog, monkeyScript);
-            result = monkey.run(options.duration.value_or(kMonkeySeconds));
-            monkeyLog.close();
-            monkeyScript.close();
-            if (monkeyLog.fail() || monkeyScript.fail()) {
-                std::cerr << "glimmerova: cannot write " << options.outDirectory << "/monkey.log and monkey.script"
-                          << std::endl;
-                if (result == 0) result = kExitFailure;
-            }
-        } else {
-            if (!script) {
-                std::string error;
-                script = Script::parse(
-                    getDemoScript(isConsentShowing() ? DemoStart::First : DemoStart::Later), error);
-            }
-            result = script ? runner.run(*script) : kExitScript;
-        }
-        if (frameTimes.is_open()) {
-            frameTimes.close();
-            if (frameTimes.fail()) {
-                std::cerr << "glimmerova: cannot write " << options.frameTimesFile << std::endl;
-                if (result == 0) result = kExitFailure;
-            }
-        }
-    } else {
-        std::cerr << "glimmerova: the game did not launch" << std::endl;
-    }
-    GameNatives::shutdown();
-    fw::AudioEngine::getInstance().setBackend(nullptr);
-    return result;
-}
-
 int runHost(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "preview")
         return runLayoutPreview(argc - 2, argv + 2, GLIMMEROVA_DEFAULT_CONTENT_DIR);
@@ -275,7 +126,8 @@ int runHost(int argc, char** argv) {
         std::cerr << "glimmerova: cannot make the data directory " << options.dataDirectory << std::endl;
         return kExitFailure;
     }
-    if (options.outDirectory.empty() && (headless || options.shotAfter || !options.controlFile.empty())) options.outDirectory = "out";
+    if (options.outDirectory.empty() && (headless || options.shotAfter || !options.controlFile.empty()))
+        options.outDirectory = "out";
     if (!options.outDirectory.empty() && !makeDirectory(options.outDirectory)) {
         std::cerr << "glimmerova: cannot make the output directory " << options.outDirectory << std::endl;
         return kExitFailure;

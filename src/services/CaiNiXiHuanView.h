@@ -2,13 +2,11 @@
 
 #include "frame/ZelkBaseView.h"
 #include "fw/base/RefPtr.h"
-#include "services/AppSlots.h"
-
-#include <vector>
+#include "services/AppListPopup.h"
 
 // The guess-you-like pop-up of the show scene: random apps of the hot list over the paused scene, "btn_more"
 // to the more-games page, "btn_close" to resume the scene.
-class CaiNiXiHuanView : public ZelkBaseView {
+class CaiNiXiHuanView : public AppListPopup<ZelkBaseView> {
 public:
     static constexpr int kPollingTag = 1202;
 
@@ -16,29 +14,23 @@ public:
     // main layer's current view.
     static CaiNiXiHuanView* create(fw::Node* paused = nullptr);
 
+    CaiNiXiHuanView();
     void onRun() override;
     bool onTouchBegan(fw::Touch* touch, fw::Event* event) override;
     void onTouchEnded(fw::Touch* touch, fw::Event* event) override;
 
-    void addIcon();
-    void addIcon(fw::Node* slot, APP_TYPE* app);
-    void addAutoIcon();
-    void getHttp();
-    [[nodiscard]] int getSuiJiShu();
     // Pauses or resumes the node and every descendant: their actions and schedules.
     static void game_pause(fw::Node* node);
     static void game_resume(fw::Node* node);
 
     [[nodiscard]] fw::Node* getPausedView() const { return m_paused.get(); }
-    [[nodiscard]] bool getTouchEnabled() const { return m_touchEnabled; }
+
+protected:
+    // The children of "bg/kuang_root".
+    [[nodiscard]] fw::Node* getSlots() const override;
 
 private:
     [[nodiscard]] fw::Node* getBg() const;
-    [[nodiscard]] fw::Node* getSlots() const;
-    void fill();
 
-    bool m_touchEnabled = true;
     fw::RefPtr<fw::Node> m_paused;
-    std::vector<int> m_candidates;
-    AppSlots m_slots;
 };

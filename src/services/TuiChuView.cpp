@@ -1,15 +1,7 @@
 #include "services/TuiChuView.h"
 
-#include "frame/ZelkData.h"
-#include "frame/ZelkReaderManager.h"
-#include "fw/actions/CompositeActions.h"
-#include "fw/actions/EaseActions.h"
-#include "fw/actions/InstantActions.h"
-#include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
-#include "fw/events/Touch.h"
 #include "sdk/ZelkSDKManager.h"
-#include "services/AppManager.h"
 #include "services/CrossPromotion.h"
 
 namespace {
@@ -19,6 +11,8 @@ constexpr int kTouchPriority = -10;
 TuiChuView* TuiChuView::create() {
     return fw::makeAutoreleased<TuiChuView>();
 }
+
+TuiChuView::TuiChuView() : AppListPopup(AppManager::LIST_TUICHU, kPollingTag) {}
 
 void TuiChuView::onEnter() {
     auto* listener = fw::EventListenerTouchOneByOne::createBoundTo(this);
@@ -38,76 +32,18 @@ fw::Node* TuiChuView::getSlots() const {
 }
 
 void TuiChuView::onRun() {
-    addGrayLayer();
-    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
-            "apps/tuichu_shu.csb", ALIGN_CENTER, SCALE_SMALL)) {
-        setUINode(root);
-        addChild(root);
-    }
-    CrossPromotion::hideChildren(getSlots());
-    if (ZelkData::getInstance()->getISAPPQUEST() || AppManager::getInstance()->getIsTuiChuLoad())
-        fill();
-    else
-        CrossPromotion::startPolling(this, kPollingTag, [this] { getHttp(); });
-    CrossPromotion::slideIn(this);
-}
-
-void TuiChuView::fill() {
-    m_candidates = CrossPromotion::indicesOf(AppManager::getInstance()->getTuiChuList());
-    addIcon();
-    addAutoIcon();
-}
-
-void TuiChuView::getHttp() {
-    AppManager* apps = AppManager::getInstance();
-    if (CrossPromotion::requestMissingLists() || apps->getIsTuiChuLoad()) {
-        stopActionByTag(kPollingTag);
-        fill();
-    }
-}
-
-void TuiChuView::addIcon() {
-    m_slots.addRandomIcons(getSlots(), AppManager::getInstance()->getTuiChuList(), m_candidates);
-}
-
-void TuiChuView::addIcon(fw::Node* slot, APP_TYPE* app) {
-    m_slots.addShownIcon(slot, app);
-}
-
-void TuiChuView::addAutoIcon() {
-    if (m_slots.addAutoIcon()) CrossPromotion::retryLater(this, [this] { addAutoIcon(); });
-}
-
-int TuiChuView::getSuiJiShu() {
-    return AppSlots::drawCandidate(m_candidates);
+    openLayout("apps/tuichu_shu.csb");
 }
 
 bool TuiChuView::onTouchBegan(fw::Touch* touch, fw::Event*) {
-    if (!m_touchEnabled) return false;
-    setClickNode(nullptr);
-    if (!touch) return true;
-    const fw::Vec2 point = touch->getLocation();
-    if (fw::Node* slots = getSlots())
-        for (fw::Node* slot : slots->getChildren())
-            if (getIsClickNode(slot, point) || getIsClickNode(slot->getChildByName("wan"), point)) {
-                setClickNode(slot);
-                return true;
-            }
-    for (const char* name : {"close", "tuichu"}) {
-        fw::Node* button = getUINode() ? getUINode()->getChildByName(name) : nullptr;
-        if (getIsClickNode(button, point)) {
-            setClickNode(button);
-            break;
-        }
-    }
-    return true;
+    return claimTouch(touch, getUINode(), {"close", "tuichu"}, "wan");
 }
 
 void TuiChuView::onTouchEnded(fw::Touch*, fw::Event*) {
     fw::Node* clicked = getClickNode();
     if (!clicked) return;
     if (clicked->getParent() && clicked->getParent()->getName() == "gengduo") {
-        CrossPromotion::openApp(m_slots.getApp(clicked));
+        openSlotApp(clicked);
     } else if (clicked->getName() == "close") {
         m_touchEnabled = false;
         CrossPromotion::slideOut(this, nullptr);

@@ -12,6 +12,7 @@
 #include "fw/testing/Harness.h"
 #include "fw/testing/LogCapture.h"
 #include "fw/testing/TemporaryDirectory.h"
+#include "support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -103,80 +104,8 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 
 // ---- PNG files made with libpng directly, in any colour type
 
-struct PngRecipe {
-    int width = 1;
-    int height = 1;
-    int colorType = PNG_COLOR_TYPE_RGBA;
-    int bitDepth = 8;
-    int interlace = PNG_INTERLACE_NONE;
-    std::vector<unsigned> samples; // row-major, every channel of every pixel
-    std::vector<png_color> palette;
-    std::vector<uint8_t> paletteAlpha;
-    bool transparentColor = false;
-    png_color_16 transparent{};
-};
-
-int channelsOf(int colorType) {
-    switch (colorType) {
-    case PNG_COLOR_TYPE_GRAY:
-        return 1;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return 2;
-    case PNG_COLOR_TYPE_RGB:
-        return 3;
-    case PNG_COLOR_TYPE_RGBA:
-        return 4;
-    default:
-        return 1; // palette
-    }
-}
-
-void abortOnPngError(png_structp, png_const_charp message) {
-    std::fprintf(stderr, "test PNG writer: %s\n", message);
-    std::abort();
-}
-
-void appendPngBytes(png_structp png, png_bytep data, png_size_t count) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + count);
-}
-
-Bytes encodePng(const PngRecipe& recipe) {
-    const int channels = channelsOf(recipe.colorType);
-    const std::size_t rowBytes = (std::size_t(recipe.width) * channels * recipe.bitDepth + 7) / 8;
-    Bytes pixels(rowBytes * recipe.height, 0);
-    for (int y = 0; y < recipe.height; ++y) {
-        std::size_t bit = 0;
-        uint8_t* row = pixels.data() + rowBytes * y;
-        for (int i = 0; i < recipe.width * channels; ++i, bit += recipe.bitDepth) {
-            unsigned value = recipe.samples.at(std::size_t(y) * recipe.width * channels + i);
-            if (recipe.bitDepth == 16) {
-                row[bit / 8] = uint8_t(value >> 8);
-                row[bit / 8 + 1] = uint8_t(value);
-            } else {
-                row[bit / 8] |= uint8_t(value << (8 - recipe.bitDepth - bit % 8));
-            }
-        }
-    }
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, abortOnPngError, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, appendPngBytes, nullptr);
-    png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colorType, recipe.interlace,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!recipe.palette.empty()) png_set_PLTE(png, info, recipe.palette.data(), int(recipe.palette.size()));
-    if (!recipe.paletteAlpha.empty())
-        png_set_tRNS(png, info, recipe.paletteAlpha.data(), int(recipe.paletteAlpha.size()), nullptr);
-    if (recipe.transparentColor) png_set_tRNS(png, info, nullptr, 0, &recipe.transparent);
-    png_write_info(png, info);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < recipe.height; ++y)
-        rows.push_back(pixels.data() + rowBytes * y);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
+using imagefiles::encodePng;
+using imagefiles::PngRecipe;
 
 Bytes validPng() {
     PngRecipe recipe;
@@ -237,36 +166,20 @@ struct JpegSpec {
 
 constexpr int kJpegSide = 32;
 
-Bytes encodeJpeg(const JpegSpec& recipe) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kJpegSide;
-    cinfo.image_height = kJpegSide;
-    cinfo.input_components = recipe.components;
-    cinfo.in_color_space = recipe.colorSpace;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    cinfo.write_Adobe_marker = recipe.adobeMarker ? TRUE : FALSE;
-    if (recipe.progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(std::size_t(kJpegSide) * recipe.components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const std::vector<uint8_t>& colour = cinfo.next_scanline < kJpegSide / 2 ? recipe.top : recipe.bottom;
+Bytes encodeJpeg(const JpegSpec& spec) {
+    imagefiles::JpegRecipe recipe;
+    recipe.width = kJpegSide;
+    recipe.height = kJpegSide;
+    recipe.colorSpace = spec.colorSpace;
+    recipe.components = spec.components;
+    recipe.adobeMarker = spec.adobeMarker;
+    recipe.progressive = spec.progressive;
+    recipe.fillRow = [&spec](unsigned y, Bytes& row) {
+        const std::vector<uint8_t>& colour = y < kJpegSide / 2 ? spec.top : spec.bottom;
         for (int x = 0; x < kJpegSide; ++x)
-            std::copy(colour.begin(), colour.end(), row.begin() + x * recipe.components);
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&cinfo, &pointer, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+            std::copy(colour.begin(), colour.end(), row.begin() + x * spec.components);
+    };
+    return imagefiles::encodeJpeg(recipe);
 }
 
 Bytes validJpeg() {
@@ -291,35 +204,20 @@ Bytes withJpegSize(Bytes jpeg, uint16_t width, uint16_t height) {
 // A small grey JPEG whose frame header claims the given size and whose compressed pixels stop after
 // `entropyBytes` bytes at the end-of-image marker, as a file cut short and closed would.
 Bytes jpegEndingAtMarker(uint16_t width, uint16_t height, std::size_t entropyBytes) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kJpegSide;
-    cinfo.image_height = kJpegSide;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    cinfo.optimize_coding = TRUE; // small Huffman tables keep the file near 150 bytes
-    cinfo.write_JFIF_header = FALSE;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(kJpegSide);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        // A busy pattern, so that the compressed pixels are longer than what is kept of them.
+    imagefiles::JpegRecipe recipe;
+    recipe.width = kJpegSide;
+    recipe.height = kJpegSide;
+    recipe.colorSpace = JCS_GRAYSCALE;
+    recipe.components = 1;
+    recipe.quality = 90;
+    recipe.optimizeCoding = true; // small Huffman tables keep the file near 150 bytes
+    recipe.jfifHeader = false;
+    // A busy pattern, so that the compressed pixels are longer than what is kept of them.
+    recipe.fillRow = [](unsigned y, Bytes& row) {
         for (int x = 0; x < kJpegSide; ++x)
-            row[std::size_t(x)] =
-                uint8_t(x * 73 + int(cinfo.next_scanline) * 151 + x * int(cinfo.next_scanline) * 7);
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&cinfo, &pointer, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes jpeg = withJpegSize(Bytes(buffer, buffer + size), width, height);
-    std::free(buffer);
+            row[std::size_t(x)] = uint8_t(x * 73 + int(y) * 151 + x * int(y) * 7);
+    };
+    Bytes jpeg = withJpegSize(imagefiles::encodeJpeg(recipe), width, height);
 
     const Bytes startOfScan = {0xFF, 0xDA};
     std::size_t at = std::size_t(
@@ -852,8 +750,8 @@ TEST(Texture, RowPremultiplyIsExactForEveryChannelAndAlpha) {
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(out[count], 0xDEADBEEFu) << "nothing written past the row";
-    for (const std::size_t translucent : {std::size_t(0), std::size_t(3), std::size_t(5), std::size_t(8),
-                                          std::size_t(10), std::size_t(99)}) {
+    for (const std::size_t translucent :
+         {std::size_t(0), std::size_t(3), std::size_t(5), std::size_t(8), std::size_t(10), std::size_t(99)}) {
         std::vector<uint8_t> row(11 * 4, 255);
         if (translucent < 11) row[4 * translucent + 3] = 254;
         std::vector<uint32_t> pixels(11);
@@ -950,8 +848,10 @@ TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
         ASSERT_TRUE(whole->updateWithPremultiplied(pixels.data(), kW, kH, kW * 4));
         fw::RowContent changed{0, 0};
         for (int y = 0; y < kH; ++y)
-            if (!std::equal(pixels.begin() + y * kW, pixels.begin() + (y + 1) * kW, previous.begin() + y * kW))
-                changed = changed.first < changed.last ? fw::RowContent{changed.first, y + 1} : fw::RowContent{y, y + 1};
+            if (!std::equal(pixels.begin() + y * kW, pixels.begin() + (y + 1) * kW,
+                            previous.begin() + y * kW))
+                changed = changed.first < changed.last ? fw::RowContent{changed.first, y + 1}
+                                                       : fw::RowContent{y, y + 1};
         const uint32_t version = rows->getVersion();
         // The area is a column wider than the edit where there is room, as a caller's may be.
         const pixman_box32_t area{std::max(0, edit.x0 - 1), edit.first, edit.x1, edit.last};
@@ -972,7 +872,8 @@ TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
         const int stride = pixman_image_get_stride(rows->getPixmanImage()) / 4;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                ASSERT_EQ(words[y * stride + x], pixels[std::size_t(y) * kW + std::size_t(x)]) << x << "," << y;
+                ASSERT_EQ(words[y * stride + x], pixels[std::size_t(y) * kW + std::size_t(x)])
+                    << x << "," << y;
     }
     // Another size, an area outside the picture, or no pixels: refused, nothing changed.
     const uint32_t version = rows->getVersion();
@@ -1082,7 +983,8 @@ TEST_F(TextureCacheTest, DecodesStraightIntoTheTexturesLayout) {
     PngRecipe soft;
     soft.width = 3;
     soft.height = 2;
-    soft.samples = {0, 0, 0, 0, 200, 100, 50, 128, 255, 255, 255, 255, 9, 99, 199, 1, 30, 60, 90, 254, 0, 0, 0, 0};
+    soft.samples = {0, 0,  0,   0, 200, 100, 50, 128, 255, 255, 255, 255,
+                    9, 99, 199, 1, 30,  60,  90, 254, 0,   0,   0,   0};
     PngRecipe interlaced = soft;
     interlaced.interlace = PNG_INTERLACE_ADAM7;
     PngRecipe palette;
@@ -1120,9 +1022,9 @@ TEST_F(TextureCacheTest, DecodesStraightIntoTheTexturesLayout) {
             for (int x = 0; x < decoded->getPixelsWide(); ++x) {
                 auto at = [&](const Texture& t) {
                     pixman_image_t* pixels = t.getPixmanImage();
-                    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(
-                                                                 pixman_image_get_data(pixels)) +
-                                                             y * pixman_image_get_stride(pixels))[x];
+                    return reinterpret_cast<const uint32_t*>(
+                        reinterpret_cast<const uint8_t*>(pixman_image_get_data(pixels)) +
+                        y * pixman_image_get_stride(pixels))[x];
                 };
                 EXPECT_EQ(at(*decoded), at(*converted)) << "pixel " << x << "," << y;
             }

@@ -3,14 +3,9 @@
 // <dir>/settings (a store written by fw::SettingsStore).
 #include "fw/storage/SettingsStore.h"
 #include "fw/testing/TemporaryDirectory.h"
-
-#include <png.h>
+#include "support/ImageFiles.h"
 
 #include <cstdio>
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using imagefiles::Bytes;
 
 constexpr int kSide = 16;
 
@@ -40,40 +35,20 @@ struct JpegSeed {
 };
 
 Bytes encodeJpeg(const JpegSeed& seed) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kSide;
-    cinfo.image_height = kSide;
-    cinfo.input_components = seed.components;
-    cinfo.in_color_space = seed.colorSpace;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 75, TRUE);
-    if (seed.progressive) jpeg_simple_progression(&cinfo);
-    cinfo.arith_code = seed.arithmetic ? TRUE : FALSE;
-    cinfo.restart_in_rows = seed.restartRows;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(std::size_t(kSide) * seed.components);
-    while (cinfo.next_scanline < cinfo.image_height) {
+    imagefiles::JpegRecipe recipe;
+    recipe.width = kSide;
+    recipe.height = kSide;
+    recipe.colorSpace = seed.colorSpace;
+    recipe.components = seed.components;
+    recipe.quality = 75;
+    recipe.progressive = seed.progressive;
+    recipe.arithmetic = seed.arithmetic;
+    recipe.restartRows = seed.restartRows;
+    recipe.fillRow = [](unsigned y, Bytes& row) {
         for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = uint8_t(i * 29 + cinfo.next_scanline * 17);
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&cinfo, &pointer, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
-}
-
-void appendPngBytes(png_structp png, png_bytep data, png_size_t count) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + count);
+            row[i] = uint8_t(i * 29 + y * 17);
+    };
+    return imagefiles::encodeJpeg(recipe);
 }
 
 struct PngSeed {
@@ -85,36 +60,24 @@ struct PngSeed {
 };
 
 Bytes encodePng(const PngSeed& seed) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
+    imagefiles::PngRecipe recipe;
+    recipe.width = kSide;
+    recipe.height = kSide;
+    recipe.colorType = seed.colorType;
+    recipe.bitDepth = seed.bitDepth;
+    recipe.interlace = seed.interlace;
+    const unsigned mask = (1u << seed.bitDepth) - 1;
+    const int channels = imagefiles::channelsOf(seed.colorType);
+    for (unsigned y = 0; y < unsigned(kSide); ++y)
+        for (unsigned i = 0; i < unsigned(kSide * channels); ++i)
+            recipe.samples.push_back((i * 13 + y * 7) & mask);
+    if (seed.colorType == PNG_COLOR_TYPE_PALETTE) {
+        recipe.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+        if (seed.transparency) recipe.paletteAlpha = {0, 128};
+    } else {
+        recipe.transparentColor = seed.transparency;
     }
-    png_set_write_fn(png, &out, appendPngBytes, nullptr);
-    png_set_IHDR(png, info, kSide, kSide, seed.bitDepth, seed.colorType, seed.interlace,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
-    png_byte paletteAlpha[2] = {0, 128};
-    png_color_16 key{};
-    if (seed.colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 4);
-    if (seed.transparency)
-        png_set_tRNS(png, info, paletteAlpha, seed.colorType == PNG_COLOR_TYPE_PALETTE ? 2 : 0, &key);
-    png_write_info(png, info);
-    const int channels = png_get_channels(png, info);
-    const std::size_t rowBytes = (std::size_t(kSide) * channels * seed.bitDepth + 7) / 8;
-    std::vector<Bytes> rows(kSide, Bytes(rowBytes));
-    std::vector<png_bytep> pointers;
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            rows[y][i] = uint8_t(i * 13 + y * 7);
-        pointers.push_back(rows[y].data());
-    }
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return imagefiles::encodePng(recipe);
 }
 
 bool writeImageSeeds(const fs::path& dir) {

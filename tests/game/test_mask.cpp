@@ -1,8 +1,7 @@
 // The facial step on the whole game: the scene as the map opens it, blinking and the eye patches, what each
 // kind of tool does while carried (layer opacities, drops, foam, acne, painting, sounds), the faults of
 // re-firing removals, wrapping opacities and unended strokes, and the step's end with trophy 1.
-#include "support/CareSteps.h"
-#include "support/GameHarness.h"
+#include "support/CareStepTest.h"
 
 #include "care/MaskToolView.h"
 #include "care/MaskView.h"
@@ -13,15 +12,12 @@
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "fw/director/Director.h"
-#include "fw/image/TextureCache.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/math/Color.h"
 #include "fw/scene/Sprite.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/ui/MenuItemImage.h"
 #include "painting/ZelkDrawManager.h"
-#include "rewards/CollectionManager.h"
 #include "rewards/StepEndView.h"
 #include "rewards/TrophyManager.h"
 #include "rewards/TrophyOpenView.h"
@@ -37,52 +33,19 @@ namespace {
 
 using At = CareSteps::At;
 
-const fw::Size kWindow(1080, 1920);
-
 int countPlayed(const GameHarness& game, const std::string& file) {
     const std::vector<std::string> played = game.getPlayedEffects();
     return static_cast<int>(std::count(played.begin(), played.end(), file));
 }
 
-fw::Texture* texture(const std::string& file) {
-    return fw::Director::getInstance().getTextureCache().addImage(file);
-}
-
-template <class T> T* childOf(fw::Node* parent) {
-    for (fw::Node* child : parent ? parent->getChildren() : std::vector<fw::Node*>())
-        if (T* typed = dynamic_cast<T*>(child)) return typed;
-    return nullptr;
-}
-
-class MaskTest : public ::testing::Test {
+class MaskTest : public CareStepTest<MaskView, SCENE_MASK, 3> {
 protected:
-    void SetUp() override {
-        game.stepSeconds(3.0);
-        // No card can be won, so that a release never puts a pop-up over the scene.
-        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
-            card.found = true;
-        ZelkData::getInstance()->setGirlNum(3);
-        ZelkScreenManager::getInstance()->changeScene(SCENE_MASK, false);
-        game.stepSeconds(1.1);
-        view = childOf<MaskView>(ZelkMainLayer::getInstance());
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->getUINode(), nullptr) << "the scene layout is in the pack";
-        bar = view->getToolView();
-        ASSERT_NE(bar, nullptr);
-    }
-
-    fw::Node* node(const std::string& name) const { return view->getSceneNode(name); }
     fw::Node* child(const std::string& container, const std::string& name, int tag = -2) const {
         fw::Node* box = node(container);
         for (fw::Node* each : box ? box->getChildren() : std::vector<fw::Node*>())
             if (each->getName() == name && (tag == -2 || each->getTag() == tag)) return each;
         return nullptr;
     }
-
-    GameHarness game{kWindow};
-    CareSteps steps{game};
-    MaskView* view = nullptr;
-    MaskToolView* bar = nullptr;
 };
 
 TEST_F(MaskTest, TheSceneStartsWithEveryLayerInItsState) {
@@ -334,7 +297,8 @@ TEST_F(MaskTest, EachGirlsHairTakesHerSelectionTintAndTheBandDoesNot) {
         for (const char* hair : {"toufa_hou", "ganfa", "shifa", "luanfa"})
             EXPECT_EQ(node(hair)->getDisplayedColor(), tints[girl - 1]) << "girl " << girl << ": " << hair;
         for (const char* other : {"sidai", "lian", "shenti"})
-            EXPECT_EQ(node(other)->getDisplayedColor(), fw::Color3B::white()) << "girl " << girl << ": " << other;
+            EXPECT_EQ(node(other)->getDisplayedColor(), fw::Color3B::white())
+                << "girl " << girl << ": " << other;
     }
 }
 
@@ -354,9 +318,10 @@ TEST_F(MaskTest, TheHairBandDroppedBesideTheHairChangesNothing) {
 
 TEST_F(MaskTest, EveryToolPickedUpOnceEndsTheStepWithTrophyOneOnce) {
     const std::vector<std::string> tools = {
-        "xifalu", "pentou1", "hufasu", "pentou2", "chuifengji", "sidai", "ximiannai", "pentou3",
-        "maojin", "qudoubi", "mianbang", "xiaodushuiping", "yantie", "hulishuangping", "pentou4", "zhenglianqi",
-        "mianmoping", "shuiguopian", "pentou5", "zameijia", "gelishaungping", "fendi"};
+        "xifalu",    "pentou1",        "hufasu",         "pentou2",     "chuifengji", "sidai",
+        "ximiannai", "pentou3",        "maojin",         "qudoubi",     "mianbang",   "xiaodushuiping",
+        "yantie",    "hulishuangping", "pentou4",        "zhenglianqi", "mianmoping", "shuiguopian",
+        "pentou5",   "zameijia",       "gelishaungping", "fendi"};
     for (std::size_t i = 0; i < tools.size(); ++i) {
         ASSERT_NE(steps.pickUp(*bar, tools[i]), nullptr) << tools[i];
         steps.move(fw::Vec2(540, 1000));

@@ -1,24 +1,17 @@
 // The spa step on the whole game: the scene as it starts, the hot stones and their clock, the patting hand,
 // the cream, painting the back, and the step's end: trophy 2 kept at once, the celebration a second later.
-#include "support/CareSteps.h"
-#include "support/GameHarness.h"
+#include "support/CareStepTest.h"
 
 #include "care/SpaToolView.h"
 #include "care/SpaView.h"
 #include "frame/CURRENTSCENE.h"
 #include "frame/ZelkButtonLayer.h"
-#include "frame/ZelkData.h"
 #include "frame/ZelkEffectLayer.h"
-#include "frame/ZelkMainLayer.h"
-#include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
-#include "fw/director/Director.h"
-#include "fw/image/TextureCache.h"
 #include "fw/scene/Sprite.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/ui/MenuItemImage.h"
 #include "painting/ZelkDrawManager.h"
-#include "rewards/CollectionManager.h"
 #include "rewards/StepEndView.h"
 #include "rewards/TrophyManager.h"
 #include "rewards/TrophyOpenView.h"
@@ -32,39 +25,12 @@ namespace {
 
 using At = CareSteps::At;
 
-const fw::Size kWindow(1080, 1920);
+const std::vector<std::string> kAllTools = {"songzhi",    "pentou1", "maojin1", "fangxiang", "pentou2",
+                                            "maojin2",    "jingyou", "shou1",   "shou2",     "maojin3",
+                                            "hufushuang", "shitou",  "huaban"};
 
-fw::Texture* texture(const std::string& file) {
-    return fw::Director::getInstance().getTextureCache().addImage(file);
-}
-
-template <class T> T* childOf(fw::Node* parent) {
-    for (fw::Node* child : parent ? parent->getChildren() : std::vector<fw::Node*>())
-        if (T* typed = dynamic_cast<T*>(child)) return typed;
-    return nullptr;
-}
-
-const std::vector<std::string> kAllTools = {"songzhi", "pentou1", "maojin1", "fangxiang", "pentou2",
-                                            "maojin2", "jingyou", "shou1", "shou2", "maojin3",
-                                            "hufushuang", "shitou", "huaban"};
-
-class SpaTest : public ::testing::Test {
+class SpaTest : public CareStepTest<SpaView, SCENE_SPA, 2> {
 protected:
-    void SetUp() override {
-        game.stepSeconds(3.0);
-        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
-            card.found = true;
-        ZelkData::getInstance()->setGirlNum(2);
-        ZelkScreenManager::getInstance()->changeScene(SCENE_SPA, false);
-        game.stepSeconds(1.1);
-        view = childOf<SpaView>(ZelkMainLayer::getInstance());
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->getUINode(), nullptr) << "the scene layout is in the pack";
-        bar = view->getToolView();
-        ASSERT_NE(bar, nullptr);
-    }
-
-    fw::Node* node(const std::string& name) const { return view->getSceneNode(name); }
     std::vector<fw::Node*> stones() const { return node("shitou")->getChildren(); }
 
     // Places the stones tool on each spot in `spots` (one drag each).
@@ -75,11 +41,6 @@ protected:
             steps.release();
         }
     }
-
-    GameHarness game{kWindow};
-    CareSteps steps{game};
-    SpaView* view = nullptr;
-    SpaToolView* bar = nullptr;
 };
 
 TEST_F(SpaTest, TheSceneStartsWithEverySpotFreeAndTheClockHidden) {
@@ -213,7 +174,8 @@ TEST_F(SpaTest, LeavingBeforeTheCelebrationKeepsTheTrophy) {
     ZelkButtonLayer::getInstance()->onMap(nullptr);
     game.stepSeconds(0.3);
     EXPECT_EQ(game.settings().getIntegerForKey("trophy", -1), 2);
-    EXPECT_NE(childOf<TrophyOpenView>(ZelkEffectLayer::getInstance()), nullptr) << "the map waits for the award";
+    EXPECT_NE(childOf<TrophyOpenView>(ZelkEffectLayer::getInstance()), nullptr)
+        << "the map waits for the award";
     game.stepSeconds(1.5);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -177,6 +178,30 @@ void checkFramework(const Tree& tree, const ModuleTable& table, std::vector<std:
     }
 }
 
+// Each folder right under `root` that `table` does not know, as "KIND "NAME" is missing from TABLE_NAME".
+void findUndeclaredFolders(const fs::path& root, const ModuleTable& table, const std::string& kind,
+                           const std::string& tableName, std::vector<std::string>& problems) {
+    std::error_code error;
+    if (!table.read) return;
+    for (auto it = fs::directory_iterator(root, error); !error && it != fs::end(it); it.increment(error))
+        if (it->is_directory() && !table.deps.count(it->path().filename().string()))
+            problems.push_back(kind + " \"" + it->path().filename().string() + "\" is missing from " +
+                               tableName);
+}
+
+// The folder of `root` a file lies in; "" for a file right in `root`.
+std::string folderOf(const fs::path& root, const fs::path& file) {
+    const fs::path relative = fs::relative(file, root);
+    return std::next(relative.begin()) == relative.end() ? "" : relative.begin()->string();
+}
+
+// Whether `from` may include `to`: itself, a member of its group, or a folder it declares.
+bool mayInclude(const ModuleTable& table, const std::string& from, const std::string& to) {
+    if (to == from || groupOf(table, to) == groupOf(table, from)) return true;
+    auto deps = table.deps.find(from);
+    return deps != table.deps.end() && deps->second.count(to);
+}
+
 // What a game include names: the game folder of its header, or "" for a header outside the game.
 std::string gameFolderOf(const Tree& tree, const fs::path& file, const std::string& folder,
                          const Include& include) {
@@ -191,16 +216,9 @@ std::string gameFolderOf(const Tree& tree, const fs::path& file, const std::stri
 
 void checkGame(const Tree& tree, const ModuleTable& table, std::vector<std::string>& problems) {
     std::error_code error;
-    if (table.read)
-        for (auto it = fs::directory_iterator(tree.game, error); !error && it != fs::end(it);
-             it.increment(error))
-            if (it->is_directory() && !table.deps.count(it->path().filename().string()))
-                problems.push_back("game folder \"" + it->path().filename().string() +
-                                   "\" is missing from the game's module table");
+    findUndeclaredFolders(tree.game, table, "game folder", "the game's module table", problems);
     for (const fs::path& file : sourcesUnder(tree.game)) {
-        const fs::path relative = fs::relative(file, tree.game);
-        const std::string folder =
-            std::next(relative.begin()) == relative.end() ? "" : relative.begin()->string();
+        const std::string folder = folderOf(tree.game, file);
         for (const Include& include : includes(tree, file)) {
             if (include.name.rfind("fw/testing/", 0) == 0) {
                 problems.push_back(where(file, include) + ": the game does not include test code");
@@ -213,21 +231,48 @@ void checkGame(const Tree& tree, const ModuleTable& table, std::vector<std::stri
                     problems.push_back(where(file, include) + ": the game does not include host headers");
                 continue;
             }
-            if (!table.read || target == folder || groupOf(table, target) == groupOf(table, folder)) continue;
-            auto deps = table.deps.find(folder);
-            if (deps == table.deps.end() || !deps->second.count(target))
+            if (table.read && !mayInclude(table, folder, target))
                 problems.push_back(where(file, include) + ": game folder \"" + folder +
                                    "\" does not declare \"" + target + "\"");
         }
     }
 }
 
-// The desktop host ships to players: it links no test code either.
-void checkHost(const Tree& tree, std::vector<std::string>& problems) {
-    for (const fs::path& file : sourcesUnder(tree.host))
-        for (const Include& include : includes(tree, file))
-            if (include.name.rfind("fw/testing/", 0) == 0)
+// What a host include names: the room of its header ("" for the host's top), or nothing for a header outside
+// the host.
+std::optional<std::string> hostRoomOf(const Tree& tree, const fs::path& file, const std::string& room,
+                                      const Include& include) {
+    std::error_code error;
+    const fs::path name(include.name);
+    if (!name.has_parent_path() && fs::is_regular_file(file.parent_path() / name, error)) return room;
+    if (!fs::is_regular_file(tree.host / name, error)) return std::nullopt;
+    const fs::path first = *name.begin();
+    return name.has_parent_path() && fs::is_directory(tree.host / first, error) ? first.string()
+                                                                                : std::string();
+}
+
+// The desktop host ships to players: it links no test code either. Its rooms include only themselves and the
+// rooms they declare; the top (main.cpp and what picks a room) knows them all.
+void checkHost(const Tree& tree, const ModuleTable& table, std::vector<std::string>& problems) {
+    findUndeclaredFolders(tree.host, table, "host room", "the host's room table", problems);
+    for (const fs::path& file : sourcesUnder(tree.host)) {
+        const std::string room = folderOf(tree.host, file);
+        for (const Include& include : includes(tree, file)) {
+            if (include.name.rfind("fw/testing/", 0) == 0) {
                 problems.push_back(where(file, include) + ": the host does not include test code");
+                continue;
+            }
+            if (!table.read || room.empty()) continue;
+            const std::optional<std::string> target = hostRoomOf(tree, file, room, include);
+            if (!target) continue;
+            if (target->empty())
+                problems.push_back(where(file, include) + ": host room \"" + room +
+                                   "\" includes the host's top, which picks the rooms");
+            else if (!mayInclude(table, room, *target))
+                problems.push_back(where(file, include) + ": host room \"" + room + "\" does not declare \"" +
+                                   *target + "\"");
+        }
+    }
 }
 
 } // namespace
@@ -243,7 +288,12 @@ std::vector<std::string> check(const Tree& tree) {
     }
     checkFramework(tree, table, problems);
     checkGame(tree, gameTable, problems);
-    checkHost(tree, problems);
+    ModuleTable hostTable;
+    if (!tree.hostTable.empty()) {
+        hostTable = readTable(tree.hostTable, problems);
+        findCycles(hostTable, "host room", problems);
+    }
+    checkHost(tree, hostTable, problems);
     return problems;
 }
 

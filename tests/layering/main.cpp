@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
             tree.moduleTable = argv[i + 1];
         else if (!std::strcmp(argv[i], "--game-modules"))
             tree.gameTable = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--host-rooms"))
+            tree.hostTable = argv[i + 1];
         else {
             std::fprintf(stderr, "layering_check: unknown option %s\n", argv[i]);
             return 2;
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     }
     if (tree.framework.empty() || tree.moduleTable.empty()) {
         std::fprintf(stderr, "usage: layering_check --framework DIR --modules FILE [--game DIR "
-                             "[--game-modules FILE]] [--host DIR]\n");
+                             "[--game-modules FILE]] [--host DIR [--host-rooms FILE]]\n");
         return 2;
     }
     const std::vector<std::string> problems = layering::check(tree);

@@ -26,6 +26,11 @@ protected:
         write("src/scenes/HomeView.h", "#pragma once\n#include \"frame/ZelkData.h\"\n");
         write("src/scenes/HomeView.cpp", "#include \"HomeView.h\"\n#include <scenes/HomeView.h>\n");
         write("host/HostBridge.h", "#pragma once\n#include \"frame/ZelkData.h\"\n");
+        write("host_rooms.txt", "module common:\nmodule window: common\n");
+        write("host/common/HostClock.h", "#pragma once\n");
+        write("host/window/WindowAds.h", "#pragma once\n#include \"common/HostClock.h\"\n");
+        write("host/window/WindowHost.cpp", "#include \"WindowAds.h\"\n#include <common/HostClock.h>\n");
+        write("host/main.cpp", "#include \"HostBridge.h\"\n#include \"window/WindowAds.h\"\n");
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -36,7 +41,7 @@ protected:
     }
     std::vector<std::string> check() const {
         return layering::check({m_root / "framework", m_root / "src", m_root / "host", m_root / "modules.txt",
-                                m_root / "game_modules.txt"});
+                                m_root / "game_modules.txt", m_root / "host_rooms.txt"});
     }
 
     fs::path m_root;
@@ -88,6 +93,16 @@ TEST_F(LayeringTree, EachBreakIsReportedWithWhereItIs) {
          "ZelkScreenManager.cpp:1: <scenes/HomeView.h>: game folder \"frame\" does not declare \"scenes\""},
         {"a game folder the table does not know", "src/services/AppManager.h", "#pragma once\n",
          "game folder \"services\" is missing from the game's module table"},
+        {"a host room including a room it does not declare", "host/common/HostLog.cpp",
+         "#include \"HostClock.h\"\n#include \"window/WindowAds.h\"\n",
+         "HostLog.cpp:2: \"window/WindowAds.h\": host room \"common\" does not declare \"window\""},
+        {"the same in angle brackets", "host/common/HostLog.cpp", "#include <window/WindowAds.h>\n",
+         "HostLog.cpp:1: <window/WindowAds.h>: host room \"common\" does not declare \"window\""},
+        {"a host room including the host's top", "host/window/WindowControl.cpp",
+         "#include \"HostBridge.h\"\n",
+         "WindowControl.cpp:1: \"HostBridge.h\": host room \"window\" includes the host's top"},
+        {"a host room the table does not know", "host/monkey/MonkeyPlayer.h", "#pragma once\n",
+         "host room \"monkey\" is missing from the host's room table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +138,14 @@ TEST_F(LayeringTree, ACycleOfGameFoldersFailsButAGroupMayIncludeItsMembers) {
     write("game_modules.txt", "module frame:\nmodule scenes: frame\ngroup: frame scenes\n");
     write("src/frame/ZelkMainLayer.cpp", "#include \"scenes/HomeView.h\"\n");
     EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(LayeringTree, ACycleOfHostRoomsFails) {
+    write("host_rooms.txt", "module common: window\nmodule window: common\n");
+    const std::vector<std::string> problems = check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems.front().find("host room cycle: common -> window -> common"), std::string::npos)
+        << problems.front();
 }
 
 TEST_F(LayeringTree, AMissingOrMalformedTableIsAProblem) {

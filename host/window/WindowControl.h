@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostClock.h"
+#include "common/HostClock.h"
 
 #include "fw/math/Vec2.h"
 

@@ -1,9 +1,9 @@
 #include "MonkeyPlayer.h"
 
-#include "MemoryParts.h"
-#include "ResidentMemory.h"
-#include "Script.h"
-#include "StopSignal.h"
+#include "runner/MemoryParts.h"
+#include "common/ResidentMemory.h"
+#include "common/Script.h"
+#include "common/StopSignal.h"
 #include "frame/ZelkScreenManager.h"
 #include "fw/director/Director.h"
 #include "fw/events/EventDispatcher.h"

@@ -1,7 +1,7 @@
 #include "WindowControl.h"
 
-#include "RunnerDump.h"
-#include "Script.h"
+#include "common/RunnerDump.h"
+#include "common/Script.h"
 #include "frame/ZelkScreenManager.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/NodePath.h"

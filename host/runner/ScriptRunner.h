@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostClock.h"
-#include "Script.h"
+#include "common/HostClock.h"
+#include "common/Script.h"
 
 #include <functional>
 #include <ostream>

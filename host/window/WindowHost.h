@@ -1,9 +1,12 @@
 #pragma once
 
-#include "HostClock.h"
-#include "HostOptions.h"
+#include "common/HostClock.h"
+#include "common/HostOptions.h"
 
 class HostBridge;
+class SdlScreen;
+class WindowAds;
+class WindowControl;
 
 // Plays the game in an SDL window at 60 frames a second: drawn with GL ES into the window's surface (the
 // software frame buffer through a streaming texture with --renderer software, or when GL cannot start),
@@ -19,6 +22,11 @@ public:
     [[nodiscard]] static std::string makePicturePath();
 
 private:
+    // The SDL player, logged into OUT/audio.jsonl when --out is given.
+    void installAudio();
+    // Frames until the window closes, the game ends the app, a stop signal comes or --frames is reached.
+    void play(SdlScreen& screen, WindowAds& ads, WindowControl* control);
+
     const HostOptions& m_options;
     HostClock& m_clock;
     HostBridge& m_bridge;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostClock.h"
-#include "ScriptRunner.h"
+#include "common/HostClock.h"
+#include "runner/ScriptRunner.h"
 
 #include <cstdint>
 #include <map>

@@ -1,9 +1,9 @@
 #include "ScriptRunner.h"
 
 #include "MemoryParts.h"
-#include "ResidentMemory.h"
-#include "RunnerDump.h"
-#include "StopSignal.h"
+#include "common/ResidentMemory.h"
+#include "common/RunnerDump.h"
+#include "common/StopSignal.h"
 #include "bridge/GameNatives.h"
 #include "frame/ZelkScreenManager.h"
 #include "fw/director/Director.h"

@@ -1,6 +1,6 @@
 #include "LayoutPreview.h"
 
-#include "HostOptions.h"
+#include "common/HostOptions.h"
 #include "frame/ZelkReaderManager.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/ClassName.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostBridge.h"
-#include "HostClock.h"
+#include "common/HostBridge.h"
+#include "common/HostClock.h"
 #include "OverlayText.h"
 
 #include "fw/math/Size.h"
