@@ -121,9 +121,10 @@ void CollectionView::onTouchEnded(fw::Touch*, fw::Event*) {
             const fw::Size image = backdrop->getContentSize();
             backdrop->setName(kBackdropName);
             backdrop->setPosition(340.0f, 512.0f);
-            if (image.width > 0.0f && image.height > 0.0f)
-                backdrop->setScale(2.0f * win.width / image.width * ui->getScaleX(),
-                                   2.0f * win.height / image.height * ui->getScaleY());
+            // The album is scaled down on small windows: its child must grow back to cover the window.
+            if (image.width > 0.0f && image.height > 0.0f && ui->getScaleX() > 0.0f && ui->getScaleY() > 0.0f)
+                backdrop->setScale(2.0f * win.width / image.width / ui->getScaleX(),
+                                   2.0f * win.height / image.height / ui->getScaleY());
             ui->addChild(backdrop);
         }
         card->setVisible(false);

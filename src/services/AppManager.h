@@ -69,6 +69,10 @@ public:
     [[nodiscard]] bool getIsIconUnderWay(const APP_TYPE& app) const;
     // Whether the list has a request under way (for tests and the pop-ups' polling).
     [[nodiscard]] bool getIsRequestUnderWay(APP_LIST list) const { return m_lists[list].inFlight; }
+    // Whether the list's last answer was a failure and no request for it is under way now.
+    [[nodiscard]] bool getHasFailed(APP_LIST list) const {
+        return !m_lists[list].loaded && !m_lists[list].inFlight && m_lists[list].failures > 0;
+    }
     // The bytes of the decoded pictures the catalogue holds, each picture counted once however many entries
     // share it.
     [[nodiscard]] std::size_t getDecodedBytes() const;

@@ -8,6 +8,8 @@
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
+#include "fw/text/Label.h"
+#include "fw/scene/Sprite.h"
 #include "fw/ui/ScrollView.h"
 #include "sdk/ZelkSDKManager.h"
 #include "services/AppManager.h"
@@ -81,6 +83,7 @@ void AppView::onRun() {
                                        fw::CallFunc::create([this] { addAutoIcon(); })));
     } else {
         CrossPromotion::hideChildren(getGundong("xin"));
+        showWaiting();
         CrossPromotion::startPolling(this, kPollingTag, [this] { getHttp(); });
     }
 }
@@ -92,6 +95,52 @@ void AppView::getHttp() {
         addXin();
         addGengDuo();
         addAutoIcon();
+        showFilled();
+        return;
+    }
+    showWaiting();
+}
+
+void AppView::showWaiting() {
+    fw::Node* ui = getUINode();
+    if (!ui) return;
+    if (fw::Node* end = ui->getChildByName("end")) end->setVisible(false);
+    // Where the new list's slots will be.
+    fw::Vec2 centre(340.0f, 640.0f);
+    if (fw::Node* title = ui->getChildByName("title_xin")) centre.y = title->getPositionY() - 240.0f;
+    if (!m_spinner) {
+        m_spinner = fw::Sprite::create("ministore/video_loading.png");
+        if (m_spinner) {
+            m_spinner->setName(kSpinnerName);
+            m_spinner->setPosition(centre);
+            m_spinner->runAction(fw::RepeatForever::create(fw::RotateBy::create(1.0f, 360.0f)));
+            ui->addChild(m_spinner);
+        }
+    }
+    if (!m_failedLine) {
+        fw::Label* line = fw::Label::create("The games cannot be loaded now.\nTry again later.", 30.0f,
+                                            fw::TextAlign::Center);
+        if (line) {
+            line->setName(kFailedName);
+            // Dark purple on the page's light background reads at well over 4.5:1.
+            line->setColor(fw::Color3B(74, 32, 110));
+            line->setPosition(centre);
+            ui->addChild(line);
+            m_failedLine = line;
+        }
+    }
+    const AppManager* apps = AppManager::getInstance();
+    const bool failed = apps->getHasFailed(AppManager::LIST_XIN) || apps->getHasFailed(AppManager::LIST_HUOBAO);
+    if (m_spinner) m_spinner->setVisible(!failed);
+    if (m_failedLine) m_failedLine->setVisible(failed);
+}
+
+void AppView::showFilled() {
+    if (fw::Node* ui = getUINode())
+        if (fw::Node* end = ui->getChildByName("end")) end->setVisible(true);
+    for (fw::Node** node : {&m_spinner, &m_failedLine}) {
+        if (*node) (*node)->removeFromParent();
+        *node = nullptr;
     }
 }
 

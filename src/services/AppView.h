@@ -14,6 +14,8 @@ class ScrollView;
 class AppView : public ZelkUIView {
 public:
     static constexpr int kPollingTag = 1200;
+    static constexpr const char* kSpinnerName = "loading";
+    static constexpr const char* kFailedName = "loading_failed";
     static constexpr int kSlotsPerRow = 5;
     // The height of a row piece on its canvas.
     static constexpr float kRowHeight = 241.0f;
@@ -47,6 +49,10 @@ public:
 
 private:
     [[nodiscard]] fw::Node* getGundong(const char* name) const;
+    // While the new and hot lists are on their way the page shows a spinner instead of its end; when one of
+    // them failed, a line saying so.
+    void showWaiting();
+    void showFilled();
     // Loads a row piece, adds it to "gundong" -> "gengduo" at `row` and fills its slots with the hot list
     // from `first`; returns the piece.
     fw::Node* addRow(const char* file, int row, std::size_t first);
@@ -62,6 +68,8 @@ private:
     // Children of the page; not owned.
     fw::Node* m_closeBar = nullptr;
     fw::ScrollView* m_scrollView = nullptr;
+    fw::Node* m_spinner = nullptr;
+    fw::Node* m_failedLine = nullptr;
     // The y scale of the first row piece's "gengduo".
     float m_rowScale = 1.0f;
     AppSlots m_slots;

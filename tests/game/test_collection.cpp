@@ -370,10 +370,10 @@ TEST_F(AlbumTest, AFoundCardEnlargesAndATapWhileItClosesIsIgnored) {
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->getPosition(), fw::Vec2(340, 512));
     const fw::Size win = fw::Director::getInstance().getWinSize();
-    EXPECT_NEAR(backdrop->getScaleX(), 2.0f * win.width / backdrop->getContentSize().width * ui->getScaleX(),
+    EXPECT_NEAR(backdrop->getScaleX(), 2.0f * win.width / backdrop->getContentSize().width / ui->getScaleX(),
                 1e-4f);
     EXPECT_NEAR(backdrop->getScaleY(),
-                2.0f * win.height / backdrop->getContentSize().height * ui->getScaleY(), 1e-4f);
+                2.0f * win.height / backdrop->getContentSize().height / ui->getScaleY(), 1e-4f);
 
     game.stepSeconds(0.5);
     EXPECT_NEAR(enlarged->getPositionX(), 340.0f, 1e-3f);
@@ -398,6 +398,32 @@ TEST_F(AlbumTest, AFoundCardEnlargesAndATapWhileItClosesIsIgnored) {
     // The card opens again afterwards.
     game.tap(GameHarness::getWorldCenter(*card));
     EXPECT_NE(ui->getChildByName("selectView"), nullptr);
+}
+
+// The album is scaled to fit the window; the enlarged card's grey backdrop covers the whole window whatever
+// that scale is.
+TEST(CollectionCards, TheEnlargedCardsBackdropCoversTheWindowAtEveryWindowSize) {
+    for (const fw::Size& size : {fw::Size(384, 512), fw::Size(768, 1024), fw::Size(1080, 2340)}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        GameHarness game(size);
+        ASSERT_TRUE(game.isBooted());
+        settle(game);
+        setFound({3});
+        CollectionView* album = openAlbum();
+        ASSERT_NE(album, nullptr);
+        fw::Node* ui = album->getUINode();
+        game.tap(GameHarness::getWorldCenter(*ui->getChildByNameAndTag("card", 3)));
+        fw::Node* backdrop = ui->getChildByName("huiceng");
+        ASSERT_NE(backdrop, nullptr);
+        const fw::Vec2 low = ui->convertToWorldSpace(backdrop->getBoundingBox().origin);
+        const fw::Vec2 high = ui->convertToWorldSpace(
+            backdrop->getBoundingBox().origin +
+            fw::Vec2(backdrop->getBoundingBox().size.width, backdrop->getBoundingBox().size.height));
+        EXPECT_LE(low.x, 0.0f);
+        EXPECT_LE(low.y, 0.0f);
+        EXPECT_GE(high.x, size.width);
+        EXPECT_GE(high.y, size.height);
+    }
 }
 
 TEST(CollectionCards, FoundCardsStayFoundAcrossARestart) {

@@ -806,6 +806,56 @@ TEST(CrossPromotionPopups, TheMoreGamesPageLaysTheHotListOutInRowsOfFive) {
     }
 }
 
+// Until the new and hot lists are there the page shows a spinner, not its end; a list that fails takes the
+// spinner away for a line saying so; the end shows once the lists have filled the page.
+TEST(CrossPromotionPopups, TheMoreGamesPageShowsItIsLoadingUntilItsListsArriveOrFail) {
+    auto shown = [](AppView* page, const char* name) {
+        fw::Node* node = page->getUINode()->getChildByName(name);
+        return node && node->isVisible();
+    };
+    std::atomic<bool> open{false};
+    std::atomic<bool> failing{false};
+    // The new list waits for `open` (at most 10 s); with `failing` every list answers 500.
+    RogueServer server([&](const httplib::Request& request, httplib::Response& response) {
+        if (failing) {
+            response.status = 500;
+            return;
+        }
+        if (request.get_param_value("type") == "2")
+            for (int i = 0; i < 1000 && !open; ++i) std::this_thread::sleep_for(10ms);
+        response.set_content(listOf({entry("Red", "pictures/none.png")}), "application/json");
+    });
+    {
+        GameHarness game(against(server.url()));
+        game.stepSeconds(2.0);
+        AppManager* apps = AppManager::getInstance();
+        ASSERT_TRUE(stepUntil(game, [apps] { return apps->getIsHuoBaoLoad(); }));
+        ASSERT_FALSE(apps->getIsXinLoad());
+        AppView* page = AppView::create();
+        game.scene()->addChild(page);
+        game.stepSeconds(0.3);
+        EXPECT_TRUE(shown(page, AppView::kSpinnerName));
+        EXPECT_FALSE(shown(page, AppView::kFailedName));
+        EXPECT_FALSE(shown(page, "end")) << "nothing is at an end while the new list is on its way";
+
+        open = true;
+        ASSERT_TRUE(stepUntil(game, [&] { return page->getUINode()->getChildByName(AppView::kSpinnerName) == nullptr; }));
+        EXPECT_TRUE(apps->getIsXinLoad());
+        EXPECT_TRUE(shown(page, "end"));
+        EXPECT_EQ(page->getUINode()->getChildByName(AppView::kFailedName), nullptr);
+        EXPECT_EQ(shownChildren(page->getUINode()->getChildByName("gundong")->getChildByName("xin")).size(), 1u);
+    }
+    failing = true;
+    GameHarness game(against(server.url()));
+    AppManager* apps = reachHome(game);
+    ASSERT_FALSE(apps->getIsXinLoad());
+    AppView* page = AppView::create();
+    game.scene()->addChild(page);
+    ASSERT_TRUE(stepUntil(game, [&] { return shown(page, AppView::kFailedName); }));
+    EXPECT_FALSE(shown(page, AppView::kSpinnerName));
+    EXPECT_FALSE(shown(page, "end"));
+}
+
 TEST(CrossPromotionPopups, GuessYouLikePausesTheViewItIsGivenUntilItCloses) {
     CatalogueFolder folder;
     CatalogueServerProcess server(folder.path());

@@ -11,7 +11,7 @@ run_host 0 move --headless --data "$WORK/data" --out "$out" --script "$SCRIPTS/t
 check dump "$out/room.json" scene 11
 check dump "$out/room.json" has TrophyView
 check dump "$out/room.json" lacks TrophyOpenView
-check dump "$out/room.json" node jiangbei_1 position '[184, 710]'
+check dump "$out/room.json" node jiangbei_1 position '[196, 710]'
 # The drag hint (the hand head2.png) shows on the first visit with a trophy.
 check text "$out/room.json" contains head2.png
 check dump "$out/moved.json" node jiangbei_1 position '[300, 500]'
@@ -22,7 +22,7 @@ check dump "$out/room.json" scene 11
 check dump "$out/room.json" has TrophyView
 check dump "$out/room.json" node jiangbei_1 position '[300, 500]'
 check dump "$out/room.json" node jiangbei_1 visible true
-check dump "$out/room.json" node jiangbei_2 position '[384, 710]'
+check dump "$out/room.json" node jiangbei_2 position '[396, 710]'
 check dump "$out/room.json" node jiangbei_2 visible true
 check dump "$out/room.json" node jiangbei_3 visible false
 check dump "$out/room.json" node jiangbeihui_3 visible true

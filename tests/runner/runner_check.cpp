@@ -24,6 +24,13 @@
 //   runner_check boxes FILE below A B         A lies wholly under B (A's top is at most B's bottom)
 //   runner_check boxes FILE on A B PACK       A's centre falls on an opaque pixel of B's picture, read from
 //                                             the content pack PACK
+//   runner_check boxes FILE clear PACK A...   every node that an A names, shown with all its ancestors, lies
+//                                             clear of every shown button of the button bar ("next" at the
+//                                             largest size of its pulse, 1.2 times the buttons' scale): by
+//                                             its box, or for a picture by the box of its opaque pixels, read
+//                                             from the content pack PACK; nodes wholly outside the window
+//                                             (a tool bar's other pages) are left out. Here an A may also be
+//                                             in:NAME, every picture under the first shown node NAME
 //   (A and B are NAME, NAME#TAG or texture:FILE: the first visible node of the dump, pre-order, to match)
 //   runner_check wav FILE AUDIO_LOG PACK      the run's sound, 16-bit stereo 44.1 kHz, against its audio log
 //                                             (the pack gives each sound's length): at least as long as
@@ -289,7 +296,9 @@ fw::RefPtr<fw::Image> readPng(const std::string& path) {
     std::string bytes;
     if (!readFile(path, bytes)) return nullptr;
     fw::RefPtr<fw::Image> image = fw::Image::create();
-    if (!image || !image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+    // Shots of the tallest phones are larger than a downloaded picture may be.
+    if (!image || !image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                            fw::ImageLimits::content()))
         return nullptr;
     return image;
 }
@@ -314,8 +323,8 @@ int checkPng(const std::string& path, const std::vector<std::string>& args) {
     std::string bytes;
     if (!readFile(path, bytes)) return fail("cannot read " + path);
     auto* image = new fw::Image();
-    const bool decoded =
-        image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const bool decoded = image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                  fw::ImageLimits::content());
     const std::string size = std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight());
     std::set<uint32_t> colours;
     for (std::size_t i = 0; decoded && i + 3 < image->getDataLen() && colours.size() < 2; i += 4) {
@@ -376,37 +385,178 @@ bool readBox(const rapidjson::Value& node, Box& box) {
     return box.w > 0.0 && box.h > 0.0;
 }
 
-// Whether the picture `name` (a name as the game writes it) has an opaque pixel at (u, v), fractions of its
-// width from the left and of its height from the bottom. Names are found as the game finds them: under
-// common/, sound/ and particle/ of the pack, then under its root.
-bool isOpaqueAt(const std::string& pack, const std::string& name, double u, double v, std::string& error) {
+// The picture `name` (a name as the game writes it), found as the game finds it: under common/, sound/ and
+// particle/ of the pack, then under its root; null with `error` set when it cannot be read.
+fw::RefPtr<fw::Image> readPackPicture(const std::string& pack, const std::string& name, std::string& error) {
     std::string bytes;
     bool found = false;
     for (const char* folder : {"common/", "sound/", "particle/", ""})
         if ((found = readFile(pack + "/" + folder + name, bytes))) break;
     if (!found) {
         error = "no picture " + name + " in " + pack;
-        return false;
+        return nullptr;
     }
-    auto* image = new fw::Image();
-    const bool decoded =
-        image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    bool opaque = false;
-    if (!decoded) {
+    fw::RefPtr<fw::Image> image = fw::Image::create();
+    if (!image || !image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
         error = name + " is not a picture";
-    } else if (u >= 0.0 && u < 1.0 && v > 0.0 && v <= 1.0) {
-        const auto column = static_cast<std::size_t>(u * image->getWidth());
-        const auto row = static_cast<std::size_t>((1.0 - v) * image->getHeight());
-        const std::size_t at = (row * image->getWidth() + column) * 4 + 3;
-        opaque = at < image->getDataLen() && image->getData()[at] >= 200;
+        return nullptr;
     }
-    image->release();
-    return opaque;
+    return image;
+}
+
+// Whether the picture `name` has an opaque pixel at (u, v), fractions of its width from the left and of its
+// height from the bottom.
+bool isOpaqueAt(const std::string& pack, const std::string& name, double u, double v, std::string& error) {
+    const fw::RefPtr<fw::Image> image = readPackPicture(pack, name, error);
+    if (!image || u < 0.0 || u >= 1.0 || v <= 0.0 || v > 1.0) return false;
+    const auto column = static_cast<std::size_t>(u * image->getWidth());
+    const auto row = static_cast<std::size_t>((1.0 - v) * image->getHeight());
+    const std::size_t at = (row * image->getWidth() + column) * 4 + 3;
+    return at < image->getDataLen() && image->getData()[at] >= 200;
+}
+
+// The part of `box` that the opaque pixels of the picture `name` cover (alpha of at least 128); a picture
+// drawn mirrored (a negative x scale) is mirrored here too. False when the picture has no such pixel.
+bool opaqueBox(const std::string& pack, const std::string& name, bool mirrored, Box& box, std::string& error) {
+    const fw::RefPtr<fw::Image> image = readPackPicture(pack, name, error);
+    if (!image) return false;
+    const int width = image->getWidth();
+    const int height = image->getHeight();
+    int left = width, right = -1, top = height, bottom = -1;
+    const uint8_t* pixels = image->getData();
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            if (pixels[(static_cast<std::size_t>(row) * width + column) * 4 + 3] >= 128) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    if (right < 0) return false;
+    double u0 = static_cast<double>(left) / width;
+    double u1 = static_cast<double>(right + 1) / width;
+    if (mirrored) {
+        const double swapped = 1.0 - u1;
+        u1 = 1.0 - u0;
+        u0 = swapped;
+    }
+    const double v0 = 1.0 - static_cast<double>(bottom + 1) / height;
+    const double v1 = 1.0 - static_cast<double>(top) / height;
+    box = {box.x + u0 * box.w, box.y + v0 * box.h, (u1 - u0) * box.w, (v1 - v0) * box.h};
+    return true;
+}
+
+bool isShown(const rapidjson::Value& node) {
+    return node.HasMember("visible") && node["visible"].IsBool() && node["visible"].GetBool();
+}
+
+double scaleX(const rapidjson::Value& node) {
+    if (!node.HasMember("scale") || !node["scale"].IsArray() || node["scale"].Size() != 2 ||
+        !node["scale"][0].IsNumber())
+        return 1.0;
+    return node["scale"][0].GetDouble();
+}
+
+// Calls `visit` for every node under `node` (itself included) that is shown with all its ancestors.
+void forEachShown(const rapidjson::Value& node, const std::function<void(const rapidjson::Value&)>& visit) {
+    if (!node.IsObject() || !isShown(node)) return;
+    visit(node);
+    if (node.HasMember("children") && node["children"].IsArray())
+        for (const rapidjson::Value& child : node["children"].GetArray()) forEachShown(child, visit);
+}
+
+struct NamedBox {
+    std::string name;
+    Box box;
+};
+
+// The boxes of the bar's shown buttons: its menu items and the more-games button's picture.
+std::vector<NamedBox> barBoxes(const rapidjson::Value& root) {
+    std::vector<NamedBox> boxes;
+    const rapidjson::Value* bar =
+        findNode(root, [](const rapidjson::Value& n) { return hasString(n, "class", "ZelkButtonLayer"); });
+    if (!bar) return boxes;
+    double buttonScale = 0.0;
+    forEachShown(*bar, [&](const rapidjson::Value& n) {
+        if (hasString(n, "name", "set_on") || hasString(n, "name", "set_off")) buttonScale = std::fabs(scaleX(n));
+    });
+    forEachShown(*bar, [&](const rapidjson::Value& n) {
+        Box box;
+        const bool button = hasString(n, "class", "MenuItemImage");
+        if (!(button || hasString(n, "name", "moregames")) || !readBox(n, box)) return;
+        const std::string name = n["name"].IsString() ? n["name"].GetString() : "";
+        if (name == "next" && buttonScale > 0.0 && std::fabs(scaleX(n)) > 0.0) {
+            const double grow = 1.2 * buttonScale / std::fabs(scaleX(n));
+            box = {box.centreX() - box.w * grow / 2.0, box.centreY() - box.h * grow / 2.0, box.w * grow,
+                   box.h * grow};
+        }
+        boxes.push_back({name, box});
+    });
+    return boxes;
+}
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.top() && b.y < a.top();
+}
+
+int checkClearOfBar(const std::string& path, const rapidjson::Document& dump, const std::string& pack,
+                    const std::vector<std::string>& selectors) {
+    const rapidjson::Value& root = dump["root"];
+    Box window;
+    if (!root.IsObject() || !readBox(root, window)) return fail(path + ": the scene has no box");
+    const std::vector<NamedBox> bar = barBoxes(root);
+    if (bar.empty()) return fail(path + ": no shown button of the bar");
+    for (const std::string& selector : selectors) {
+        std::vector<const rapidjson::Value*> nodes;
+        const std::string inPrefix = "in:";
+        if (selector.compare(0, inPrefix.size(), inPrefix) == 0) {
+            const std::string parent = selector.substr(inPrefix.size());
+            const rapidjson::Value* top = nullptr;
+            forEachShown(root, [&](const rapidjson::Value& n) {
+                if (!top && isNamed(n, parent)) top = &n;
+            });
+            if (top)
+                forEachShown(*top, [&](const rapidjson::Value& n) {
+                    if (&n != top && n.HasMember("texture") && n["texture"].IsString()) nodes.push_back(&n);
+                });
+        } else {
+            const std::string texturePrefix = "texture:";
+            const bool byTexture = selector.compare(0, texturePrefix.size(), texturePrefix) == 0;
+            forEachShown(root, [&](const rapidjson::Value& n) {
+                if (byTexture ? hasString(n, "texture", selector.substr(texturePrefix.size()))
+                              : isNamed(n, selector))
+                    nodes.push_back(&n);
+            });
+        }
+        if (nodes.empty()) return fail(path + ": no shown node " + selector);
+        for (const rapidjson::Value* node : nodes) {
+            Box box;
+            if (!readBox(*node, box) || !overlaps(box, window)) continue;
+            if (node->HasMember("texture") && (*node)["texture"].IsString()) {
+                std::string error;
+                if (!opaqueBox(pack, (*node)["texture"].GetString(), scaleX(*node) < 0.0, box, error)) {
+                    if (!error.empty()) return fail(error);
+                    continue;
+                }
+            }
+            for (const NamedBox& button : bar)
+                if (overlaps(box, button.box)) {
+                    std::string name = (*node)["name"].IsString() ? (*node)["name"].GetString() : "";
+                    if (node->HasMember("texture") && (*node)["texture"].IsString())
+                        name += std::string(" (") + (*node)["texture"].GetString() + ")";
+                    return fail(path + ": " + selector + ": " + name + " " + describe(box) +
+                                " lies under the bar's " + button.name + " " + describe(button.box));
+                }
+        }
+    }
+    return 0;
 }
 
 int checkBoxes(const std::string& path, const std::vector<std::string>& args) {
     rapidjson::Document dump;
     if (std::string problem = readDump(path, dump); !problem.empty()) return fail(problem);
+    if (args.size() >= 3 && args[0] == "clear")
+        return checkClearOfBar(path, dump, args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     const bool withPack = args.size() == 4 && args[0] == "on";
     if (!(args.size() == 3 && (args[0] == "stands" || args[0] == "rests" || args[0] == "below")) && !withPack)
         return fail("unknown boxes check");
