@@ -424,6 +424,11 @@ TEST(CatalogueClient, ARefusedOrStalledServerCostsOneRequest) {
     stalling = &server;
     GameHarness game(against(server.url()));
     game.stepSeconds(2.0);
+    // The request reaches the server on the client's thread, in its own time on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (server.hits("/port/api/appList?type=1") < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(server.hits("/port/api/appList?type=1"), 1);
     AppManager* apps = AppManager::getInstance();
     for (int step = 0; step < 20; ++step) {
         apps->addTuiChuAppHttp();
