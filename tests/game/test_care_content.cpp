@@ -355,7 +355,11 @@ fw::Color4B pixelAt(const fw::Image& image, int x, int y) {
 TEST_F(CareContentTest, CareHairIsTheSelectionsGoldAndEachSpaGirlWearsHerOwnTint) {
     fw::Node* selection = fw::LayoutReader::load("selectgirl.csb");
     ASSERT_NE(selection, nullptr);
-    const fw::RefPtr<fw::Image> selectionHair = loadImage("renwu/girl_toufa_hou.png");
+    const fw::Node* golden = selection->getChildByNameAndTag("select_girl", 1);
+    ASSERT_NE(golden, nullptr);
+    const auto* goldenHair = dynamic_cast<const fw::Sprite*>(golden->getChildByName("toufa_hou"));
+    ASSERT_TRUE(goldenHair && goldenHair->getTexture());
+    const fw::RefPtr<fw::Image> selectionHair = loadImage(goldenHair->getTexture()->getFileName());
     ASSERT_TRUE(selectionHair);
     const fw::Color4B gold = pixelAt(*selectionHair, 180, 300);
     ASSERT_EQ(gold.a, 255) << "a point inside the selection's back hair";

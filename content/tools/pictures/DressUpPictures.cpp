@@ -392,11 +392,8 @@ void addDressUpPictures(RecipeList& recipes) {
         recipes.push_back({"common/4/1/tou" + num(g) + ".png", girl::kHeadWidth, girl::kHeadHeight,
                            [](Canvas& canvas) {
                                enterView(canvas, girl::kHeadView);
-                               girl::drawBareHead(canvas, 1.0);
-                               girl::drawShadow(canvas, 0);
-                               girl::drawEyes(canvas, 12, 1.0);
-                               girl::drawLashes(canvas, 1, 0);
-                               girl::drawBrows(canvas, 1, 1);
+                               girl::drawStartingHead(canvas, 1.0);
+                               girl::drawStartingEyes(canvas, 1.0);
                            }});
     for (int n = 1; n <= girl::kHairCount; ++n) {
         girlLayer("toufa_qian" + num(n), [n](Canvas& canvas) { girl::drawHairFront(canvas, n, 1.0); });

@@ -581,4 +581,15 @@ void drawHairFront(Canvas& canvas, int style, double ink) {
     canvas.line(150, 72, 182, 64, shine, 6);
 }
 
+void drawStartingHead(Canvas& canvas, double ink) {
+    drawBareHead(canvas, ink);
+    drawShadow(canvas, 0);
+}
+
+void drawStartingEyes(Canvas& canvas, double ink) {
+    drawEyes(canvas, 12, ink);
+    drawLashes(canvas, 1, 0);
+    drawBrows(canvas, 1, 1);
+}
+
 } // namespace content::girl
