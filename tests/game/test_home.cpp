@@ -13,6 +13,7 @@
 #include "sdk/ZelkSDKManager.h"
 #include "services/YinSiZhengCeShuPingView.h"
 
+#include "fw/image/Image.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -64,6 +66,37 @@ bool loadingShown() {
 }
 
 } // namespace
+
+// The logo is scaled to cover the window, so the tallest phone (20:9, 1440 x 3200) shows only the middle
+// 1440 / (3200 / 1024) columns of its 768: the word, its sparkle and the line under it must lie inside them.
+TEST(Home, LogoWordsAndSparkleFitTheNarrowestColumnThatCoverScalingShows) {
+    GameHarness game;
+    fw::RefPtr<fw::Image> logo(fw::Image::create());
+    ASSERT_TRUE(logo->initWithImageFile("logo.png"));
+    ASSERT_EQ(logo->getWidth(), 768);
+    const double visible = 1440.0 / (3200.0 / 1024.0);
+    const double left = (768.0 - visible) / 2.0;
+    const double right = 768.0 - left;
+    const struct {
+        const char* what;
+        int r, g, b;
+    } inks[] = {{"the word", 0x9b, 0x6b, 0xff}, {"the sparkle", 0xff, 0xd2, 0x3f}, {"the line", 0xe0, 0x50, 0x8f}};
+    for (const auto& ink : inks) {
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < logo->getHeight(); ++y) {
+            for (int x = 0; x < logo->getWidth(); ++x) {
+                const uint8_t* p = logo->getData() + (static_cast<std::size_t>(y) * logo->getWidth() + x) * 4;
+                if (p[3] != 255 || std::abs(p[0] - ink.r) > 3 || std::abs(p[1] - ink.g) > 3 ||
+                    std::abs(p[2] - ink.b) > 3)
+                    continue;
+                (x >= left && x < right ? inside : outside)++;
+            }
+        }
+        EXPECT_GT(inside, 0) << ink.what;
+        EXPECT_EQ(outside, 0) << ink.what << " is cut at the window's sides";
+    }
+}
 
 TEST(Home, OnRunPlacesBothLayoutsThePolicyButtonAndTheNotice) {
     GameHarness game(fw::Size(1080, 1920));
