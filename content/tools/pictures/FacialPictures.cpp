@@ -297,20 +297,30 @@ void drawMessyHair(Canvas& canvas) {
 // A towel wrapped round the head as a band, covering the hair, with its twisted knot on top.
 void drawHairBand(Canvas& canvas) {
     cairo_t* cr = canvas.getContext();
-    cairo_move_to(cr, 110, 430);
-    cairo_curve_to(cr, 80, 300, 120, 170, 280, 166);
-    cairo_curve_to(cr, 440, 170, 480, 300, 450, 430);
-    cairo_curve_to(cr, 436, 436, 426, 430, 420, 420);
-    cairo_curve_to(cr, 420, 340, 380, 280, 280, 276);
-    cairo_curve_to(cr, 180, 280, 140, 340, 140, 420);
-    cairo_curve_to(cr, 134, 430, 124, 436, 110, 430);
-    cairo_close_path(cr);
-    canvas.paintPath({kPinkPale, kPinkDark, 4.5});
+    const auto bandPath = [cr] {
+        cairo_move_to(cr, 110, 430);
+        cairo_curve_to(cr, 80, 300, 120, 170, 280, 166);
+        cairo_curve_to(cr, 440, 170, 480, 300, 450, 430);
+        cairo_curve_to(cr, 436, 436, 426, 430, 420, 420);
+        cairo_curve_to(cr, 420, 340, 380, 280, 280, 276);
+        cairo_curve_to(cr, 180, 280, 140, 340, 140, 420);
+        cairo_curve_to(cr, 134, 430, 124, 436, 110, 430);
+        cairo_close_path(cr);
+    };
+    bandPath();
+    canvas.paintPath({kPinkPale});
+    // The towel's stripes follow the band round the head and stop at its edges, never over the face.
+    canvas.save();
+    bandPath();
+    cairo_clip(cr);
     for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, 120 + i * 6, 400 - i * 50);
-        cairo_curve_to(cr, 180, 300 - i * 40, 380, 300 - i * 40, 440 - i * 6, 400 - i * 50);
+        cairo_move_to(cr, 60, 392 - i * 52);
+        cairo_curve_to(cr, 150, 250 - i * 44, 410, 250 - i * 44, 500, 392 - i * 52);
         canvas.paintPath({{}, hex(0xff9fc8), 5});
     }
+    canvas.restore();
+    bandPath();
+    canvas.paintPath({{}, kPinkDark, 4.5});
     canvas.ellipse(250, 176, 46, 24, {kPink, kPinkDark, 4});
     canvas.ellipse(312, 176, 46, 24, {kPink, kPinkDark, 4});
     canvas.circle(281, 180, 20, {kPinkDark, kInk, 3});

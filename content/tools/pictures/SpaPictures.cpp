@@ -9,6 +9,7 @@
 #include "pictures/Shapes.h"
 
 #include <cmath>
+#include <functional>
 
 namespace content {
 
@@ -53,6 +54,30 @@ void backPath(cairo_t* cr, double bottom = kPaintBottom) {
     cairo_close_path(cr);
 }
 
+// The upper arms lie over the back's top corners, from the shoulder to the elbow.
+constexpr double kArmWidth = 46;
+constexpr double kShoulders[][4] = {{160, 372, 112, 306}, {440, 372, 488, 306}};
+
+// Takes a back paint off what the girl picture draws over or round the back: the back's outline and the
+// upper arms, so that a paint ends at the skin's edge.
+void keepToBareBack(Canvas& canvas) {
+    cairo_t* cr = canvas.getContext();
+    canvas.save();
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    backPath(cr, kSkinBottom);
+    canvas.paintPath({{}, kWhite, 3.5 + 2});
+    for (const auto& arm : kShoulders)
+        canvas.line(arm[0], arm[1], arm[2], arm[3], kWhite, kArmWidth + 6 + 2);
+    canvas.restore();
+}
+
+std::function<void(Canvas&)> onBareBack(std::function<void(Canvas&)> paint) {
+    return [paint](Canvas& canvas) {
+        paint(canvas);
+        keepToBareBack(canvas);
+    };
+}
+
 struct TowelLook {
     Rgba colour;
     Rgba dark;
@@ -71,8 +96,8 @@ void drawGirl(Canvas& canvas, int n) {
     // The back, shoulders and upper arms.
     backPath(cr, kSkinBottom);
     canvas.paintPath({kSkin, kSkinLine, 3.5});
-    drawLimb(canvas, 160, 372, 112, 306, 46, kSkin, kSkinLine);
-    drawLimb(canvas, 440, 372, 488, 306, 46, kSkin, kSkinLine);
+    for (const auto& arm : kShoulders)
+        drawLimb(canvas, arm[0], arm[1], arm[2], arm[3], kArmWidth, kSkin, kSkinLine);
     cairo_move_to(cr, 300, 384);
     cairo_line_to(cr, 300, 620);
     canvas.paintPath({{}, hex(0xf2b99a, 0.8), 3});
@@ -342,13 +367,13 @@ void addSpaPictures(RecipeList& recipes) {
     addWindowPicture(recipes, "common/2/1/yanpi.png", kEyesWindow, drawEyelids);
     // The back's paints: the working picture (bare) and the five targets share one window.
     addWindowPicture(recipes, "common/2/2/tu.png", kBackWindow, [](Canvas&) {});
-    addWindowPicture(recipes, "common/2/2/tu_shongzhi.png", kBackWindow, drawScrubPaint);
-    addWindowPicture(recipes, "common/2/2/tu_fangxiang.png", kBackWindow, [](Canvas& canvas) {
-        drawOilPaint(canvas, hex(0xe89a4a, 0.4), hex(0xffe6b8, 0.8));
-    });
-    addWindowPicture(recipes, "common/2/2/tu_jingyou.png", kBackWindow, drawEssentialOilPaint);
-    addWindowPicture(recipes, "common/2/2/tu_hufu.png", kBackWindow, drawCreamPaint);
-    addWindowPicture(recipes, "common/2/2/tu_huaban.png", kBackWindow, drawPetalPaint);
+    addWindowPicture(recipes, "common/2/2/tu_shongzhi.png", kBackWindow, onBareBack(drawScrubPaint));
+    addWindowPicture(recipes, "common/2/2/tu_fangxiang.png", kBackWindow, onBareBack([](Canvas& canvas) {
+                         drawOilPaint(canvas, hex(0xe89a4a, 0.4), hex(0xffe6b8, 0.8));
+                     }));
+    addWindowPicture(recipes, "common/2/2/tu_jingyou.png", kBackWindow, onBareBack(drawEssentialOilPaint));
+    addWindowPicture(recipes, "common/2/2/tu_hufu.png", kBackWindow, onBareBack(drawCreamPaint));
+    addWindowPicture(recipes, "common/2/2/tu_huaban.png", kBackWindow, onBareBack(drawPetalPaint));
 
     recipes.push_back({"common/2/2/shitou5.png", 76, 52, [](Canvas& canvas) { drawStone(canvas, kStone); }});
     recipes.push_back({"common/2/2/shitou7.png", 76, 52, [](Canvas& canvas) { drawStone(canvas, kStoneBlue); }});
