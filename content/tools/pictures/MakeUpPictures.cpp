@@ -7,6 +7,7 @@
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
 #include "pictures/WardrobeIcons.h"
+#include "pictures/TextContrast.h"
 
 #include <cmath>
 #include <string>
@@ -190,7 +191,7 @@ void drawLensCase(Canvas& canvas, bool open) {
             canvas.ellipse(x, h * 0.2, 28, 12, {hex(0xb8f0dd), kTealDark, 3});
         } else {
             canvas.circle(x, h * 0.6, 28, {hex(0xb8f0dd), kTealDark, 3});
-            canvas.text(x < w / 2 ? "L" : "R", x, h * 0.6, 22, kTealDark, FontWeight::Bold);
+            canvas.text(x < w / 2 ? "L" : "R", x, h * 0.6, 22, readableOn(kTealDark, hex(0xb8f0dd)), FontWeight::Bold);
         }
     }
 }
@@ -244,7 +245,7 @@ void drawBottle(Canvas& canvas, const Rgba& body, const Rgba& cap, const std::st
     canvas.roundedRect(w * 0.3, 0, w * 0.4, h * 0.26, 5, {cap, darker(cap, 0.6), 2});
     canvas.roundedRect(3, h * 0.24, w - 6, h * 0.76 - 3, 14, {body, darker(body, 0.65), 2});
     canvas.roundedRect(w * 0.15, h * 0.46, w * 0.7, h * 0.3, 6, {hex(0xffffff, 0.8)});
-    canvas.text(label, w / 2, h * 0.61, w * 0.26, darker(body, 0.55), FontWeight::Bold);
+    canvas.text(label, w / 2, h * 0.61, w * 0.26, readableOn(darker(body, 0.55), over(hex(0xffffff, 0.8), body)), FontWeight::Bold);
 }
 
 void drawBox(Canvas& canvas, const Rgba& colour) {

@@ -6,6 +6,7 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
+#include "pictures/TextContrast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ void drawTitleRibbon(Canvas& canvas, const std::string& title) {
     canvas.roundedRect(30, 6, w - 60, 72, 34, {kPink, kWhite, 5});
     // The longer title gets a smaller size, so that it keeps a margin inside the ribbon.
     const double size = std::min(38.0, 38.0 * (w - 130) / canvas.textWidth(title, 38, FontWeight::Bold));
-    canvas.text(title, w / 2.0, 42, size, kWhite, FontWeight::Bold, kPinkDark, 6);
+    canvas.text(title, w / 2.0, 42, size, kWhite, FontWeight::Bold, readableOn(kPinkDark, kWhite), 6);
 }
 
 // A round stage for a character to stand on, seen slightly from above; the feet go on the middle of its

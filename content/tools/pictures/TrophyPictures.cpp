@@ -3,6 +3,7 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
+#include "pictures/TextContrast.h"
 
 #include <cmath>
 #include <string>
@@ -51,7 +52,7 @@ void drawTrophy(Canvas& canvas, int number, const TrophyLook& look, bool silhoue
     canvas.polygon({{22, 24}, {128, 24}, {118, 76}, {cx + 14, 112}, {cx - 14, 112}, {32, 76}}, body);
     canvas.ellipse(cx, 24, 53, 9, {look.shade, look.shade, 0});
     if (silhouette) {
-        canvas.text(std::to_string(number), cx, 64, 40, look.shade, FontWeight::Bold);
+        canvas.text(std::to_string(number), cx, 64, 40, readableOn(look.shade, look.body), FontWeight::Bold);
         return;
     }
     // Shine and mark.
@@ -73,7 +74,7 @@ void drawTrophy(Canvas& canvas, int number, const TrophyLook& look, bool silhoue
         canvas.star(cx, 62, 24, 14, 6, {look.mark, kWhite, 3});
         break;
     }
-    canvas.text(std::to_string(number), cx, 172, 18, kWhite, FontWeight::Bold);
+    canvas.text(std::to_string(number), cx, 172, 18, kWhite, FontWeight::Bold, readableOn(look.shade, kWhite), 3);
 }
 
 // Soft rays around a bright centre, turned by the pop-up, so they are symmetric under a half turn.
@@ -136,7 +137,7 @@ void drawAwardBanner(Canvas& canvas) {
     canvas.polygon({{0, 20}, {60, 20}, {60, 90}, {0, 90}, {24, 55}}, {kPinkDark});
     canvas.polygon({{w, 20}, {w - 60, 20}, {w - 60, 90}, {w, 90}, {w - 24, 55}}, {kPinkDark});
     canvas.roundedRect(40, 6, w - 80, 80, 16, {kPink, kWhite, 5});
-    canvas.text("New trophy!", w / 2, 46, 44, kWhite, FontWeight::Bold, kPinkDark, 6);
+    canvas.text("New trophy!", w / 2, 46, 44, kWhite, FontWeight::Bold, readableOn(kPinkDark, kWhite), 6);
 }
 
 } // namespace
