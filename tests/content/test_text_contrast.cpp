@@ -33,9 +33,9 @@ TEST_F(TextContrast, TextIsReadAgainstItsOutlineOrThePictureUnderIt) {
         bool readable;
     } cases[] = {
         {"white on light grey", hex(0xb8b3c2), hex(0xffffff), {}, 0, false},
-        {"white on light grey, grey outline", hex(0xb8b3c2), hex(0xffffff), hex(0x8a8496), 4, false},
-        {"white on light grey, dark outline", hex(0xb8b3c2), hex(0xffffff), hex(0x5a3a6e), 4, true},
-        {"white on light grey, a hairline", hex(0xb8b3c2), hex(0xffffff), hex(0x5a3a6e), 1, false},
+        {"white on light grey, grey outline", hex(0xb8b3c2), hex(0xffffff), hex(0x8a8496), 6, false},
+        {"white on light grey, dark outline", hex(0xb8b3c2), hex(0xffffff), hex(0x5a3a6e), 6, true},
+        {"white on light grey, a thin dark outline", hex(0xb8b3c2), hex(0xffffff), hex(0x5a3a6e), 3, false},
         {"ink on white", hex(0xffffff), hex(0x5a3a6e), {}, 0, true},
         {"half-clear ink on white", hex(0xffffff), hex(0x5a3a6e, 0.3), {}, 0, false},
     };

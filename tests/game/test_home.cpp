@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -77,19 +78,22 @@ TEST(Home, LogoWordsAndSparkleFitTheNarrowestColumnThatCoverScalingShows) {
     const double visible = 1440.0 / (3200.0 / 1024.0);
     const double left = (768.0 - visible) / 2.0;
     const double right = 768.0 - left;
+    // The word and the line are the picture's only dark pixels (the confetti is pale); the sparkle is gold.
     const struct {
         const char* what;
-        int r, g, b;
-    } inks[] = {{"the word", 0x9b, 0x6b, 0xff}, {"the sparkle", 0xff, 0xd2, 0x3f}, {"the line", 0xe0, 0x50, 0x8f}};
+        std::function<bool(const uint8_t*)> is;
+    } inks[] = {
+        {"the word and the line",
+         [](const uint8_t* p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2] < 0.55 * 255; }},
+        {"the sparkle", [](const uint8_t* p) { return p[0] > 245 && p[1] > 195 && p[1] < 220 && p[2] < 90; }},
+    };
     for (const auto& ink : inks) {
         int inside = 0;
         int outside = 0;
         for (int y = 0; y < logo->getHeight(); ++y) {
             for (int x = 0; x < logo->getWidth(); ++x) {
                 const uint8_t* p = logo->getData() + (static_cast<std::size_t>(y) * logo->getWidth() + x) * 4;
-                if (p[3] != 255 || std::abs(p[0] - ink.r) > 3 || std::abs(p[1] - ink.g) > 3 ||
-                    std::abs(p[2] - ink.b) > 3)
-                    continue;
+                if (p[3] != 255 || !ink.is(p)) continue;
                 (x >= left && x < right ? inside : outside)++;
             }
         }
