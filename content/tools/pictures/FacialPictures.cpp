@@ -656,6 +656,25 @@ void drawSalon(Canvas& canvas) {
     }
     drawSparkle(canvas, 330, 120, 18, kWhite);
     drawSparkle(canvas, 450, 190, 12, kWhite);
+    // The upper wall, which tall screens show above the chair: a moulding, two lamps and a framed flower,
+    // inside the middle columns that every shape keeps.
+    drawCornice(canvas, 30, hex(0xffd6e8), kPinkDark);
+    drawPendantLamp(canvas, 290, 40, 96, kPink, kPinkDark);
+    drawPendantLamp(canvas, 478, 64, 84, kTeal, kTealDark);
+    drawPictureFrame(canvas, 324, 250, 120, 140, kLavender, kPurple, [&canvas](double x, double y, double w, double h) {
+        canvas.roundedRect(x, y, w, h, 4, {hex(0xfff6e0)});
+        const double cx = x + w / 2;
+        const double cy = y + h * 0.42;
+        canvas.line(cx, cy, cx, y + h, kGreenDark, 4);
+        canvas.ellipse(cx - 12, y + h * 0.8, 12, 6, {kGreen});
+        for (int i = 0; i < 6; ++i)
+            canvas.circle(cx + 16 * std::cos(i * M_PI / 3), cy + 16 * std::sin(i * M_PI / 3), 11, {kPink, kPinkDark, 2});
+        canvas.circle(cx, cy, 9, {kYellow, kYellowDark, 2});
+    });
+    // A small shelf of folded towels left of the chair.
+    canvas.roundedRect(176, 500, 150, 14, 6, {hex(0xd9a066), hex(0x9a6a3a), 3});
+    drawFoldedTowel(canvas, 186, 466, 62, 34, kPinkPale, kPinkDark);
+    drawFoldedTowel(canvas, 254, 470, 60, 30, hex(0xdff4ff), kBlueDark);
 }
 
 } // namespace

@@ -60,6 +60,14 @@ void drawRoom(Canvas& canvas, const Rgba& wallTop, const Rgba& wallBottom, const
     }
     for (int i = 0; i < 7; ++i)
         drawSparkle(canvas, 160 + i * 75.0, 180 + (i % 2) * 40.0, 10 + (i % 3) * 4, hex(0xffffff, 0.8));
+    // A chandelier above and a carpet running towards the player: tall screens show the room's whole height.
+    drawChandelier(canvas, 384, 104, 250, 5);
+    canvas.polygon({{306, kFloorTop + 8}, {462, kFloorTop + 8}, {600, kSceneHeight + 10}, {168, kSceneHeight + 10}},
+                   {curtain, kYellow, 8});
+    canvas.polygon({{326, kFloorTop + 22}, {442, kFloorTop + 22}, {560, kSceneHeight + 10}, {208, kSceneHeight + 10}},
+                   {{}, hex(0xffffff, 0.45), 3});
+    for (int i = 0; i < 4; ++i)
+        drawSparkle(canvas, 384, kFloorTop + 90 + i * 95.0, 12 + i * 3, hex(0xffffff, 0.5));
 }
 
 // The scene's title in a ribbon, a node of the foreground layout so that it is never cropped.
