@@ -305,6 +305,19 @@ void drawVanityRoom(Canvas& canvas) {
         canvas.circle(104, 190 + i * 88.0, 16, {hex(0xfff6c8), kYellowDark, 3});
         canvas.circle(664, 190 + i * 88.0, 16, {hex(0xfff6c8), kYellowDark, 3});
     }
+    // Bulbs along the top as well, which the tall screens (showing only the mirror's middle) keep, and a
+    // faint reflection of the room's shelf in the glass above the girl's head.
+    for (int i = 0; i < 5; ++i)
+        canvas.circle(208 + i * 88.0, 130, 16, {hex(0xfff6c8), kYellowDark, 3});
+    canvas.roundedRect(196, 330, 376, 12, 5, {hex(0xd9a066, 0.35)});
+    const Rgba bottles[] = {kPink, kTeal, kPurple, kYellow, kPinkDark};
+    for (int i = 0; i < 5; ++i) {
+        Rgba colour = bottles[i];
+        colour.a = 0.3;
+        const double height = 50 + (i % 3) * 16.0;
+        canvas.roundedRect(222 + i * 72.0, 330 - height, 34, height, 8, {colour});
+        canvas.roundedRect(230 + i * 72.0, 318 - height, 18, 14, 4, {colour});
+    }
     canvas.verticalGradient(0, h * 0.62, w, h * 0.38, hex(0xf6d9b8), hex(0xe2b48c));
     canvas.line(0, h * 0.62, w, h * 0.62, hex(0xc99a72), 6);
     for (int i = 0; i < 8; ++i)

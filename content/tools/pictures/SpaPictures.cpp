@@ -338,6 +338,23 @@ void drawSpaRoom(Canvas& canvas) {
         canvas.ellipse(x + 30, 120, 34, 10, {kGreen});
         canvas.ellipse(x + 26, 330, 30, 9, {kGreen});
     }
+    // A shelf of candles, a jar and a plant, behind the table on a 3:4 screen and above it on a tall one.
+    canvas.roundedRect(230, 376, 310, 14, 6, {kWood, kWoodDark, 3});
+    for (double x : {254.0, 286.0}) {
+        canvas.roundedRect(x - 12, 334, 24, 42, 6, {kWhite, kGrey, 3});
+        canvas.ellipse(x, 323, 5, 10, {kYellow});
+        canvas.ellipse(x, 326, 2.5, 5, {kOrange});
+    }
+    drawJar(canvas, 314, 338, 58, 38, hex(0xfff6ea), hex(0xe0c9a8), kPink);
+    canvas.roundedRect(392, 334, 46, 42, 10, {kStoneBlue, kStone, 3});
+    for (int i = 0; i < 5; ++i) {
+        canvas.save();
+        cairo_translate(canvas.getContext(), 415, 336);
+        cairo_rotate(canvas.getContext(), (i - 2) * 0.45);
+        canvas.ellipse(0, -26, 8, 26, {kGreen, kGreenDark, 2.5});
+        canvas.restore();
+    }
+    drawFoldedTowel(canvas, 456, 348, 66, 28, kWhite, kGrey);
     canvas.line(600, 0, 600, 120, kWoodDark, 4);
     canvas.ellipse(600, 150, 60, 40, {hex(0xfff3c8), kWoodDark, 4});
     canvas.ellipse(600, 150, 36, 22, {hex(0xffffff, 0.8)});
