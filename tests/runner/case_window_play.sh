@@ -53,7 +53,7 @@ scene() {
 scene consent 0 YinSiView -- 133,288,5,5=#000000 268,583,5,5=#f7f5f8~16
 scene logo 1 LogoView -- 268,583,5,5=#f6ebfa~16 133,878,5,5=#e2cffa~16
 scene home 2 HomeView -- 133,288,5,5=#bfe9ff~16 133,583,5,5=#d5f0ff~16
-scene girls 3 SelectGirlView -- 133,288,5,5=#fae3f6~16 268,878,5,5=#8a5bc9~16
+scene girls 3 SelectGirlView -- 133,288,5,5=#fae3f6~16 268,878,5,5=#7f4fe2~16
 scene map 4 MapView -- 133,288,5,5=#aae5a4~16 403,878,5,5=#7ed684~16
 check png "$out/mask-start.png" "$size"
 check png "$out/mask-half.png" "$size"
