@@ -21,8 +21,8 @@ constexpr float kBorder = 8.0f;
 constexpr fw::Color3B kPink(240, 120, 170);
 constexpr fw::Color3B kInk(60, 50, 70);
 constexpr fw::Color3B kBlue(40, 110, 220);
-constexpr fw::Color3B kGreen(60, 170, 80);
-constexpr fw::Color3B kGrey(140, 140, 150);
+constexpr fw::Color3B kGreen(40, 125, 55);
+constexpr fw::Color3B kGrey(95, 90, 105);
 
 // A solid rectangle: a white picture of a few pixels, stretched and tinted.
 fw::Sprite* createRectangle(const fw::Size& size, const fw::Color3B& colour) {

@@ -349,13 +349,46 @@ fw::Color4B pixelAt(const fw::Image& image, int x, int y) {
                                          << ")";
 }
 
+// Pieces drawn over the girl stay on what they cover: the head band leaves the open face bare, and the back's
+// paints leave the upper arms (drawn over the back's top corners) bare. Each row: a point that must be clear
+// and one that must carry the picture, in the picture's pixels from its top left.
+TEST_F(CareContentTest, HeadBandAndBackPaintsStayOnTheirShapes) {
+    const struct {
+        const char* picture;
+        int clearX, clearY;
+        int paintedX, paintedY;
+        const char* where;
+    } cases[] = {
+        // The band's window starts at (92, 150) of the facial girl: the open face under the band's arch.
+        {"1/1/sidai.png", 188, 175, 20, 200, "the open face"},
+        {"1/1/sidai.png", 112, 187, 356, 200, "the open face"},
+        // The back's window starts at (120, 340) of the spa girl: her upper arms near the shoulders.
+        {"2/2/tu_shongzhi.png", 42, 32, 180, 160, "the left upper arm"},
+        {"2/2/tu_shongzhi.png", 318, 32, 180, 160, "the right upper arm"},
+        {"2/2/tu_fangxiang.png", 42, 32, 180, 160, "the left upper arm"},
+        {"2/2/tu_jingyou.png", 318, 32, 180, 160, "the right upper arm"},
+        {"2/2/tu_hufu.png", 42, 32, 180, 160, "the left upper arm"},
+        {"2/2/tu_huaban.png", 318, 32, 180, 120, "the right upper arm"},
+    };
+    for (const auto& c : cases) {
+        const fw::RefPtr<fw::Image> image = loadImage(c.picture);
+        ASSERT_TRUE(image) << c.picture;
+        EXPECT_EQ(pixelAt(*image, c.clearX, c.clearY).a, 0) << c.picture << " over " << c.where;
+        EXPECT_GT(pixelAt(*image, c.paintedX, c.paintedY).a, 0) << c.picture << " on its own shape";
+    }
+}
+
 // A girl keeps her hair colour from the selection into the care steps: the selection tints one golden hair
 // per girl; the facial hair is drawn in that gold (the facial step tints it the same way) and each spa
 // picture carries her tinted hair.
 TEST_F(CareContentTest, CareHairIsTheSelectionsGoldAndEachSpaGirlWearsHerOwnTint) {
     fw::Node* selection = fw::LayoutReader::load("selectgirl.csb");
     ASSERT_NE(selection, nullptr);
-    const fw::RefPtr<fw::Image> selectionHair = loadImage("renwu/girl_toufa_hou.png");
+    const fw::Node* golden = selection->getChildByNameAndTag("select_girl", 1);
+    ASSERT_NE(golden, nullptr);
+    const auto* goldenHair = dynamic_cast<const fw::Sprite*>(golden->getChildByName("toufa_hou"));
+    ASSERT_TRUE(goldenHair && goldenHair->getTexture());
+    const fw::RefPtr<fw::Image> selectionHair = loadImage(goldenHair->getTexture()->getFileName());
     ASSERT_TRUE(selectionHair);
     const fw::Color4B gold = pixelAt(*selectionHair, 180, 300);
     ASSERT_EQ(gold.a, 255) << "a point inside the selection's back hair";

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +53,27 @@ std::vector<uint8_t> colourAt(const fw::Surface& frame, fw::Node* node, float fx
     const int row = frame.getHeight() - 1 - static_cast<int>(point.y);
     const std::size_t at = (static_cast<std::size_t>(row) * frame.getWidth() + x) * 4;
     return {rgba[at], rgba[at + 1], rgba[at + 2]};
+}
+
+// The contrast of two colours (0-255 channels), from 1 to 21.
+double contrast(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second) {
+    auto luminance = [](const std::vector<uint8_t>& c) {
+        auto linear = [](uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+fw::Label* firstLabel(fw::Node* node) {
+    if (auto* label = dynamic_cast<fw::Label*>(node)) return label;
+    for (fw::Node* child : node->getChildren())
+        if (fw::Label* label = firstLabel(child)) return label;
+    return nullptr;
 }
 
 } // namespace
@@ -100,6 +123,15 @@ TEST(ConsentFallback, WithoutAUsableLayoutThePlayerStillReadsAndAgrees) {
         const std::vector<uint8_t> colour = colourAt(game.render(), agree, 0.08f, 0.5f);
         EXPECT_GT(colour[1], colour[0] + 60);
         EXPECT_GT(colour[1], colour[2] + 60);
+        // Each button's word reads on its face (4.5:1, the floor for text).
+        for (const char* path : {":YinSiView/di/agree", ":YinSiView/di/disagree"}) {
+            fw::Node* button = game.findNode(path);
+            ASSERT_NE(button, nullptr) << path;
+            fw::Label* word = firstLabel(button);
+            ASSERT_NE(word, nullptr) << path;
+            const fw::Color3B ink = word->getColor();
+            EXPECT_GE(contrast({ink.r, ink.g, ink.b}, colourAt(game.render(), button, 0.08f, 0.5f)), 4.5) << path;
+        }
 
         ASSERT_TRUE(game.tapNode(":YinSiView/di/agree"));
         EXPECT_TRUE(game.settings().getBoolForKey("yinsi_agree", false));

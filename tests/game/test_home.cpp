@@ -13,6 +13,7 @@
 #include "sdk/ZelkSDKManager.h"
 #include "services/YinSiZhengCeShuPingView.h"
 
+#include "fw/image/Image.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Sprite.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -64,6 +67,40 @@ bool loadingShown() {
 }
 
 } // namespace
+
+// The logo is scaled to cover the window, so the tallest phone (20:9, 1440 x 3200) shows only the middle
+// 1440 / (3200 / 1024) columns of its 768: the word, its sparkle and the line under it must lie inside them.
+TEST(Home, LogoWordsAndSparkleFitTheNarrowestColumnThatCoverScalingShows) {
+    GameHarness game;
+    fw::RefPtr<fw::Image> logo(fw::Image::create());
+    ASSERT_TRUE(logo->initWithImageFile("logo.png"));
+    ASSERT_EQ(logo->getWidth(), 768);
+    const double visible = 1440.0 / (3200.0 / 1024.0);
+    const double left = (768.0 - visible) / 2.0;
+    const double right = 768.0 - left;
+    // The word and the line are the picture's only dark pixels (the confetti is pale); the sparkle is gold.
+    const struct {
+        const char* what;
+        std::function<bool(const uint8_t*)> is;
+    } inks[] = {
+        {"the word and the line",
+         [](const uint8_t* p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2] < 0.55 * 255; }},
+        {"the sparkle", [](const uint8_t* p) { return p[0] > 245 && p[1] > 195 && p[1] < 220 && p[2] < 90; }},
+    };
+    for (const auto& ink : inks) {
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < logo->getHeight(); ++y) {
+            for (int x = 0; x < logo->getWidth(); ++x) {
+                const uint8_t* p = logo->getData() + (static_cast<std::size_t>(y) * logo->getWidth() + x) * 4;
+                if (p[3] != 255 || !ink.is(p)) continue;
+                (x >= left && x < right ? inside : outside)++;
+            }
+        }
+        EXPECT_GT(inside, 0) << ink.what;
+        EXPECT_EQ(outside, 0) << ink.what << " is cut at the window's sides";
+    }
+}
 
 TEST(Home, OnRunPlacesBothLayoutsThePolicyButtonAndTheNotice) {
     GameHarness game(fw::Size(1080, 1920));

@@ -4,6 +4,7 @@
 #include "support/GameHarness.h"
 
 #include "frame/CURRENTSCENE.h"
+#include "frame/ZelkBaseView.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkData.h"
@@ -12,19 +13,25 @@
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkUiLayer.h"
 #include "locks/ZelkLockManager.h"
+#include "rewards/CollectionManager.h"
+#include "rewards/TrophyManager.h"
 #include "scenes/PrinceSelectView.h"
 #include "scenes/SelectGirlView.h"
 
+#include "fw/image/Texture.h"
 #include "fw/layout/LayoutReader.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Node.h"
+#include "fw/scene/Sprite.h"
 #include "fw/ui/MenuItemImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -41,6 +48,23 @@ template <class View> View* installView(GameHarness& game, CURRENTSCENE scene) {
 
 fw::Node* girl(SelectGirlView* view, int tag) {
     return view->getUINode()->getChildByNameAndTag("select_girl", tag);
+}
+
+// Every picture shown in a character's layers below `node`, with its tint; the layers named in `skip` left out.
+using Worn = std::set<std::tuple<std::string, int, int, int>>;
+Worn wornPictures(const fw::Node* node, const std::set<std::string>& skip = {}) {
+    Worn worn;
+    for (const fw::Node* child : node->getChildren()) {
+        if (skip.count(child->getName())) continue;
+        const auto* sprite = dynamic_cast<const fw::Sprite*>(child);
+        if (sprite && sprite->getTexture()) {
+            const fw::Color3B tint = sprite->getDisplayedColor();
+            worn.insert({sprite->getTexture()->getFileName(), tint.r, tint.g, tint.b});
+        }
+        const Worn below = wornPictures(child, skip);
+        worn.insert(below.begin(), below.end());
+    }
+    return worn;
 }
 
 void tapNode(GameHarness& game, fw::Node* node) {
@@ -104,8 +128,12 @@ TEST_F(SelectionTest, LayoutsCarryTheGirlsAndPrincesInAlignedLayers) {
         ASSERT_NE(character, nullptr);
         ASSERT_GE(character->getChildren().size(), 8u) << character->getName();
         const fw::Node* first = character->getChildren().front();
-        for (const char* layer : {"shenti", "face", "yanjing", "yanpi", "toufa"})
+        for (const char* layer : {"shenti", "yanjing", "yanpi", "toufa"})
             EXPECT_NE(character->getChildByName(layer), nullptr) << character->getName() << "/" << layer;
+        // A prince's face is part of his body picture, as in his step.
+        if (character->getName() == "select_girl") {
+            EXPECT_NE(character->getChildByName("face"), nullptr) << "girl " << character->getTag();
+        }
         for (const fw::Node* layer : character->getChildren()) {
             EXPECT_EQ(layer->getPosition(), first->getPosition())
                 << character->getName() << "/" << layer->getName();
@@ -350,6 +378,65 @@ TEST_F(SelectionTest, PrinceChoiceMarksHimWritesHisOutfitAndShowsNext) {
     // The way on is the bar's next, to the prince step.
     ZelkButtonLayer::getInstance()->onNext(nullptr);
     EXPECT_EQ(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_PRINCE);
+}
+
+// The chosen character does not change clothes on the way into the step: each girl wears in the selection
+// what the dress-up step starts her in (her face aside: the step shows it as one head picture), and each
+// prince what his step dresses him in from the outfit the choice writes.
+TEST_F(SelectionTest, EachCharacterWearsInTheSelectionWhatTheStepStartsWith) {
+    // Trophies won and cards found, so that no award pop-up takes the taps.
+    TrophyManager::getInstance()->setOpenTrophy(5);
+    for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
+        card.found = true;
+
+    for (const char* prince : {"ren1", "ren2"}) {
+        ZelkScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+        game.stepSeconds(1.1);
+        ZelkScreenManager::getInstance()->changeScene(SCENE_PRINCE_SELECT, false);
+        game.stepSeconds(1.1);
+        auto* view = dynamic_cast<PrinceSelectView*>(ZelkMainLayer::getInstance()->getUINode());
+        ASSERT_NE(view, nullptr);
+        fw::Node* model = view->getUINode()->getChildByName(prince);
+        ASSERT_NE(model, nullptr) << prince;
+        const Worn shown = wornPictures(model);
+        // On his legs, clear of the bar's buttons beside his head.
+        game.tap(GameHarness::getWorldCenter(*model) - fw::Vec2(0.0f, 150.0f));
+        game.stepSeconds(0.5);
+        const std::string mark = std::string("xuanze_") + prince[3];
+        ASSERT_TRUE(view->getUINode()->getChildByName(mark)->isVisible()) << "the tap chose " << prince;
+        ZelkButtonLayer::getInstance()->onNext(nullptr);
+        game.stepSeconds(1.2);
+        ASSERT_EQ(ZelkScreenManager::getInstance()->getCurrentScene(), SCENE_PRINCE);
+        auto* step = dynamic_cast<ZelkBaseView*>(ZelkMainLayer::getInstance()->getUINode());
+        ASSERT_NE(step, nullptr);
+        const fw::Node* dressed = step->getUINode()->getChildByName("man");
+        ASSERT_NE(dressed, nullptr);
+        EXPECT_EQ(shown, wornPictures(dressed)) << prince;
+    }
+
+    fw::Node* girls = fw::LayoutReader::load("selectgirl.csb");
+    ASSERT_NE(girls, nullptr);
+    const std::set<std::string> head = {"face", "yanjing", "yanpi"};
+    std::vector<Worn> chosen;
+    for (int tag = 1; tag <= 3; ++tag) {
+        const fw::Node* model = girls->getChildByNameAndTag("select_girl", tag);
+        ASSERT_NE(model, nullptr) << tag;
+        chosen.push_back(wornPictures(model, head));
+    }
+    for (int tag = 1; tag <= 3; ++tag) {
+        ZelkData::getInstance()->setGirlNum(tag);
+        ZelkScreenManager::getInstance()->changeScene(SCENE_MAP, false);
+        game.stepSeconds(1.1);
+        ZelkScreenManager::getInstance()->changeScene(SCENE_DRESS_UP, false);
+        game.stepSeconds(1.2);
+        auto* step = dynamic_cast<ZelkBaseView*>(ZelkMainLayer::getInstance()->getUINode());
+        ASSERT_NE(step, nullptr);
+        const fw::Node* dressed = step->getUINode()->getChildByName("girl");
+        ASSERT_NE(dressed, nullptr);
+        const Worn worn = wornPictures(dressed, {"face"});
+        EXPECT_FALSE(worn.empty());
+        EXPECT_EQ(chosen[tag - 1], worn) << "girl " << tag;
+    }
 }
 
 } // namespace

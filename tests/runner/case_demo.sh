@@ -21,8 +21,8 @@ shots=(
     "06-banner|$home $black 368,57=#ffd23f 398,57=#ffd23f"
     # The back key's exit pop-up: the lilac panel and the grey exit button, over the dimmed home scene.
     "07-back|200,400,300,200=#ebe0ff 480,850,60,20=#c8c5ce"
-    # The girl selection: the purple curtain and the wooden floor.
-    "08-girls|730,300,20,100=#9b6bff 384,950,100,40=#e6bb95 $black"
+    # The girl selection: the purple curtain, the wooden floor beside the carpet and the carpet.
+    "08-girls|730,300,20,100=#9b6bff 610,985,90,30=#e4b790 384,985,60,30=#9b6bff $black"
     # The map: grass and sky.
     "09-map|700,700,40,40=#81d786 200,80,40,20=#cdecff $black"
     # The trophy room: the floor and a grey trophy base.

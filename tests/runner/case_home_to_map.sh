@@ -20,8 +20,8 @@ check log "$out/audio.jsonl" has op='"playEffect"' file='"click_btn.mp3"'
 check dump "$out/girls.json" scene 3
 check dump "$out/girls.json" has SelectGirlView
 check dump "$out/girls.json" lacks HomeView
-# The purple curtain and the wooden floor.
-check png "$out/girls.png" 768x1024 730,300,20,100=#9b6bff 384,950,100,40=#e6bb95
+# The purple curtain, the wooden floor beside the carpet and the carpet.
+check png "$out/girls.png" 768x1024 730,300,20,100=#9b6bff 610,985,90,30=#e4b790 384,985,60,30=#9b6bff
 
 check dump "$out/map.json" scene 4
 check dump "$out/map.json" has MapView

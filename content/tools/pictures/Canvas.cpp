@@ -1,8 +1,11 @@
 #include "pictures/Canvas.h"
 
 #include "pictures/Fonts.h"
+#include "pictures/TextContrast.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace content {
@@ -157,6 +160,8 @@ void Canvas::text(const std::string& text, double cx, double cy, double size, co
     const std::vector<std::string> lines = splitLines(text);
     const double lineHeight = font.ascent + font.descent;
     const double blockTop = cy - lineHeight * static_cast<double>(lines.size()) / 2;
+    recordText(text, cx, blockTop, lineHeight * static_cast<double>(lines.size()), size, colour, outline,
+               outlineWidth);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         cairo_text_extents_t extents;
         cairo_text_extents(m_context, lines[i].c_str(), &extents);
@@ -172,6 +177,35 @@ void Canvas::text(const std::string& text, double cx, double cy, double size, co
             paintPath({colour, {}, 0.0});
         }
     }
+}
+
+void Canvas::recordText(const std::string& text, double cx, double top, double height, double size,
+                        const Rgba& colour, const Rgba& outline, double outlineWidth) {
+    // An outline this thick rings every glyph with a band of its own, so the glyphs are read against it.
+    if (outline.a > 0.0 && outlineWidth >= size * kOutlineShare) {
+        m_texts.push_back({text, colour, over(outline, {1, 1, 1, 1})});
+        return;
+    }
+    double widest = 0.0;
+    for (const std::string& line : splitLines(text)) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(m_context, line.c_str(), &extents);
+        widest = std::max(widest, extents.x_advance);
+    }
+    // The box round the text, in the surface's pixels (the canvas may be drawing through a view).
+    const double left = cx - widest / 2;
+    const double right = cx + widest / 2;
+    double corners[4][2] = {{left, top}, {right, top}, {left, top + height}, {right, top + height}};
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (auto& corner : corners) {
+        cairo_user_to_device(m_context, &corner[0], &corner[1]);
+        x0 = std::min(x0, corner[0]);
+        y0 = std::min(y0, corner[1]);
+        x1 = std::max(x1, corner[0]);
+        y1 = std::max(y1, corner[1]);
+    }
+    if (const std::optional<Rgba> behind = meanColourBehind(m_surface, x0, y0, x1, y1))
+        m_texts.push_back({text, colour, *behind});
 }
 
 std::vector<uint8_t> Canvas::encodePng() const {

@@ -32,6 +32,7 @@ struct Paint {
 enum class FontWeight { Regular, Bold };
 
 class Fonts;
+struct TextSample;
 
 // A picture being drawn: a cairo ARGB surface with helpers for the flat shapes the recipes use.
 // Coordinates are the picture's pixels, origin at the top left, y down.
@@ -72,14 +73,22 @@ public:
     // The picture as PNG bytes (no time or text chunks, so equal pictures give equal bytes).
     [[nodiscard]] std::vector<uint8_t> encodePng() const;
 
+    // Every text drawn so far that lies on pixels of this picture, with the colour it is read against: its
+    // outline when it has one, otherwise the picture under it. Text over transparent pixels is shown over
+    // another picture and is not listed.
+    [[nodiscard]] const std::vector<TextSample>& getTextSamples() const { return m_texts; }
+
 private:
     void selectFont(FontWeight weight, double size) const;
+    void recordText(const std::string& text, double cx, double top, double height, double size, const Rgba& colour,
+                    const Rgba& outline, double outlineWidth);
 
     int m_width;
     int m_height;
     const Fonts& m_fonts;
     cairo_surface_t* m_surface;
     cairo_t* m_context;
+    std::vector<TextSample> m_texts;
 };
 
 } // namespace content

@@ -1,6 +1,9 @@
 // The privacy-consent dialog, its buttons and link, and the home scene's small policy buttons.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
+#include "pictures/TextContrast.h"
+
+#include <algorithm>
 
 namespace content {
 
@@ -27,7 +30,8 @@ void drawPill(Canvas& canvas, int width, int height, const Rgba& face, const Rgb
     const double h = height - 10;
     canvas.roundedRect(3, 8, width - 6, h, h / 2, {rim});
     canvas.roundedRect(3, 3, width - 6, h, h / 2, {face, kWhite, 4});
-    canvas.text(label, width / 2.0, 3 + h / 2, fontSize, kWhite, FontWeight::Bold, rim, 4);
+    canvas.text(label, width / 2.0, 3 + h / 2, fontSize, kWhite, FontWeight::Bold, readableOn(rim, kWhite),
+                std::max(4.0, fontSize * 0.14));
 }
 
 void drawDialog(Canvas& canvas) {
@@ -35,7 +39,7 @@ void drawDialog(Canvas& canvas) {
     canvas.roundedRect(8, 8, 584, 696, 40, {kWhite, kPink, 8});
     canvas.roundedRect(40, 36, 520, 100, 30, {kPinkPale});
     drawShield(canvas, 150, 86, 64, kPurple, kWhite);
-    canvas.text("Privacy", 330, 86, 54, kPinkDark);
+    canvas.text("Privacy", 330, 86, 54, readableOn(kPinkDark, kPinkPale));
     canvas.text("Welcome to the salon!\n\n"
                 "Before you play, please read\n"
                 "our Privacy Policy. It tells you\n"
@@ -62,11 +66,11 @@ void addConsentPictures(RecipeList& recipes) {
                            canvas.roundedRect(3, 7, 144, 50, 25, {kPurpleDark});
                            canvas.roundedRect(3, 3, 144, 50, 25, {kPurple, kWhite, 3});
                            drawShield(canvas, 28, 28, 28, kWhite, kPurple);
-                           canvas.text("Privacy", 90, 28, 21, kWhite);
+                           canvas.text("Privacy", 90, 28, 21, kWhite, FontWeight::Bold, readableOn(kPurple, kWhite), 3);
                        }});
     recipes.push_back({"yinsizhengce/yinsi_heng.png", 240, 50, [](Canvas& canvas) {
                            canvas.roundedRect(3, 3, 234, 44, 22, {kPurple, kWhite, 3});
-                           canvas.text("Privacy Policy", 120, 25, 24, kWhite);
+                           canvas.text("Privacy Policy", 120, 25, 24, kWhite, FontWeight::Bold, readableOn(kPurple, kWhite), 3);
                        }});
     recipes.push_back({"yinsizhengce/yinsi_wenzi.png", 200, 40, [](Canvas& canvas) {
                            canvas.text("Privacy Policy", 100, 18, 22, kPurpleDark);

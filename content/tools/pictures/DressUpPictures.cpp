@@ -313,10 +313,35 @@ void drawWardrobeRoom(Canvas& canvas, const Rgba& top, const Rgba& bottom) {
     const double w = canvas.getWidth();
     const double h = canvas.getHeight();
     canvas.verticalGradient(0, 0, w, h, top, bottom);
-    for (int i = 0; i < 4; ++i)
-        canvas.roundedRect(40 + i * 180.0, 120, 150, 420, 20, {hex(0xffffff, 0.35), hex(0xffffff, 0.7), 5});
-    for (int i = 0; i < 12; ++i)
-        canvas.line(60 + i * 56.0, 160, 60 + i * 56.0, 260 + (i % 3) * 30.0, hex(0xffffff, 0.4), 10);
+    // Open wardrobes with clothes on their rails and boxes on their shelves, pale so that they stay behind
+    // the girl; tall screens show their whole height above her.
+    const Rgba clothes[] = {kPink, kPurple, kTeal, kYellow, kBlue, kPinkDark};
+    cairo_t* cr = canvas.getContext();
+    for (int i = 0; i < 4; ++i) {
+        const double left = 40 + i * 180.0;
+        canvas.roundedRect(left, 120, 150, 420, 20, {hex(0xffffff, 0.35), hex(0xffffff, 0.7), 5});
+        canvas.line(left + 12, 168, left + 138, 168, hex(0xd9b98a, 0.8), 5);
+        for (int k = 0; k < 3; ++k) {
+            const double x = left + 34 + k * 41.0;
+            Rgba colour = clothes[(i * 3 + k) % 6];
+            colour.a = 0.45;
+            cairo_move_to(cr, x - 6, 172);
+            cairo_curve_to(cr, x - 6, 160, x + 6, 160, x + 6, 168);
+            canvas.paintPath({{}, hex(0x9a8aa8, 0.7), 2.5});
+            canvas.polygon({{x - 14, 182}, {x + 14, 182}, {x + 10, 226}, {x + 22, 300 + (k % 2) * 40.0},
+                            {x - 22, 300 + (k % 2) * 40.0}, {x - 10, 226}},
+                           {colour, hex(0xffffff, 0.7), 2.5});
+            canvas.line(x - 14, 182, x, 172, hex(0x9a8aa8, 0.7), 2.5);
+            canvas.line(x + 14, 182, x, 172, hex(0x9a8aa8, 0.7), 2.5);
+        }
+        canvas.line(left + 10, 452, left + 140, 452, hex(0xd9b98a, 0.8), 6);
+        Rgba box = clothes[(i + 2) % 6];
+        box.a = 0.4;
+        canvas.roundedRect(left + 22, 404, 52, 46, 6, {box, hex(0xffffff, 0.7), 2.5});
+        canvas.roundedRect(left + 18, 398, 60, 12, 4, {box, hex(0xffffff, 0.7), 2.5});
+        canvas.ellipse(left + 106, 440, 20, 10, {hex(0xffffff, 0.5), hex(0xffffff, 0.8), 2});
+        canvas.ellipse(left + 106, 428, 12, 8, {box});
+    }
     canvas.verticalGradient(0, h * 0.6, w, h * 0.4, hex(0xf6d9b8), hex(0xe2b48c));
     canvas.line(0, h * 0.6, w, h * 0.6, hex(0xc99a72), 6);
     for (int i = 0; i < 8; ++i)
@@ -392,11 +417,8 @@ void addDressUpPictures(RecipeList& recipes) {
         recipes.push_back({"common/4/1/tou" + num(g) + ".png", girl::kHeadWidth, girl::kHeadHeight,
                            [](Canvas& canvas) {
                                enterView(canvas, girl::kHeadView);
-                               girl::drawBareHead(canvas, 1.0);
-                               girl::drawShadow(canvas, 0);
-                               girl::drawEyes(canvas, 12, 1.0);
-                               girl::drawLashes(canvas, 1, 0);
-                               girl::drawBrows(canvas, 1, 1);
+                               girl::drawStartingHead(canvas, 1.0);
+                               girl::drawStartingEyes(canvas, 1.0);
                            }});
     for (int n = 1; n <= girl::kHairCount; ++n) {
         girlLayer("toufa_qian" + num(n), [n](Canvas& canvas) { girl::drawHairFront(canvas, n, 1.0); });

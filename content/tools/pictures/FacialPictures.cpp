@@ -297,20 +297,30 @@ void drawMessyHair(Canvas& canvas) {
 // A towel wrapped round the head as a band, covering the hair, with its twisted knot on top.
 void drawHairBand(Canvas& canvas) {
     cairo_t* cr = canvas.getContext();
-    cairo_move_to(cr, 110, 430);
-    cairo_curve_to(cr, 80, 300, 120, 170, 280, 166);
-    cairo_curve_to(cr, 440, 170, 480, 300, 450, 430);
-    cairo_curve_to(cr, 436, 436, 426, 430, 420, 420);
-    cairo_curve_to(cr, 420, 340, 380, 280, 280, 276);
-    cairo_curve_to(cr, 180, 280, 140, 340, 140, 420);
-    cairo_curve_to(cr, 134, 430, 124, 436, 110, 430);
-    cairo_close_path(cr);
-    canvas.paintPath({kPinkPale, kPinkDark, 4.5});
+    const auto bandPath = [cr] {
+        cairo_move_to(cr, 110, 430);
+        cairo_curve_to(cr, 80, 300, 120, 170, 280, 166);
+        cairo_curve_to(cr, 440, 170, 480, 300, 450, 430);
+        cairo_curve_to(cr, 436, 436, 426, 430, 420, 420);
+        cairo_curve_to(cr, 420, 340, 380, 280, 280, 276);
+        cairo_curve_to(cr, 180, 280, 140, 340, 140, 420);
+        cairo_curve_to(cr, 134, 430, 124, 436, 110, 430);
+        cairo_close_path(cr);
+    };
+    bandPath();
+    canvas.paintPath({kPinkPale});
+    // The towel's stripes follow the band round the head and stop at its edges, never over the face.
+    canvas.save();
+    bandPath();
+    cairo_clip(cr);
     for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, 120 + i * 6, 400 - i * 50);
-        cairo_curve_to(cr, 180, 300 - i * 40, 380, 300 - i * 40, 440 - i * 6, 400 - i * 50);
+        cairo_move_to(cr, 60, 392 - i * 52);
+        cairo_curve_to(cr, 150, 250 - i * 44, 410, 250 - i * 44, 500, 392 - i * 52);
         canvas.paintPath({{}, hex(0xff9fc8), 5});
     }
+    canvas.restore();
+    bandPath();
+    canvas.paintPath({{}, kPinkDark, 4.5});
     canvas.ellipse(250, 176, 46, 24, {kPink, kPinkDark, 4});
     canvas.ellipse(312, 176, 46, 24, {kPink, kPinkDark, 4});
     canvas.circle(281, 180, 20, {kPinkDark, kInk, 3});
@@ -646,6 +656,25 @@ void drawSalon(Canvas& canvas) {
     }
     drawSparkle(canvas, 330, 120, 18, kWhite);
     drawSparkle(canvas, 450, 190, 12, kWhite);
+    // The upper wall, which tall screens show above the chair: a moulding, two lamps and a framed flower,
+    // inside the middle columns that every shape keeps.
+    drawCornice(canvas, 30, hex(0xffd6e8), kPinkDark);
+    drawPendantLamp(canvas, 290, 40, 96, kPink, kPinkDark);
+    drawPendantLamp(canvas, 478, 64, 84, kTeal, kTealDark);
+    drawPictureFrame(canvas, 324, 250, 120, 140, kLavender, kPurple, [&canvas](double x, double y, double w, double h) {
+        canvas.roundedRect(x, y, w, h, 4, {hex(0xfff6e0)});
+        const double cx = x + w / 2;
+        const double cy = y + h * 0.42;
+        canvas.line(cx, cy, cx, y + h, kGreenDark, 4);
+        canvas.ellipse(cx - 12, y + h * 0.8, 12, 6, {kGreen});
+        for (int i = 0; i < 6; ++i)
+            canvas.circle(cx + 16 * std::cos(i * M_PI / 3), cy + 16 * std::sin(i * M_PI / 3), 11, {kPink, kPinkDark, 2});
+        canvas.circle(cx, cy, 9, {kYellow, kYellowDark, 2});
+    });
+    // A small shelf of folded towels left of the chair.
+    canvas.roundedRect(176, 500, 150, 14, 6, {hex(0xd9a066), hex(0x9a6a3a), 3});
+    drawFoldedTowel(canvas, 186, 466, 62, 34, kPinkPale, kPinkDark);
+    drawFoldedTowel(canvas, 254, 470, 60, 30, hex(0xdff4ff), kBlueDark);
 }
 
 } // namespace

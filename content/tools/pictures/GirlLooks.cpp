@@ -83,7 +83,7 @@ std::pair<double, double> lidPoint(double x0, double outward, double t, double r
 template <typename Centre, typename Thickness>
 void band(Canvas& canvas, Centre centre, Thickness thickness, const Paint& paint) {
     std::vector<std::pair<double, double>> points;
-    const int n = 24;
+    const int n = 48;
     for (int i = 0; i <= n; ++i) {
         const double t = static_cast<double>(i) / n;
         const auto [x, y] = centre(t);
@@ -305,7 +305,13 @@ void drawBrows(Canvas& canvas, int pencil, int shape) {
                                              133 - brow.arch * std::sin(kPi * std::min(1.0, t * 1.2)) -
                                                  brow.lift * t + 1.0};
         };
-        auto thickness = [&](double t) { return brow.inner + (brow.outer - brow.inner) * t; };
+        // A rounded head at the inner end and a tail that thins to a point, as a pencil stroke leaves it.
+        auto thickness = [&](double t) {
+            const double width = brow.inner + (brow.outer - brow.inner) * t;
+            const double head = std::sqrt(std::max(0.0, 1.0 - std::pow(1.0 - std::min(1.0, t / 0.12), 2)));
+            const double tail = t < 0.6 ? 1.0 : 0.12 + 0.88 * std::cos(kPi / 2 * (t - 0.6) / 0.4);
+            return width * std::max(0.3, head) * tail;
+        };
         band(canvas, centre, thickness, {colour});
         // A few hair strokes on the inner end, so the brow reads as drawn by a pencil.
         for (int i = 0; i < 3; ++i) {
@@ -579,6 +585,17 @@ void drawHairFront(Canvas& canvas, int style, double ink) {
     if (cut(style).fringe == Fringe::Blunt)
         canvas.line(120, 117, 240, 117, dark, 3 * ink);
     canvas.line(150, 72, 182, 64, shine, 6);
+}
+
+void drawStartingHead(Canvas& canvas, double ink) {
+    drawBareHead(canvas, ink);
+    drawShadow(canvas, 0);
+}
+
+void drawStartingEyes(Canvas& canvas, double ink) {
+    drawEyes(canvas, 12, ink);
+    drawLashes(canvas, 1, 0);
+    drawBrows(canvas, 1, 1);
 }
 
 } // namespace content::girl

@@ -68,6 +68,11 @@ void drawLipstick(Canvas& canvas, int colour);
 void drawHairBack(Canvas& canvas, int style, double ink);
 void drawHairFront(Canvas& canvas, int style, double ink);
 
+// The face every girl has before the make-up step ("4/1/tou" g, and her selection picture): the head, then
+// its eyes with their lashes and brows, which a blink hides.
+void drawStartingHead(Canvas& canvas, double ink);
+void drawStartingEyes(Canvas& canvas, double ink);
+
 // Colours of the numbered items, shown again on their tools and icons.
 Rgba pencilColour(int pencil);
 Rgba lashColour(int brush);

@@ -7,6 +7,7 @@
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
 #include "pictures/WardrobeIcons.h"
+#include "pictures/TextContrast.h"
 
 #include <cmath>
 #include <string>
@@ -190,7 +191,7 @@ void drawLensCase(Canvas& canvas, bool open) {
             canvas.ellipse(x, h * 0.2, 28, 12, {hex(0xb8f0dd), kTealDark, 3});
         } else {
             canvas.circle(x, h * 0.6, 28, {hex(0xb8f0dd), kTealDark, 3});
-            canvas.text(x < w / 2 ? "L" : "R", x, h * 0.6, 22, kTealDark, FontWeight::Bold);
+            canvas.text(x < w / 2 ? "L" : "R", x, h * 0.6, 22, readableOn(kTealDark, hex(0xb8f0dd)), FontWeight::Bold);
         }
     }
 }
@@ -244,7 +245,7 @@ void drawBottle(Canvas& canvas, const Rgba& body, const Rgba& cap, const std::st
     canvas.roundedRect(w * 0.3, 0, w * 0.4, h * 0.26, 5, {cap, darker(cap, 0.6), 2});
     canvas.roundedRect(3, h * 0.24, w - 6, h * 0.76 - 3, 14, {body, darker(body, 0.65), 2});
     canvas.roundedRect(w * 0.15, h * 0.46, w * 0.7, h * 0.3, 6, {hex(0xffffff, 0.8)});
-    canvas.text(label, w / 2, h * 0.61, w * 0.26, darker(body, 0.55), FontWeight::Bold);
+    canvas.text(label, w / 2, h * 0.61, w * 0.26, readableOn(darker(body, 0.55), over(hex(0xffffff, 0.8), body)), FontWeight::Bold);
 }
 
 void drawBox(Canvas& canvas, const Rgba& colour) {
@@ -303,6 +304,19 @@ void drawVanityRoom(Canvas& canvas) {
     for (int i = 0; i < 6; ++i) {
         canvas.circle(104, 190 + i * 88.0, 16, {hex(0xfff6c8), kYellowDark, 3});
         canvas.circle(664, 190 + i * 88.0, 16, {hex(0xfff6c8), kYellowDark, 3});
+    }
+    // Bulbs along the top as well, which the tall screens (showing only the mirror's middle) keep, and a
+    // faint reflection of the room's shelf in the glass above the girl's head.
+    for (int i = 0; i < 5; ++i)
+        canvas.circle(208 + i * 88.0, 130, 16, {hex(0xfff6c8), kYellowDark, 3});
+    canvas.roundedRect(196, 330, 376, 12, 5, {hex(0xd9a066, 0.35)});
+    const Rgba bottles[] = {kPink, kTeal, kPurple, kYellow, kPinkDark};
+    for (int i = 0; i < 5; ++i) {
+        Rgba colour = bottles[i];
+        colour.a = 0.3;
+        const double height = 50 + (i % 3) * 16.0;
+        canvas.roundedRect(222 + i * 72.0, 330 - height, 34, height, 8, {colour});
+        canvas.roundedRect(230 + i * 72.0, 318 - height, 18, 14, 4, {colour});
     }
     canvas.verticalGradient(0, h * 0.62, w, h * 0.38, hex(0xf6d9b8), hex(0xe2b48c));
     canvas.line(0, h * 0.62, w, h * 0.62, hex(0xc99a72), 6);

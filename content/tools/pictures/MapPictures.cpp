@@ -4,6 +4,7 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
+#include "pictures/TextContrast.h"
 
 #include <cmath>
 #include <iterator>
@@ -218,10 +219,10 @@ void drawStep(Canvas& canvas, const StepLook& look, int number) {
     canvas.circle(90, 78, 54, {hex(0xffffff, 0.25)});
     look.icon(canvas, 90, 76);
     canvas.circle(34, 28, 22, {kWhite, look.rim, 4});
-    canvas.text(std::to_string(number), 34, 29, 28, look.rim);
+    canvas.text(std::to_string(number), 34, 29, 28, readableOn(look.rim, kWhite));
     canvas.roundedRect(14, 140, 152, 36, 18, {kWhite, look.rim, 4});
     // The longer labels get a smaller size so that they stay inside the tab.
-    canvas.text(look.label, 90, 158, std::string(look.label).size() > 6 ? 22 : 26, look.rim);
+    canvas.text(look.label, 90, 158, std::string(look.label).size() > 6 ? 22 : 26, readableOn(look.rim, kWhite));
 }
 
 // Covers a step button: the same outline, greyed, with a padlock.

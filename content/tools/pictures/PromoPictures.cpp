@@ -4,7 +4,9 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
+#include "pictures/TextContrast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,7 +27,7 @@ void drawPanel(Canvas& canvas, const std::string& title, const Rgba& face, const
     canvas.roundedRect(w * 0.12, 14, w * 0.76, 76, 38, {rim, kWhite, 5});
     double size = 40;
     while (size > 12 && canvas.textWidth(title, size, FontWeight::Bold) > w * 0.68) size -= 1;
-    canvas.text(title, w / 2, 52, size, kWhite, FontWeight::Bold, rim, 4);
+    canvas.text(title, w / 2, 52, size, kWhite, FontWeight::Bold, readableOn(rim, kWhite), std::max(4.0, size * 0.14));
 }
 
 void drawPillButton(Canvas& canvas, const std::string& label, const Rgba& face, const Rgba& rim) {
@@ -35,7 +37,8 @@ void drawPillButton(Canvas& canvas, const std::string& label, const Rgba& face, 
     canvas.roundedRect(3, 3, w - 6, h - 3, h / 2, {face, kWhite, 4});
     double size = h * 0.46;
     while (size > 8 && canvas.textWidth(label, size, FontWeight::Bold) > w - h * 0.6) size -= 1;
-    canvas.text(label, w / 2, 3 + (h - 3) / 2, size, kWhite, FontWeight::Bold, rim, 4);
+    canvas.text(label, w / 2, 3 + (h - 3) / 2, size, kWhite, FontWeight::Bold, readableOn(rim, kWhite),
+                std::max(4.0, size * 0.14));
 }
 
 void drawCloseCross(Canvas& canvas) {
@@ -72,7 +75,8 @@ void drawStars(Canvas& canvas, double cx, double cy, double size, int count, con
 void drawLabel(Canvas& canvas, const std::string& label, const Rgba& rim) {
     double size = 34;
     while (size > 12 && canvas.textWidth(label, size, FontWeight::Bold) > canvas.getWidth() - 30) size -= 1;
-    canvas.text(label, canvas.getWidth() / 2.0, 106, size, kWhite, FontWeight::Bold, rim, 4);
+    canvas.text(label, canvas.getWidth() / 2.0, 106, size, kWhite, FontWeight::Bold, readableOn(rim, kWhite),
+                std::max(4.0, size * 0.14));
 }
 
 void drawHeadset(Canvas& canvas, double cx, double cy, double size) {
@@ -184,7 +188,7 @@ void addPromoPictures(RecipeList& recipes) {
                            c.roundedRect(5, 5, 120, 120, 30, {{}, kPinkDark, 3});
                            cairo_new_path(cr);
                            c.roundedRect(0, 104, 130, 40, 20, {kPink, kWhite, 4});
-                           c.text("MORE", 65, 124, 24, kWhite, FontWeight::Bold, kPinkDark, 3);
+                           c.text("MORE", 65, 124, 24, kWhite, FontWeight::Bold, readableOn(kPinkDark, kWhite), 3);
                        }});
     for (int n = 1; n <= 7; ++n)
         recipes.push_back({"moregames/" + std::to_string(n) + ".png", 96, 96,

@@ -4,7 +4,9 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
+#include "pictures/TextContrast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -148,7 +150,7 @@ void drawAlbum(Canvas& canvas) {
     canvas.roundedRect(8, 40, w - 16, h - 48, 40, {kPinkPale, kPinkDark, 10});
     canvas.roundedRect(40, 120, w - 80, h - 160, 26, {hex(0xffffff, 0.7)});
     canvas.roundedRect(w / 2.0 - 170, 6, 340, 90, 45, {kPink, kPinkDark, 6});
-    canvas.text("My Cards", w / 2.0, 51, 46, kWhite, FontWeight::Bold, kPinkDark, 4);
+    canvas.text("My Cards", w / 2.0, 51, 46, kWhite, FontWeight::Bold, readableOn(kPinkDark, kWhite), 7);
 }
 
 void drawCloseButton(Canvas& canvas) {

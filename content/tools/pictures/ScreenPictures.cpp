@@ -3,7 +3,9 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
+#include "pictures/TextContrast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -54,15 +56,22 @@ void drawCrown(Canvas& canvas, double cx, double cy, double width) {
     canvas.circle(cx + w / 2, cy - h / 4, width * 0.06, {kYellow, kYellowDark, width * 0.03});
 }
 
+// The logo is scaled to cover the window, so a tall phone shows only a middle column of it: 1440 x 3200
+// leaves 461 of the 768 pixels. The word and its sparkles keep inside this width.
+constexpr double kLogoSafeWidth = 420;
+
 void drawLogo(Canvas& canvas) {
     canvas.verticalGradient(0, 0, kSceneWidth, kSceneHeight, hex(0xf6f0ff), hex(0xffe6f2));
     drawConfetti(canvas, 7, 40, 0.35);
-    canvas.circle(384, 500, 230, {hex(0xffffff, 0.7)});
-    canvas.text("Glimmerova", 384, 500, 92, kPurple, FontWeight::Bold, kWhite, 10);
-    // The sparkle sits above the word's last letters.
-    drawSparkle(canvas, 590, 410, 42, kYellow);
-    drawSparkle(canvas, 630, 450, 16, kPink);
-    canvas.text("games that glow", 384, 590, 30, kPinkDark, FontWeight::Regular);
+    canvas.circle(384, 500, kLogoSafeWidth / 2, {hex(0xffffff, 0.7)});
+    // The outline (10) and the sparkle over the last letters take room beside the glyphs.
+    const double wordWidth = kLogoSafeWidth - 40;
+    const double size = std::min(92.0, 92.0 * wordWidth / canvas.textWidth("Glimmerova", 92, FontWeight::Bold));
+    const double wordRight = 384 + canvas.textWidth("Glimmerova", size, FontWeight::Bold) / 2;
+    canvas.text("Glimmerova", 384, 500, size, readableOn(kPurple, kWhite), FontWeight::Bold, kWhite, size / 9);
+    drawSparkle(canvas, wordRight - 6, 500 - size * 0.95, size * 0.42, kYellow);
+    drawSparkle(canvas, wordRight + 6, 500 - size * 0.45, size * 0.17, kPink);
+    canvas.text("games that glow", 384, 500 + size * 0.95, 30, readableOn(kPinkDark, kWhite), FontWeight::Regular);
 }
 
 // The loading picture without its moving parts: the view adds the crown and the row of dots over it.
@@ -127,8 +136,8 @@ void drawRug(Canvas& canvas) {
 // Sized so that it fits between the notice under the banner strip and the characters' heads.
 void drawTitle(Canvas& canvas) {
     drawCrown(canvas, 230, 40, 76);
-    canvas.text("Princess", 230, 100, 60, kPink, FontWeight::Bold, kWhite, 11);
-    canvas.text("Glow Salon", 230, 156, 48, kPurple, FontWeight::Bold, kWhite, 9);
+    canvas.text("Princess", 230, 100, 60, readableOn(kPink, kWhite), FontWeight::Bold, kWhite, 11);
+    canvas.text("Glow Salon", 230, 156, 48, readableOn(kPurple, kWhite), FontWeight::Bold, kWhite, 9);
     drawSparkle(canvas, 48, 92, 20, kYellow);
     drawSparkle(canvas, 418, 130, 22, kYellow);
 }
@@ -137,7 +146,7 @@ void drawStart(Canvas& canvas) {
     canvas.roundedRect(10, 22, 260, 100, 50, {kGreenDark});
     canvas.roundedRect(10, 10, 260, 100, 50, {kGreen, kWhite, 7});
     canvas.polygon({{52, 38}, {88, 60}, {52, 82}}, {kWhite, kWhite, 6});
-    canvas.text("PLAY", 165, 60, 52, kWhite, FontWeight::Bold, kGreenDark, 6);
+    canvas.text("PLAY", 165, 60, 52, kWhite, FontWeight::Bold, readableOn(kGreenDark, kWhite), 8);
 }
 
 } // namespace

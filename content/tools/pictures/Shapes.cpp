@@ -2,6 +2,7 @@
 
 #include "pictures/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -99,6 +100,61 @@ void drawLimb(Canvas& canvas, double x0, double y0, double x1, double y1, double
               const Rgba& outline) {
     canvas.line(x0, y0, x1, y1, outline, width + 6);
     canvas.line(x0, y0, x1, y1, colour, width);
+}
+
+void drawCornice(Canvas& canvas, double depth, const Rgba& colour, const Rgba& dark) {
+    const double w = canvas.getWidth();
+    canvas.roundedRect(-10, -10, w + 20, depth + 10, 0, {colour});
+    canvas.line(-10, depth, w + 10, depth, dark, 5);
+    canvas.line(-10, depth * 0.55, w + 10, depth * 0.55, hex(0xffffff, 0.6), 4);
+    for (double x = 12; x < w; x += 32)
+        canvas.circle(x, depth + 9, 5, {colour, dark, 2});
+}
+
+void drawPendantLamp(Canvas& canvas, double x, double shadeY, double width, const Rgba& shade, const Rgba& dark) {
+    canvas.line(x, -5, x, shadeY + 4, dark, 4);
+    canvas.ellipse(x, shadeY + width * 0.62, width * 0.34, width * 0.14, {hex(0xfff6c0, 0.9)});
+    canvas.polygon({{x - width * 0.2, shadeY},
+                    {x + width * 0.2, shadeY},
+                    {x + width * 0.5, shadeY + width * 0.55},
+                    {x - width * 0.5, shadeY + width * 0.55}},
+                   {shade, dark, 3.5});
+    canvas.line(x - width * 0.42, shadeY + width * 0.45, x + width * 0.42, shadeY + width * 0.45,
+                hex(0xffffff, 0.55), 4);
+    canvas.circle(x, shadeY - 4, 7, {dark});
+}
+
+void drawChandelier(Canvas& canvas, double x, double y, double width, int arms) {
+    const Rgba gold = kYellow;
+    const Rgba goldDark = kYellowDark;
+    canvas.line(x, -5, x, y - width * 0.12, goldDark, 5);
+    canvas.ellipse(x, y, width * 0.16, width * 0.1, {gold, goldDark, 3});
+    for (int i = 0; i < arms; ++i) {
+        const double t = arms == 1 ? 0.5 : static_cast<double>(i) / (arms - 1);
+        const double tipX = x - width / 2 + width * t;
+        const double tipY = y - width * 0.04 - width * 0.1 * std::sin(3.14159265358979 * t);
+        cairo_t* cr = canvas.getContext();
+        cairo_move_to(cr, x, y + width * 0.04);
+        cairo_curve_to(cr, (x + tipX) / 2, y + width * 0.2, tipX, y + width * 0.1, tipX, tipY);
+        canvas.paintPath({{}, goldDark, 4});
+        canvas.roundedRect(tipX - 7, tipY - 26, 14, 26, 3, {kWhite, kGrey, 2});
+        canvas.ellipse(tipX, tipY - 36, 6, 10, {hex(0xffd23f), hex(0xff9a3c), 2});
+        canvas.circle(tipX, tipY - 34, 18, {hex(0xfff6c0, 0.35)});
+        canvas.ellipse(tipX, tipY, 12, 5, {gold, goldDark, 2});
+    }
+    for (int i = -2; i <= 2; ++i)
+        canvas.circle(x + i * width * 0.06, y + width * 0.14 + (2 - std::abs(i)) * 6, 5, {kLavender, kPurple, 1.5});
+}
+
+void drawPictureFrame(Canvas& canvas, double x, double y, double w, double h, const Rgba& frame, const Rgba& dark,
+                      const std::function<void(double, double, double, double)>& inside) {
+    canvas.line(x + w / 2, y - 30, x + w * 0.2, y + 6, dark, 2.5);
+    canvas.line(x + w / 2, y - 30, x + w * 0.8, y + 6, dark, 2.5);
+    canvas.circle(x + w / 2, y - 30, 5, {dark});
+    canvas.roundedRect(x, y, w, h, 8, {frame, dark, 4});
+    const double border = std::min(w, h) * 0.12;
+    canvas.roundedRect(x + border, y + border, w - 2 * border, h - 2 * border, 4, {kWhite, dark, 2});
+    inside(x + border * 1.6, y + border * 1.6, w - 3.2 * border, h - 3.2 * border);
 }
 
 } // namespace content

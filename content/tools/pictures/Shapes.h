@@ -2,6 +2,8 @@
 
 #include "pictures/Canvas.h"
 
+#include <functional>
+
 namespace content {
 
 // Drawing pieces shared by several themes.
@@ -19,6 +21,18 @@ void drawPointingHand(Canvas& canvas, double tipX, double tipY, double angle, do
 // A gear of `teeth` teeth with a hole, turned by `rotation` degrees.
 void drawCog(Canvas& canvas, double cx, double cy, double radius, int teeth, double rotation,
              const Rgba& colour, const Rgba& hole);
+
+// Pieces that furnish the upper walls, which tall screens show above the scenes (the backgrounds are scaled
+// to cover the window, so a 9:19.5 phone shows the whole height of the middle 470 columns).
+// A moulding along the top of the wall, from y = 0 to `depth`.
+void drawCornice(Canvas& canvas, double depth, const Rgba& colour, const Rgba& dark);
+// A lamp hanging on a cord from the ceiling, its shade's top at `shadeY`.
+void drawPendantLamp(Canvas& canvas, double x, double shadeY, double width, const Rgba& shade, const Rgba& dark);
+// A chandelier of `arms` candle arms hanging from the ceiling, its bowl centred on (x, y).
+void drawChandelier(Canvas& canvas, double x, double y, double width, int arms);
+// A picture frame with a mat; `inside` draws the picture in the mat's box (x, y, w, h).
+void drawPictureFrame(Canvas& canvas, double x, double y, double w, double h, const Rgba& frame, const Rgba& dark,
+                      const std::function<void(double, double, double, double)>& inside);
 
 // Every layer of a character is drawn on the character's canvas, so that layers stack when placed alike.
 constexpr int kGirlWidth = 360;

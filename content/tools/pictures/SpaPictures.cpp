@@ -9,6 +9,7 @@
 #include "pictures/Shapes.h"
 
 #include <cmath>
+#include <functional>
 
 namespace content {
 
@@ -53,6 +54,30 @@ void backPath(cairo_t* cr, double bottom = kPaintBottom) {
     cairo_close_path(cr);
 }
 
+// The upper arms lie over the back's top corners, from the shoulder to the elbow.
+constexpr double kArmWidth = 46;
+constexpr double kShoulders[][4] = {{160, 372, 112, 306}, {440, 372, 488, 306}};
+
+// Takes a back paint off what the girl picture draws over or round the back: the back's outline and the
+// upper arms, so that a paint ends at the skin's edge.
+void keepToBareBack(Canvas& canvas) {
+    cairo_t* cr = canvas.getContext();
+    canvas.save();
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    backPath(cr, kSkinBottom);
+    canvas.paintPath({{}, kWhite, 3.5 + 2});
+    for (const auto& arm : kShoulders)
+        canvas.line(arm[0], arm[1], arm[2], arm[3], kWhite, kArmWidth + 6 + 2);
+    canvas.restore();
+}
+
+std::function<void(Canvas&)> onBareBack(std::function<void(Canvas&)> paint) {
+    return [paint](Canvas& canvas) {
+        paint(canvas);
+        keepToBareBack(canvas);
+    };
+}
+
 struct TowelLook {
     Rgba colour;
     Rgba dark;
@@ -71,8 +96,8 @@ void drawGirl(Canvas& canvas, int n) {
     // The back, shoulders and upper arms.
     backPath(cr, kSkinBottom);
     canvas.paintPath({kSkin, kSkinLine, 3.5});
-    drawLimb(canvas, 160, 372, 112, 306, 46, kSkin, kSkinLine);
-    drawLimb(canvas, 440, 372, 488, 306, 46, kSkin, kSkinLine);
+    for (const auto& arm : kShoulders)
+        drawLimb(canvas, arm[0], arm[1], arm[2], arm[3], kArmWidth, kSkin, kSkinLine);
     cairo_move_to(cr, 300, 384);
     cairo_line_to(cr, 300, 620);
     canvas.paintPath({{}, hex(0xf2b99a, 0.8), 3});
@@ -313,6 +338,23 @@ void drawSpaRoom(Canvas& canvas) {
         canvas.ellipse(x + 30, 120, 34, 10, {kGreen});
         canvas.ellipse(x + 26, 330, 30, 9, {kGreen});
     }
+    // A shelf of candles, a jar and a plant, behind the table on a 3:4 screen and above it on a tall one.
+    canvas.roundedRect(230, 376, 310, 14, 6, {kWood, kWoodDark, 3});
+    for (double x : {254.0, 286.0}) {
+        canvas.roundedRect(x - 12, 334, 24, 42, 6, {kWhite, kGrey, 3});
+        canvas.ellipse(x, 323, 5, 10, {kYellow});
+        canvas.ellipse(x, 326, 2.5, 5, {kOrange});
+    }
+    drawJar(canvas, 314, 338, 58, 38, hex(0xfff6ea), hex(0xe0c9a8), kPink);
+    canvas.roundedRect(392, 334, 46, 42, 10, {kStoneBlue, kStone, 3});
+    for (int i = 0; i < 5; ++i) {
+        canvas.save();
+        cairo_translate(canvas.getContext(), 415, 336);
+        cairo_rotate(canvas.getContext(), (i - 2) * 0.45);
+        canvas.ellipse(0, -26, 8, 26, {kGreen, kGreenDark, 2.5});
+        canvas.restore();
+    }
+    drawFoldedTowel(canvas, 456, 348, 66, 28, kWhite, kGrey);
     canvas.line(600, 0, 600, 120, kWoodDark, 4);
     canvas.ellipse(600, 150, 60, 40, {hex(0xfff3c8), kWoodDark, 4});
     canvas.ellipse(600, 150, 36, 22, {hex(0xffffff, 0.8)});
@@ -342,13 +384,13 @@ void addSpaPictures(RecipeList& recipes) {
     addWindowPicture(recipes, "common/2/1/yanpi.png", kEyesWindow, drawEyelids);
     // The back's paints: the working picture (bare) and the five targets share one window.
     addWindowPicture(recipes, "common/2/2/tu.png", kBackWindow, [](Canvas&) {});
-    addWindowPicture(recipes, "common/2/2/tu_shongzhi.png", kBackWindow, drawScrubPaint);
-    addWindowPicture(recipes, "common/2/2/tu_fangxiang.png", kBackWindow, [](Canvas& canvas) {
-        drawOilPaint(canvas, hex(0xe89a4a, 0.4), hex(0xffe6b8, 0.8));
-    });
-    addWindowPicture(recipes, "common/2/2/tu_jingyou.png", kBackWindow, drawEssentialOilPaint);
-    addWindowPicture(recipes, "common/2/2/tu_hufu.png", kBackWindow, drawCreamPaint);
-    addWindowPicture(recipes, "common/2/2/tu_huaban.png", kBackWindow, drawPetalPaint);
+    addWindowPicture(recipes, "common/2/2/tu_shongzhi.png", kBackWindow, onBareBack(drawScrubPaint));
+    addWindowPicture(recipes, "common/2/2/tu_fangxiang.png", kBackWindow, onBareBack([](Canvas& canvas) {
+                         drawOilPaint(canvas, hex(0xe89a4a, 0.4), hex(0xffe6b8, 0.8));
+                     }));
+    addWindowPicture(recipes, "common/2/2/tu_jingyou.png", kBackWindow, onBareBack(drawEssentialOilPaint));
+    addWindowPicture(recipes, "common/2/2/tu_hufu.png", kBackWindow, onBareBack(drawCreamPaint));
+    addWindowPicture(recipes, "common/2/2/tu_huaban.png", kBackWindow, onBareBack(drawPetalPaint));
 
     recipes.push_back({"common/2/2/shitou5.png", 76, 52, [](Canvas& canvas) { drawStone(canvas, kStone); }});
     recipes.push_back({"common/2/2/shitou7.png", 76, 52, [](Canvas& canvas) { drawStone(canvas, kStoneBlue); }});

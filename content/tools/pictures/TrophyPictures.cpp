@@ -3,6 +3,7 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
+#include "pictures/TextContrast.h"
 
 #include <cmath>
 #include <string>
@@ -51,7 +52,7 @@ void drawTrophy(Canvas& canvas, int number, const TrophyLook& look, bool silhoue
     canvas.polygon({{22, 24}, {128, 24}, {118, 76}, {cx + 14, 112}, {cx - 14, 112}, {32, 76}}, body);
     canvas.ellipse(cx, 24, 53, 9, {look.shade, look.shade, 0});
     if (silhouette) {
-        canvas.text(std::to_string(number), cx, 64, 40, look.shade, FontWeight::Bold);
+        canvas.text(std::to_string(number), cx, 64, 40, readableOn(look.shade, look.body), FontWeight::Bold);
         return;
     }
     // Shine and mark.
@@ -73,7 +74,7 @@ void drawTrophy(Canvas& canvas, int number, const TrophyLook& look, bool silhoue
         canvas.star(cx, 62, 24, 14, 6, {look.mark, kWhite, 3});
         break;
     }
-    canvas.text(std::to_string(number), cx, 172, 18, kWhite, FontWeight::Bold);
+    canvas.text(std::to_string(number), cx, 172, 18, kWhite, FontWeight::Bold, readableOn(look.shade, kWhite), 3);
 }
 
 // Soft rays around a bright centre, turned by the pop-up, so they are symmetric under a half turn.
@@ -98,8 +99,29 @@ void drawWall(Canvas& canvas) {
     // Wallpaper stripes and a floor.
     for (int x = 0; x < 768; x += 64)
         canvas.roundedRect(x + 20, 0, 24, 860, 0, {hex(0xffffff, 0.35)});
+    // A moulding under the ceiling, which tall screens show below the banner strip.
+    drawCornice(canvas, 34, hex(0xf3d2ff), kPurple);
     canvas.verticalGradient(0, 860, 768, 164, hex(0xe7b98f), hex(0xc98f66));
     canvas.line(0, 860, 768, 860, hex(0xa86f4d), 6);
+}
+
+// The upper wall's furniture, a picture of the foreground layout that stands on top of its canvas: only
+// screens taller than 3:4 show it, in the room's upper wall above the bunting, clear of the button bar's
+// column and "next" at every such shape. A chandelier hangs from its top edge; two framed pictures sit low,
+// so that a 9:16 screen, which shows only the lowest 340 rows, still sees them.
+void drawUpperWall(Canvas& canvas) {
+    drawChandelier(canvas, 384, 150, 200, 5);
+    drawPictureFrame(canvas, 196, 404, 100, 124, kYellow, kYellowDark, [&canvas](double x, double y, double w, double h) {
+        canvas.roundedRect(x, y, w, h, 4, {hex(0xe3f1ff)});
+        canvas.star(x + w / 2, y + h * 0.52, w * 0.36, w * 0.15, 5, {kYellow, kYellowDark, 3});
+    });
+    drawPictureFrame(canvas, 472, 404, 100, 124, kYellow, kYellowDark, [&canvas](double x, double y, double w, double h) {
+        canvas.roundedRect(x, y, w, h, 4, {hex(0xffe6f2)});
+        canvas.polygon({{x + w * 0.32, y + h * 0.62}, {x + w * 0.42, y + h * 0.95}, {x + w * 0.5, y + h * 0.7}}, {kTeal});
+        canvas.polygon({{x + w * 0.68, y + h * 0.62}, {x + w * 0.58, y + h * 0.95}, {x + w * 0.5, y + h * 0.7}}, {kTeal});
+        canvas.circle(x + w / 2, y + h * 0.45, w * 0.3, {kPink, kPinkDark, 3});
+        canvas.circle(x + w / 2, y + h * 0.45, w * 0.12, {kWhite});
+    });
 }
 
 // A bunting swag pinned at both ends, hung above the shelves in the foreground layout, so that it stays
@@ -136,7 +158,7 @@ void drawAwardBanner(Canvas& canvas) {
     canvas.polygon({{0, 20}, {60, 20}, {60, 90}, {0, 90}, {24, 55}}, {kPinkDark});
     canvas.polygon({{w, 20}, {w - 60, 20}, {w - 60, 90}, {w, 90}, {w - 24, 55}}, {kPinkDark});
     canvas.roundedRect(40, 6, w - 80, 80, 16, {kPink, kWhite, 5});
-    canvas.text("New trophy!", w / 2, 46, 44, kWhite, FontWeight::Bold, kPinkDark, 6);
+    canvas.text("New trophy!", w / 2, 46, 44, kWhite, FontWeight::Bold, readableOn(kPinkDark, kWhite), 6);
 }
 
 } // namespace
@@ -145,6 +167,7 @@ void addTrophyPictures(RecipeList& recipes) {
     recipes.push_back({"common/trophy/bj.png", 768, 1024, drawWall});
     recipes.push_back({"common/trophy/jiazi.png", 600, 56, drawShelf});
     recipes.push_back({"common/trophy/caiqi.png", 360, 96, drawBunting});
+    recipes.push_back({"common/trophy/shang_bj.png", 768, 620, drawUpperWall});
     recipes.push_back({"common/trophy/guang.png", 520, 520, drawRays});
     recipes.push_back({"common/trophy/biaoti.png", 480, 96, drawAwardBanner});
     for (int n = 1; n <= 5; ++n) {

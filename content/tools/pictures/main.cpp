@@ -3,6 +3,7 @@
 #include "pictures/Canvas.h"
 #include "pictures/Fonts.h"
 #include "pictures/Recipes.h"
+#include "pictures/TextContrast.h"
 
 #include <cstdio>
 #include <set>
@@ -49,9 +50,19 @@ int main(int argc, char** argv) {
     content::Fonts fonts;
     if (!fonts.load(font, boldFont)) return 1;
     content::PackWriter writer(out);
+    int faintTexts = 0;
     for (const content::PictureRecipe& recipe : recipes) {
         content::Canvas canvas(recipe.width, recipe.height, fonts);
         recipe.draw(canvas);
+        for (const content::TextSample& sample : canvas.getTextSamples()) {
+            if (sample.getContrast() >= content::kMinimumContrast) continue;
+            std::fprintf(stderr, "content: %s: the text \"%s\" has a contrast of %.2f:1 to what is behind it "
+                                 "(#%02x%02x%02x), below %.1f:1\n",
+                         recipe.name.c_str(), sample.text.c_str(), sample.getContrast(),
+                         static_cast<int>(sample.behind.r * 255 + 0.5), static_cast<int>(sample.behind.g * 255 + 0.5),
+                         static_cast<int>(sample.behind.b * 255 + 0.5), content::kMinimumContrast);
+            ++faintTexts;
+        }
         const std::vector<uint8_t> png = canvas.encodePng();
         if (png.empty()) {
             std::fprintf(stderr, "content: cannot encode %s\n", recipe.name.c_str());
@@ -60,6 +71,10 @@ int main(int argc, char** argv) {
         if (!writer.write(recipe.name, png)) return 1;
     }
     std::printf("pictures: %d written, %d unchanged\n", writer.getWrittenCount(), writer.getUnchangedCount());
+    if (faintTexts > 0) {
+        std::fprintf(stderr, "content: %d text(s) too faint to read\n", faintTexts);
+        return 1;
+    }
     const std::string stamp = arguments.get("stamp");
     if (!stamp.empty() && !content::touchStamp(stamp)) return 1;
     return 0;
