@@ -249,7 +249,8 @@ void PaintedPicture::addStroke() {
     for (int y = std::max(0, int(cy - 24)); y < std::min(kSide, int(cy + 24)); ++y)
         for (int x = std::max(0, int(cx - 24)); x < std::min(kSide, int(cx + 24)); ++x) {
             uint32_t& p = m_pixels[std::size_t(y) * kSide + std::size_t(x)];
-            const unsigned coverage = unsigned(std::lround(200 * clamp01((24 - std::hypot(x - cx, y - cy)) / 4)));
+            const unsigned coverage =
+                unsigned(std::lround(200 * clamp01((24 - std::hypot(x - cx, y - cy)) / 4)));
             const unsigned a = ((p >> 24) * coverage + 127) / 255;
             if (a == 0) continue;
             const uint32_t dab = premultiplied(r, g, 150, a);
@@ -410,7 +411,8 @@ void PixmanPeer::draw(const Placement& p) {
     // The pixels whose centre lies in the bounding box: for an unturned picture, the ones it covers.
     auto first = [](double v) { return std::ceil(v - 0.5); };
     const pixman_box32_t box{int(std::max(0.0, first(x1))), int(std::max(0.0, first(y1))),
-                             int(std::min(double(width), first(x2))), int(std::min(double(height), first(y2)))};
+                             int(std::min(double(width), first(x2))),
+                             int(std::min(double(height), first(y2)))};
     if (box.x2 <= box.x1 || box.y2 <= box.y1) return;
     const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     pixman_image_t* target = m_target.getPixmanImage();
@@ -426,7 +428,8 @@ void PixmanPeer::draw(const Placement& p) {
             return pixman_point_fixed_t{pixman_double_to_fixed(corners[2 * k]),
                                         pixman_double_to_fixed(corners[2 * k + 1])};
         };
-        const pixman_triangle_t triangles[2] = {{point(0), point(1), point(2)}, {point(0), point(2), point(3)}};
+        const pixman_triangle_t triangles[2] = {{point(0), point(1), point(2)},
+                                                {point(0), point(2), point(3)}};
         coverage = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
         pixman_composite_triangles(PIXMAN_OP_ADD, opacityMask(tinted ? 255 : p.opacity), coverage, PIXMAN_a1,
                                    0, 0, -box.x1, -box.y1, 2, triangles);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Scenes shaped like the game's, frame by frame, for the frame benchmarks: what each frame shows (FrameScript),
-// drawn through the scene graph and our renderer (RendererScene) or composited straight with pixman by the same
-// rules every frame (PixmanPeer). A test checks that both draw the same pixels.
+// Scenes shaped like the game's, frame by frame, for the frame benchmarks: what each frame shows
+// (FrameScript), drawn through the scene graph and our renderer (RendererScene) or composited straight with
+// pixman by the same rules every frame (PixmanPeer). A test checks that both draw the same pixels.
 
 #include "fw/base/RefPtr.h"
 #include "fw/image/Texture.h"

@@ -63,7 +63,8 @@ bool decodeWithLibpng(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& p
     });
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) == 0)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
     png_read_update_info(png, info);
     const std::size_t rowBytes = std::size_t(width) * 4;

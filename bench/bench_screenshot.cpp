@@ -40,7 +40,8 @@ std::vector<uint32_t> screenshotPixels() {
     std::vector<uint32_t> pixels(std::size_t(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         std::memcpy(pixels.data() + std::size_t(y) * kWidth,
-                    reinterpret_cast<const uint8_t*>(frame.getPixels()) + std::size_t(y) * frame.getStrideBytes(),
+                    reinterpret_cast<const uint8_t*>(frame.getPixels()) +
+                        std::size_t(y) * frame.getStrideBytes(),
                     std::size_t(kWidth) * 4);
     return pixels;
 }
@@ -79,7 +80,10 @@ void BM_ScreenshotWrite(benchmark::State& state) {
     state.counters["to_default"] = standard > 0 ? ours / standard : 0;
     state.counters["MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
 }
-BENCHMARK(BM_ScreenshotWrite)->Name("BM_ScreenshotWrite/1080x1920")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotWrite)
+    ->Name("BM_ScreenshotWrite/1080x1920")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScreenshotWriteDefaultLevel(benchmark::State& state) {
     fw::testing::TemporaryDirectory folder("glimmerova-bench-shot");

@@ -54,7 +54,8 @@ TEST_P(FramePeers, DrawTheSamePixels) {
         int worstElsewhere = 0;
         for (int y = 0; y < c.height; ++y) {
             const auto* a = reinterpret_cast<const uint8_t*>(ours->getPixels()) + y * ours->getStrideBytes();
-            const auto* b = reinterpret_cast<const uint8_t*>(theirs.getPixels()) + y * theirs.getStrideBytes();
+            const auto* b =
+                reinterpret_cast<const uint8_t*>(theirs.getPixels()) + y * theirs.getStrideBytes();
             for (int x = 0; x < c.width; ++x) {
                 int worst = 0;
                 for (int k = 0; k < 4; ++k)
@@ -74,13 +75,14 @@ TEST_P(FramePeers, DrawTheSamePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, FramePeers,
-    ::testing::Values(PeerCase{bench::FrameScene::Default, 1080, 1920}, PeerCase{bench::FrameScene::Default, 768, 1024},
-                      PeerCase{bench::FrameScene::Drift, 1080, 1920}, PeerCase{bench::FrameScene::DriftRotate, 768, 1024},
-                      PeerCase{bench::FrameScene::DriftRotate, 1080, 1920}, PeerCase{bench::FrameScene::Scroll, 1080, 1920},
-                      PeerCase{bench::FrameScene::Scroll, 768, 1024}, PeerCase{bench::FrameScene::Tinted, 1080, 1920},
-                      PeerCase{bench::FrameScene::Tinted, 768, 1024}, PeerCase{bench::FrameScene::Painted, 1080, 1920},
-                      PeerCase{bench::FrameScene::Painted, 768, 1024}, PeerCase{bench::FrameScene::Drift, 768, 1024},
-                      PeerCase{bench::FrameScene::Crowd, 768, 1024}),
+    ::testing::Values(
+        PeerCase{bench::FrameScene::Default, 1080, 1920}, PeerCase{bench::FrameScene::Default, 768, 1024},
+        PeerCase{bench::FrameScene::Drift, 1080, 1920}, PeerCase{bench::FrameScene::DriftRotate, 768, 1024},
+        PeerCase{bench::FrameScene::DriftRotate, 1080, 1920}, PeerCase{bench::FrameScene::Scroll, 1080, 1920},
+        PeerCase{bench::FrameScene::Scroll, 768, 1024}, PeerCase{bench::FrameScene::Tinted, 1080, 1920},
+        PeerCase{bench::FrameScene::Tinted, 768, 1024}, PeerCase{bench::FrameScene::Painted, 1080, 1920},
+        PeerCase{bench::FrameScene::Painted, 768, 1024}, PeerCase{bench::FrameScene::Drift, 768, 1024},
+        PeerCase{bench::FrameScene::Crowd, 768, 1024}),
     caseName);
 
 class GlFramePeers : public ::testing::TestWithParam<PeerCase> {};
@@ -120,9 +122,9 @@ TEST_P(GlFramePeers, DrawWhatSoftwareDraws) {
 std::vector<PeerCase> everySceneAtEverySize() {
     std::vector<PeerCase> cases;
     for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1080, 1920}, std::pair{1080, 2340}})
-        for (bench::FrameScene scene : {bench::FrameScene::Default, bench::FrameScene::Drift,
-                                        bench::FrameScene::DriftRotate, bench::FrameScene::Scroll,
-                                        bench::FrameScene::Tinted, bench::FrameScene::Painted})
+        for (bench::FrameScene scene :
+             {bench::FrameScene::Default, bench::FrameScene::Drift, bench::FrameScene::DriftRotate,
+              bench::FrameScene::Scroll, bench::FrameScene::Tinted, bench::FrameScene::Painted})
             cases.push_back(PeerCase{scene, width, height});
     return cases;
 }

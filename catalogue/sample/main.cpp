@@ -16,7 +16,8 @@ namespace {
 
 std::string slugOf(const std::string& name) {
     std::string slug;
-    for (char c : name) slug += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '-';
+    for (char c : name)
+        slug += std::isalnum(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : '-';
     return slug;
 }
 
@@ -35,7 +36,8 @@ Entry entryAt(int first, int position) {
     const int app = (first + position) % content::kAppIconCount;
     std::string name = content::getAppIconName(app);
     // Long lists repeat the apps; each repeat is a separate entry with its own name.
-    if (position >= content::kAppIconCount) name += " " + std::to_string(position / content::kAppIconCount + 1);
+    if (position >= content::kAppIconCount)
+        name += " " + std::to_string(position / content::kAppIconCount + 1);
     return {app, name, slugOf(content::getAppIconName(app))};
 }
 

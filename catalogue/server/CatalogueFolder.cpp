@@ -49,7 +49,8 @@ bool isInside(const fs::path& outer, const fs::path& inner) {
 // "https:", "ftp:", "data:": a URL of its own, left as the person wrote it.
 bool hasScheme(const std::string& value) {
     const std::size_t colon = value.find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(value[0]))) return false;
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(value[0])))
+        return false;
     for (std::size_t i = 1; i < colon; ++i) {
         const char c = value[i];
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
@@ -67,7 +68,8 @@ bool isCataloguePicture(const fs::path& relative) {
         if (name.empty() || name.front() == '.') return false;
     }
     std::string extension = relative.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
 }
 
@@ -93,7 +95,8 @@ std::optional<std::string> resolvePictureUrls(const std::string& json, const std
                 if (member == app.MemberEnd() || !member->value.IsString()) continue;
                 std::string value = member->value.GetString();
                 if (value.empty() || hasScheme(value)) continue;
-                while (!value.empty() && value.front() == '/') value.erase(0, 1);
+                while (!value.empty() && value.front() == '/')
+                    value.erase(0, 1);
                 const std::string url = baseUrl + "/" + value;
                 member->value.SetString(url.c_str(), static_cast<rapidjson::SizeType>(url.size()),
                                         document.GetAllocator());
@@ -117,7 +120,8 @@ bool CatalogueFolder::open(const fs::path& root, std::string& error) {
     return true;
 }
 
-std::optional<std::string> CatalogueFolder::getListFileName(const std::string& path, const std::string& type) {
+std::optional<std::string> CatalogueFolder::getListFileName(const std::string& path,
+                                                            const std::string& type) {
     if (path == "/port/api/activityList") return std::string(kListFiles[3]);
     if (path != "/port/api/appList") return std::nullopt;
     if (type == "1") return std::string(kListFiles[0]);

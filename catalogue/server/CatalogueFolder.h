@@ -50,7 +50,7 @@ private:
 // Whether a picture field already is an absolute http(s) URL.
 [[nodiscard]] bool isAbsoluteUrl(const std::string& value);
 // The list JSON with its relative picture fields resolved under `baseUrl`; other shapes pass unchanged.
-[[nodiscard]] std::optional<std::string> resolvePictureUrls(const std::string& json, const std::string& baseUrl,
-                                                            std::string& error);
+[[nodiscard]] std::optional<std::string> resolvePictureUrls(const std::string& json,
+                                                            const std::string& baseUrl, std::string& error);
 
 } // namespace catalogue

@@ -24,15 +24,16 @@ const std::shared_ptr<const std::string>& notFound() {
 
 const char* contentTypeOf(const fs::path& picture) {
     std::string extension = picture.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".png" ? "image/png" : "image/jpeg";
 }
 
 } // namespace
 
 bool CatalogueHandler::FileStamp::operator==(const FileStamp& other) const {
-    return device == other.device && inode == other.inode && size == other.size && modified == other.modified &&
-           changed == other.changed;
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified == other.modified && changed == other.changed;
 }
 
 CatalogueHandler::CatalogueHandler(const CatalogueFolder& folder, std::string baseUrl, Log log)
@@ -42,7 +43,8 @@ HttpResponse CatalogueHandler::answer(const HttpRequest& request) {
     const std::string type = getQueryParameter(request.query, "type").value_or("");
     if (const std::optional<std::string> list = CatalogueFolder::getListFileName(request.path, type))
         return answerList(*list);
-    if (const std::optional<fs::path> picture = m_folder.resolveFile(request.path)) return answerPicture(*picture);
+    if (const std::optional<fs::path> picture = m_folder.resolveFile(request.path))
+        return answerPicture(*picture);
     return textResponse(404, notFound());
 }
 
@@ -58,7 +60,8 @@ std::optional<CatalogueHandler::FileStamp> CatalogueHandler::stampOf(const fs::p
     return stamp;
 }
 
-std::shared_ptr<const std::string> CatalogueHandler::cached(const std::string& key, const fs::path& file) const {
+std::shared_ptr<const std::string> CatalogueHandler::cached(const std::string& key,
+                                                            const fs::path& file) const {
     const auto found = m_cache.find(key);
     if (found == m_cache.end()) return nullptr;
     const std::optional<FileStamp> stamp = stampOf(file);
@@ -66,16 +69,20 @@ std::shared_ptr<const std::string> CatalogueHandler::cached(const std::string& k
 }
 
 // Kept only when the file did not change while it was read, or a half-written file could be served on.
-void CatalogueHandler::keep(const std::string& key, const fs::path& file, const std::optional<FileStamp>& before,
+void CatalogueHandler::keep(const std::string& key, const fs::path& file,
+                            const std::optional<FileStamp>& before,
                             const std::shared_ptr<const std::string>& body) {
     const std::optional<FileStamp> after = stampOf(file);
-    if (before && after && *before == *after) m_cache[key] = CachedFile{*after, body};
-    else m_cache.erase(key);
+    if (before && after && *before == *after)
+        m_cache[key] = CachedFile{*after, body};
+    else
+        m_cache.erase(key);
 }
 
 HttpResponse CatalogueHandler::answerList(const std::string& fileName) {
     const fs::path file = m_folder.getRoot() / fileName;
-    if (std::shared_ptr<const std::string> body = cached(fileName, file)) return {200, "application/json", body};
+    if (std::shared_ptr<const std::string> body = cached(fileName, file))
+        return {200, "application/json", body};
     const std::optional<FileStamp> before = stampOf(file);
     std::string error;
     std::optional<std::string> json = m_folder.readList(fileName, m_baseUrl, error);

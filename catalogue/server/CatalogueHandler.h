@@ -41,8 +41,8 @@ private:
     [[nodiscard]] static std::optional<FileStamp> stampOf(const std::filesystem::path& path);
     [[nodiscard]] std::shared_ptr<const std::string> cached(const std::string& key,
                                                             const std::filesystem::path& file) const;
-    void keep(const std::string& key, const std::filesystem::path& file, const std::optional<FileStamp>& before,
-              const std::shared_ptr<const std::string>& body);
+    void keep(const std::string& key, const std::filesystem::path& file,
+              const std::optional<FileStamp>& before, const std::shared_ptr<const std::string>& body);
     [[nodiscard]] HttpResponse answerList(const std::string& fileName);
     [[nodiscard]] HttpResponse answerPicture(const std::filesystem::path& file);
 

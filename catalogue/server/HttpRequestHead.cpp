@@ -41,8 +41,23 @@ bool isTokenChar(char c) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u >= 0x7f) return false;
     switch (c) {
-    case '(': case ')': case '<': case '>': case '@': case ',': case ';': case ':': case '\\': case '"':
-    case '/': case '[': case ']': case '?': case '=': case '{': case '}':
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '@':
+    case ',':
+    case ';':
+    case ':':
+    case '\\':
+    case '"':
+    case '/':
+    case '[':
+    case ']':
+    case '?':
+    case '=':
+    case '{':
+    case '}':
         return false;
     default:
         return true;
@@ -57,12 +72,16 @@ bool isToken(std::string_view text) {
 }
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -71,7 +90,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Values may hold tabs and visible bytes, and any byte above 0x7f; other control bytes (a lone CR above
 // all) could make two readers of the head disagree about where it ends.
@@ -138,7 +159,8 @@ HeadStatus HttpRequestParser::parseHead(std::string_view head) {
     const std::size_t firstSpace = requestLine.find(' ');
     const std::size_t secondSpace =
         firstSpace == std::string_view::npos ? firstSpace : requestLine.find(' ', firstSpace + 1);
-    if (secondSpace == std::string_view::npos || requestLine.find(' ', secondSpace + 1) != std::string_view::npos)
+    if (secondSpace == std::string_view::npos ||
+        requestLine.find(' ', secondSpace + 1) != std::string_view::npos)
         return fail(400);
     const std::string_view method = requestLine.substr(0, firstSpace);
     const std::string_view target = requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
@@ -156,9 +178,11 @@ HeadStatus HttpRequestParser::parseHead(std::string_view head) {
 
     std::string_view pathAndQuery = target;
     for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
-        if (pathAndQuery.size() >= scheme.size() && equalsIgnoringCase(pathAndQuery.substr(0, scheme.size()), scheme)) {
+        if (pathAndQuery.size() >= scheme.size() &&
+            equalsIgnoringCase(pathAndQuery.substr(0, scheme.size()), scheme)) {
             const std::size_t slash = pathAndQuery.find('/', scheme.size());
-            pathAndQuery = slash == std::string_view::npos ? std::string_view("/") : pathAndQuery.substr(slash);
+            pathAndQuery =
+                slash == std::string_view::npos ? std::string_view("/") : pathAndQuery.substr(slash);
         }
     }
     if (pathAndQuery.front() != '/' && pathAndQuery != "*") return fail(400);
@@ -204,9 +228,11 @@ HeadStatus HttpRequestParser::parseHead(std::string_view head) {
     m_request.method = std::string(method);
     m_request.target = std::string(target);
     m_request.path = std::move(*path);
-    m_request.query = question == std::string_view::npos ? std::string() : std::string(pathAndQuery.substr(question + 1));
+    m_request.query =
+        question == std::string_view::npos ? std::string() : std::string(pathAndQuery.substr(question + 1));
     m_request.minorVersion = http10 ? 0 : 1;
-    m_request.keepAlive = closeAsked || (http10 && !keepAliveAsked) ? HttpKeepAlive::Close : HttpKeepAlive::Keep;
+    m_request.keepAlive =
+        closeAsked || (http10 && !keepAliveAsked) ? HttpKeepAlive::Close : HttpKeepAlive::Keep;
     m_request.hasBody = hasBody;
     return HeadStatus::Complete;
 }
@@ -219,8 +245,9 @@ std::optional<std::string> getQueryParameter(std::string_view query, std::string
         const std::size_t equals = pair.find('=');
         const std::optional<std::string> key = percentDecode(pair.substr(0, equals), PlusMeans::Space);
         if (key && *key == name)
-            return equals == std::string_view::npos ? std::string()
-                                                    : percentDecode(pair.substr(equals + 1), PlusMeans::Space);
+            return equals == std::string_view::npos
+                       ? std::string()
+                       : percentDecode(pair.substr(equals + 1), PlusMeans::Space);
         from = amp + 1;
     }
     return std::nullopt;

@@ -28,8 +28,8 @@ struct HttpRequest {
     // HTTP/1.0 or HTTP/1.1.
     int minorVersion = 1;
     HttpKeepAlive keepAlive = HttpKeepAlive::Keep;
-    // The head announces a body (Content-Length above 0 or any Transfer-Encoding). The server reads no bodies,
-    // so such a connection is closed after its answer instead of taking the body for a next request.
+    // The head announces a body (Content-Length above 0 or any Transfer-Encoding). The server reads no
+    // bodies, so such a connection is closed after its answer instead of taking the body for a next request.
     bool hasBody = false;
 };
 

@@ -74,17 +74,28 @@ private:
 
 const char* reasonOf(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 414: return "URI Too Long";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Unknown";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 414:
+        return "URI Too Long";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Unknown";
     }
 }
 
@@ -191,9 +202,9 @@ struct HttpServer::Connection {
 class HttpServer::Loop {
 public:
     Loop(HttpServer& server, UniqueFd epoll, UniqueFd signals, std::size_t maxConnections)
-        : m_server(server), m_settings(server.m_settings), m_epoll(std::move(epoll)), m_signals(std::move(signals)),
-          m_maxConnections(maxConnections), m_spare(::open("/dev/null", O_RDONLY | O_CLOEXEC)),
-          m_scratch(kReadChunk) {}
+        : m_server(server), m_settings(server.m_settings), m_epoll(std::move(epoll)),
+          m_signals(std::move(signals)), m_maxConnections(maxConnections),
+          m_spare(::open("/dev/null", O_RDONLY | O_CLOEXEC)), m_scratch(kReadChunk) {}
 
     bool run(std::string& error) {
         std::array<epoll_event, kMaxEvents> events{};
@@ -256,8 +267,9 @@ private:
             if (m_connections.size() >= m_maxConnections) {
                 Connection* victim = pickVictim();
                 if (!victim) {
-                    static const std::string busy = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
-                                                    "Connection: close\r\n\r\n";
+                    static const std::string busy =
+                        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                        "Connection: close\r\n\r\n";
                     [[maybe_unused]] const ssize_t sent =
                         ::send(socket.get(), busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                     log("refused " + peerName(peer) + ": " + std::to_string(m_connections.size()) +
@@ -413,9 +425,9 @@ private:
             response.status = 405;
             response.body = std::make_shared<const std::string>("only GET and HEAD are served\n");
         }
-        const CloseAfter close =
-            request.keepAlive == HttpKeepAlive::Close || request.hasBody || m_stopping ? CloseAfter::Yes
-                                                                                       : CloseAfter::No;
+        const CloseAfter close = request.keepAlive == HttpKeepAlive::Close || request.hasBody || m_stopping
+                                     ? CloseAfter::Yes
+                                     : CloseAfter::No;
         const std::size_t bodySize = response.body ? response.body->size() : 0;
         queue(connection, response, head, close, request.minorVersion == 0 && close == CloseAfter::No);
         log(escapedForLog(request.method) + " " + escapedForLog(request.target) + " " +
@@ -447,8 +459,10 @@ private:
         head += "\r\nContent-Length: ";
         head += std::to_string(bodySize);
         if (response.status == 405) head += "\r\nAllow: GET, HEAD";
-        if (close == CloseAfter::Yes) head += "\r\nConnection: close";
-        else if (sayKeepAlive) head += "\r\nConnection: keep-alive";
+        if (close == CloseAfter::Yes)
+            head += "\r\nConnection: close";
+        else if (sayKeepAlive)
+            head += "\r\nConnection: keep-alive";
         head += "\r\n\r\n";
         const bool withBody = !headOnly && bodySize > 0;
         connection.output.push_back({std::make_shared<const std::string>(std::move(head)), 0, !withBody});
@@ -494,7 +508,9 @@ private:
         return true;
     }
 
-    [[nodiscard]] std::size_t inputCapacity() const { return m_settings.headLimits.maxHeadBytes + kReadChunk; }
+    [[nodiscard]] std::size_t inputCapacity() const {
+        return m_settings.headLimits.maxHeadBytes + kReadChunk;
+    }
 
     void updateInterest(Connection& connection) {
         std::uint32_t wanted = 0;
@@ -507,7 +523,8 @@ private:
         epoll_event event{};
         event.events = wanted;
         event.data.u64 = connection.id;
-        if (epoll_ctl(m_epoll.get(), EPOLL_CTL_MOD, connection.fd.get(), &event) == 0) connection.interest = wanted;
+        if (epoll_ctl(m_epoll.get(), EPOLL_CTL_MOD, connection.fd.get(), &event) == 0)
+            connection.interest = wanted;
     }
 
     void sweep(Clock::time_point now) {
@@ -534,7 +551,8 @@ private:
             Connection* connection = find(id);
             if (!connection) continue;
             // A client still sending its head is told why; the others are only closed.
-            if (connection->output.empty() && connection->phase == Phase::Requests && !connection->input.empty()) {
+            if (connection->output.empty() && connection->phase == Phase::Requests &&
+                !connection->input.empty()) {
                 queueError(*connection, 408);
                 if (serve(*connection, now)) updateInterest(*connection);
             } else {
@@ -550,10 +568,13 @@ private:
         epoll_ctl(m_epoll.get(), EPOLL_CTL_DEL, m_server.m_listenFd, nullptr);
         std::vector<std::uint64_t> waiting;
         for (const auto& [id, connection] : m_connections) {
-            if (connection->output.empty()) waiting.push_back(id);
-            else if (connection->phase == Phase::Requests) connection->phase = Phase::Closing;
+            if (connection->output.empty())
+                waiting.push_back(id);
+            else if (connection->phase == Phase::Requests)
+                connection->phase = Phase::Closing;
         }
-        for (const std::uint64_t id : waiting) close(*find(id));
+        for (const std::uint64_t id : waiting)
+            close(*find(id));
     }
 
     void close(Connection& connection) { m_connections.erase(connection.id); }
@@ -655,8 +676,8 @@ bool HttpServer::run(std::string& error) {
         if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < wanted) {
             maxConnections = files.rlim_cur > 2 * kSpareDescriptors ? files.rlim_cur - kSpareDescriptors : 1;
             if (m_log)
-                m_log("at most " + std::to_string(maxConnections) + " connections: the file descriptor limit is " +
-                      std::to_string(files.rlim_cur));
+                m_log("at most " + std::to_string(maxConnections) +
+                      " connections: the file descriptor limit is " + std::to_string(files.rlim_cur));
         }
     }
     Loop loop(*this, std::move(epoll), std::move(signals), maxConnections);

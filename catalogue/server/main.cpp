@@ -19,7 +19,8 @@ const char* const kUsage =
     "  --port 0 picks a free port; the first line on stdout is \"listening on http://ADDRESS:PORT\".\n"
     "  --base-url: the URL the pictures are named under in the lists (default http://ADDRESS:PORT; required\n"
     "    with --export, and when ADDRESS is every address, such as 0.0.0.0).\n"
-    "  --max-connections (default 1024): at the cap, the connection waiting longest for its request is shed.\n"
+    "  --max-connections (default 1024): at the cap, the connection waiting longest for its request is "
+    "shed.\n"
     "  --read-timeout (default 10): a request head must arrive within it, and an answer move on within it.\n"
     "  --idle-timeout (default 15): a kept-alive connection without a request is closed after it.\n"
     "  --export writes the catalogue as a static tree with its picture URLs under the base URL.\n"
@@ -37,7 +38,8 @@ struct Options {
 enum class Parsed { Run, Help, Error };
 
 bool parseWhole(const std::string& text, long long low, long long high, long long& number) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     number = std::stoll(text);
     return number >= low && number <= high;
 }
@@ -64,15 +66,17 @@ bool isBaseUrl(const std::string& url) {
     return true;
 }
 
-bool isEveryAddress(const std::string& host) { return host.empty() || host == "0.0.0.0" || host == "::"; }
+bool isEveryAddress(const std::string& host) {
+    return host.empty() || host == "0.0.0.0" || host == "::";
+}
 
 Parsed parse(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") return Parsed::Help;
-        const bool known = option == "--dir" || option == "--host" || option == "--port" || option == "--export" ||
-                           option == "--base-url" || option == "--max-connections" || option == "--read-timeout" ||
-                           option == "--idle-timeout";
+        const bool known = option == "--dir" || option == "--host" || option == "--port" ||
+                           option == "--export" || option == "--base-url" || option == "--max-connections" ||
+                           option == "--read-timeout" || option == "--idle-timeout";
         if (!known) {
             error = "unknown option \"" + option + "\"";
             return Parsed::Error;
@@ -97,7 +101,8 @@ Parsed parse(int argc, char** argv, Options& options, std::string& error) {
             options.exportDir = value;
         } else if (option == "--base-url") {
             options.baseUrl = value;
-            while (!options.baseUrl.empty() && options.baseUrl.back() == '/') options.baseUrl.pop_back();
+            while (!options.baseUrl.empty() && options.baseUrl.back() == '/')
+                options.baseUrl.pop_back();
             if (!isBaseUrl(options.baseUrl)) {
                 error = "--base-url takes http(s)://HOST[:PORT][/PATH], not \"" + value + "\"";
                 return Parsed::Error;
@@ -109,16 +114,18 @@ Parsed parse(int argc, char** argv, Options& options, std::string& error) {
             }
             options.server.maxConnections = static_cast<std::size_t>(number);
         } else if (!parseSeconds(value, option == "--read-timeout" ? options.server.readTimeout
-                                                                    : options.server.idleTimeout)) {
+                                                                   : options.server.idleTimeout)) {
             error = option + " takes seconds (0.001 to 86400), not \"" + value + "\"";
             return Parsed::Error;
         }
     }
-    if (options.dir.empty()) error = "--dir is required";
+    if (options.dir.empty())
+        error = "--dir is required";
     else if (!options.exportDir.empty() && options.baseUrl.empty())
         error = "--export needs --base-url http(s)://HOST[:PORT][/PATH]";
     else if (options.exportDir.empty() && options.baseUrl.empty() && isEveryAddress(options.host))
-        error = "--host " + options.host + " listens on every address: give --base-url, the URL clients reach it by";
+        error = "--host " + options.host +
+                " listens on every address: give --base-url, the URL clients reach it by";
     return error.empty() ? Parsed::Run : Parsed::Error;
 }
 
@@ -134,8 +141,8 @@ std::string urlHost(const std::string& host) {
 int serve(const catalogue::CatalogueFolder& folder, const Options& options) {
     std::optional<catalogue::CatalogueHandler> handler;
     catalogue::HttpServer server(
-        options.server, [&handler](const catalogue::HttpRequest& request) { return handler->answer(request); },
-        logLine);
+        options.server,
+        [&handler](const catalogue::HttpRequest& request) { return handler->answer(request); }, logLine);
     std::string error;
     if (!server.listen(options.host, options.port, error)) {
         std::fprintf(stderr, "catalogue-server: %s\n", error.c_str());

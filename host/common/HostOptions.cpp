@@ -185,9 +185,13 @@ Read readWholeNumber(OptionArgument& option, HostOptions& options, ReadState& st
     };
     static const NumberOption kNumbers[] = {
         {"--safe-top", 0, 16384, "a whole number of points",
-         [](HostOptions& o, ReadState&, long long n, const std::string&) { o.safeTop = static_cast<int>(n); }},
+         [](HostOptions& o, ReadState&, long long n, const std::string&) {
+             o.safeTop = static_cast<int>(n);
+         }},
         {"--seed", 0, UINT_MAX, "a whole number",
-         [](HostOptions& o, ReadState&, long long n, const std::string&) { o.seed = static_cast<unsigned>(n); }},
+         [](HostOptions& o, ReadState&, long long n, const std::string&) {
+             o.seed = static_cast<unsigned>(n);
+         }},
         {"--monkey", 0, UINT_MAX, "a seed, a whole number",
          [](HostOptions& o, ReadState&, long long n, const std::string&) {
              o.monkeySeed = static_cast<unsigned>(n);
@@ -197,7 +201,9 @@ Read readWholeNumber(OptionArgument& option, HostOptions& options, ReadState& st
         {"--frames", 1, INT_MAX, "a number of frames (1 or more)",
          [](HostOptions& o, ReadState&, long long n, const std::string&) { o.frames = static_cast<int>(n); }},
         {"--shot-after", 1, INT_MAX, "a number of frames (1 or more)",
-         [](HostOptions& o, ReadState&, long long n, const std::string&) { o.shotAfter = static_cast<int>(n); }},
+         [](HostOptions& o, ReadState&, long long n, const std::string&) {
+             o.shotAfter = static_cast<int>(n);
+         }},
     };
     for (const NumberOption& each : kNumbers) {
         if (!option.is(each.name)) continue;

@@ -7,6 +7,7 @@
 [[nodiscard]] double heapInUseMegabytes();
 
 // Blocks of a mebibyte or more (pictures, textures, frames, resampled pictures) go back to the system as soon
-// as they are freed. glibc otherwise raises its mapping threshold each time such a block is freed, so that the
-// next ones come from the heap, whose freed blocks stay resident: the process kept its largest moment for good.
+// as they are freed. glibc otherwise raises its mapping threshold each time such a block is freed, so that
+// the next ones come from the heap, whose freed blocks stay resident: the process kept its largest moment for
+// good.
 void returnLargeBlocksWhenFreed();

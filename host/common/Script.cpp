@@ -51,7 +51,6 @@ bool parseNumber(const std::string& text, double& value) {
     return !text.empty() && *end == '\0' && std::isfinite(value);
 }
 
-
 // Reads a point at words[index], moving index past it.
 bool parsePoint(const std::vector<std::string>& words, std::size_t& index, ScriptPoint& point,
                 std::string& error) {

@@ -1,6 +1,5 @@
 #include "MonkeyPlayer.h"
 
-#include "runner/MemoryParts.h"
 #include "common/ResidentMemory.h"
 #include "common/Script.h"
 #include "common/StopSignal.h"
@@ -16,6 +15,7 @@
 #include "fw/scene/Sprite.h"
 #include "fw/scheduler/FrameRate.h"
 #include "fw/ui/Menu.h"
+#include "runner/MemoryParts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,10 +127,10 @@ int MonkeyPlayer::run(double seconds) {
         const Action action = m_mode == Mode::Wander ? chooseWander(targets) : chooseSeek(targets);
         m_tookCredit = false;
         if (!perform(action)) return 3;
-        // What a view may have reacted to may be leaving (a step bounces before it goes): give the change time
-        // to show, so that the next action does not take the credit.
-        const int pause = m_tookCredit ? framesBetween(1.0, 1.3)
-                                            : framesBetween(0.1, m_mode == Mode::Wander ? 0.8 : 0.3);
+        // What a view may have reacted to may be leaving (a step bounces before it goes): give the change
+        // time to show, so that the next action does not take the credit.
+        const int pause =
+            m_tookCredit ? framesBetween(1.0, 1.3) : framesBetween(0.1, m_mode == Mode::Wander ? 0.8 : 0.3);
         if (!waitFrames(pause)) return 3;
     }
     if (m_clock.getFrame() % m_sampleFrames != 0) sampleMemory();
@@ -171,12 +171,13 @@ void MonkeyPlayer::noteScene() {
 }
 
 void MonkeyPlayer::sampleMemory() {
-    // What the game holds beyond its two caches, which fill and empty with the scenes shown up to their budgets:
-    // a leak shows here.
+    // What the game holds beyond its two caches, which fill and empty with the scenes shown up to their
+    // budgets: a leak shows here.
     double held = heapInUseMegabytes();
     if (fw::Director* director = fw::Director::getInstanceIfExists())
-        held -= double(director->getRenderer().getCacheBytes() + director->getTextureCache().getTextureBytes()) /
-                double(1 << 20);
+        held -=
+            double(director->getRenderer().getCacheBytes() + director->getTextureCache().getTextureBytes()) /
+            double(1 << 20);
     m_log << line("rss") << ' ' << number(residentMegabytes()) << ' ' << number(m_longestStep * 1000.0) << ' '
           << m_longestFrame << ' ' << number(held) << MemoryParts::measure() << std::endl;
     m_longestStep = 0.0;
@@ -290,18 +291,19 @@ MonkeyPlayer::Action MonkeyPlayer::chooseWander(const std::vector<fw::inspect::T
 }
 
 // With a pop-up in the way, only it and what lies above it can be reached. What closed a view on screen
-// before comes first, then what is named as a way out of one. Then known ways out, towards the scene seen least, now and then what has not
-// been touched yet instead; what showed a way out when none is on screen; what left other scenes (the bar's
-// buttons), mostly; then the untouched, named before unnamed (the back key between the two under a
-// pop-up); then what the views reacted to without leaving; what no view claimed, and what only opened a
-// pop-up, last.
+// before comes first, then what is named as a way out of one. Then known ways out, towards the scene seen
+// least, now and then what has not been touched yet instead; what showed a way out when none is on screen;
+// what left other scenes (the bar's buttons), mostly; then the untouched, named before unnamed (the back key
+// between the two under a pop-up); then what the views reacted to without leaving; what no view claimed, and
+// what only opened a pop-up, last.
 MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::TouchTarget>& targets) {
     if (unit() < 0.06) return hostEvent(true);
     SceneMemory& memory = m_memory[m_scene];
     // Now and then a tap past the pop-up: one that gets through shows it is none.
     const Listener* popupListener = unit() < 0.2 ? nullptr : popupOnTop();
     const fw::Node* popup = popupListener ? popupListener->node : nullptr;
-    // A phone's host ends every video it shows; over the video's loading pop-up the player waits for that end.
+    // A phone's host ends every video it shows; over the video's loading pop-up the player waits for that
+    // end.
     if (popupListener && popupListener->view == "VideoLoadingView")
         return {std::string("host ") + kHostEvents[1 + below(kRewardVideoEvents - 1)]};
     const std::set<std::string> noClosers;
@@ -311,7 +313,18 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
     if (backLeads && !isTriedInSeek("back")) return pressBack();
 
     enum Tier {
-        Closer, NamedClose, Exit, Revealer, ExitElsewhere, Named, Back, Unnamed, Live, Dud, Opener, TierCount
+        Closer,
+        NamedClose,
+        Exit,
+        Revealer,
+        ExitElsewhere,
+        Named,
+        Back,
+        Unnamed,
+        Live,
+        Dud,
+        Opener,
+        TierCount
     };
     std::vector<const fw::inspect::TouchTarget*> tiers[TierCount];
     const fw::inspect::TouchTarget* best = nullptr;
@@ -319,8 +332,10 @@ MonkeyPlayer::Action MonkeyPlayer::chooseSeek(const std::vector<fw::inspect::Tou
     bool atPopup = false;
     for (const fw::inspect::TouchTarget& target : targets) {
         // Grouped by listener in the order a touch reaches them: the pop-up's group is the last reachable.
-        if (target.listener == popup) atPopup = true;
-        else if (atPopup) break;
+        if (target.listener == popup)
+            atPopup = true;
+        else if (atPopup)
+            break;
         const std::string key = keyOf(target);
         if (isTriedInSeek(key)) continue;
         const auto exit = memory.exits.find(key);
@@ -394,7 +409,8 @@ MonkeyPlayer::Action MonkeyPlayer::tapOn(const fw::inspect::TouchTarget& target,
     std::map<const fw::Node*, const fw::inspect::TouchTarget*> hits;
     for (const fw::inspect::TouchTarget& other : targets)
         if (other.box.containsPoint(fw::Vec2(x, y))) hits[other.listener] = &other;
-    for (const auto& [listener, hit] : hits) action.hits[listener] = keyOf(*hit);
+    for (const auto& [listener, hit] : hits)
+        action.hits[listener] = keyOf(*hit);
     if (hits.count(target.listener)) action.key = action.hits[target.listener];
     return action;
 }

@@ -22,9 +22,9 @@ struct TouchTarget;
 // A seeded random player over the running game: taps, drags and swipes aimed mostly at what listens for
 // touches, the back key, host callbacks, trips to the background. In each scene it wanders for a while, then
 // seeks a way out: it closes a pop-up on top first, then tries what left this scene before (towards the scene
-// it has seen least), then what it has not tried, and what only opened a pop-up last. The same seed on the same build plays the same actions. Every event goes to `log` as a
-// line "FRAME WORD ..." (docs/monkey.md); every action also goes to `script` as a runner script line, so that
-// a run can be replayed with --script.
+// it has seen least), then what it has not tried, and what only opened a pop-up last. The same seed on the
+// same build plays the same actions. Every event goes to `log` as a line "FRAME WORD ..." (docs/monkey.md);
+// every action also goes to `script` as a runner script line, so that a run can be replayed with --script.
 class MonkeyPlayer {
 public:
     MonkeyPlayer(ScriptRunner& runner, HostClock& clock, unsigned seed, std::ostream& log,
@@ -138,8 +138,9 @@ private:
     std::set<std::string> m_exitsAnywhere;
     // Listener class → the classes of the listeners whose taps it swallowed.
     std::map<std::string, std::set<std::string>> m_swallowed;
-    // Listener classes seen swallowing taps aimed at several others below them: pop-ups. One seen letting such
-    // a tap through is taken off until it swallows one again (a pop-up on its way out lets taps through).
+    // Listener classes seen swallowing taps aimed at several others below them: pop-ups. One seen letting
+    // such a tap through is taken off until it swallows one again (a pop-up on its way out lets taps
+    // through).
     std::set<std::string> m_popups;
     // Pop-up class → the keys (the back key too) after which it went away.
     std::map<std::string, std::set<std::string>> m_closers;

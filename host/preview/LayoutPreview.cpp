@@ -50,7 +50,8 @@ public:
     [[nodiscard]] fw::Scene* scene() const { return fw::Director::getInstance().getRunningScene(); }
     void stepSeconds(double seconds) {
         const int frames = std::max(1, fw::wholeFramesIn(seconds));
-        for (int i = 0; i < frames; ++i) fw::Director::getInstance().mainLoop(float(fw::kFrameSeconds));
+        for (int i = 0; i < frames; ++i)
+            fw::Director::getInstance().mainLoop(float(fw::kFrameSeconds));
     }
     // Draws the current state and writes it.
     [[nodiscard]] bool saveTo(const std::string& path) {
@@ -67,9 +68,8 @@ public:
 class MissingPictureWatch {
 public:
     MissingPictureWatch() {
-        m_previous = fw::LayoutReader::registerNodeFactory("Sprite", [this](const fw::LayoutNodeInfo& info) {
-            return makeSprite(info);
-        });
+        m_previous = fw::LayoutReader::registerNodeFactory(
+            "Sprite", [this](const fw::LayoutNodeInfo& info) { return makeSprite(info); });
     }
     ~MissingPictureWatch() { fw::LayoutReader::registerNodeFactory("Sprite", m_previous); }
     MissingPictureWatch(const MissingPictureWatch&) = delete;
@@ -102,7 +102,8 @@ private:
             node = sprite;
         }
         const auto* sprite = dynamic_cast<const fw::Sprite*>(node);
-        if (sprite && !info.texture.empty() && !sprite->getTexture()) m_wanted.push_back({sprite, info.texture});
+        if (sprite && !info.texture.empty() && !sprite->getTexture())
+            m_wanted.push_back({sprite, info.texture});
         return node;
     }
 
@@ -168,18 +169,23 @@ struct PreviewLayer {
 };
 
 const std::map<std::string, ALIGNTYPE>& alignNames() {
-    static const std::map<std::string, ALIGNTYPE> names = {
-        {"none", ALIGN_NONE},           {"center", ALIGN_CENTER},         {"left-bottom", ALIGN_LEFT_BOTTOM},
-        {"left-top", ALIGN_LEFT_TOP},   {"left-center", ALIGN_LEFT_CENTER}, {"center-top", ALIGN_CENTER_TOP},
-        {"right-bottom", ALIGN_RIGHT_BOTTOM}, {"right-top", ALIGN_RIGHT_TOP},
-        {"right-center", ALIGN_RIGHT_CENTER}, {"center-bottom", ALIGN_CENTER_BOTTOM}};
+    static const std::map<std::string, ALIGNTYPE> names = {{"none", ALIGN_NONE},
+                                                           {"center", ALIGN_CENTER},
+                                                           {"left-bottom", ALIGN_LEFT_BOTTOM},
+                                                           {"left-top", ALIGN_LEFT_TOP},
+                                                           {"left-center", ALIGN_LEFT_CENTER},
+                                                           {"center-top", ALIGN_CENTER_TOP},
+                                                           {"right-bottom", ALIGN_RIGHT_BOTTOM},
+                                                           {"right-top", ALIGN_RIGHT_TOP},
+                                                           {"right-center", ALIGN_RIGHT_CENTER},
+                                                           {"center-bottom", ALIGN_CENTER_BOTTOM}};
     return names;
 }
 
 const std::map<std::string, SCALETYPE>& scaleNames() {
-    static const std::map<std::string, SCALETYPE> names = {{"none", SCALE_NONE},     {"big", SCALE_BIG},
-                                                           {"small", SCALE_SMALL},   {"full", SCALE_FULL},
-                                                           {"full-x", SCALE_FULL_X}, {"full-y", SCALE_FULL_Y}};
+    static const std::map<std::string, SCALETYPE> names = {
+        {"none", SCALE_NONE}, {"big", SCALE_BIG},       {"small", SCALE_SMALL},
+        {"full", SCALE_FULL}, {"full-x", SCALE_FULL_X}, {"full-y", SCALE_FULL_Y}};
     return names;
 }
 
@@ -307,11 +313,10 @@ int runLayoutPreview(int argc, char** argv, const std::string& defaultContent) {
     PreviewStage stage(window, content);
     MissingPictureWatch missing;
     for (const PreviewLayer& layer : layers) {
-        fw::Node* node = layer.play
-                             ? ZelkReaderManager::getInstance()->getActionNodeFromStudio(layer.file, layer.align,
-                                                                                        layer.scale, true)
-                             : ZelkReaderManager::getInstance()->getNodeFromStudio(
-                                   layer.file, layer.align, layer.scale, design.width, design.height);
+        fw::Node* node = layer.play ? ZelkReaderManager::getInstance()->getActionNodeFromStudio(
+                                          layer.file, layer.align, layer.scale, true)
+                                    : ZelkReaderManager::getInstance()->getNodeFromStudio(
+                                          layer.file, layer.align, layer.scale, design.width, design.height);
         if (!node) {
             std::cerr << "glimmerova preview: cannot load the layout " << layer.file << std::endl;
             return kExitFailure;

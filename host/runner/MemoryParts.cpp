@@ -29,7 +29,7 @@ MemoryParts MemoryParts::measure() {
 
 std::ostream& operator<<(std::ostream& out, const MemoryParts& parts) {
     char text[128];
-    std::snprintf(text, sizeof text, " %.2f %.2f %.2f %.2f %.2f %.2f", parts.frame, parts.cache, parts.textures,
-                  parts.pictures, parts.catalogue, parts.surfaces);
+    std::snprintf(text, sizeof text, " %.2f %.2f %.2f %.2f %.2f %.2f", parts.frame, parts.cache,
+                  parts.textures, parts.pictures, parts.catalogue, parts.surfaces);
     return out << text;
 }

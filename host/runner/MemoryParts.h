@@ -3,7 +3,8 @@
 #include <ostream>
 
 // Where the game's memory goes, in MiB: the frame buffer, the resampled pictures, every texture's pixels, the
-// decoded pictures (the catalogue's apart), the catalogue's pictures and the other surfaces (render textures).
+// decoded pictures (the catalogue's apart), the catalogue's pictures and the other surfaces (render
+// textures).
 struct MemoryParts {
     double frame = 0;
     double cache = 0;

@@ -1,10 +1,10 @@
 #include "ScriptRunner.h"
 
 #include "MemoryParts.h"
+#include "bridge/GameNatives.h"
 #include "common/ResidentMemory.h"
 #include "common/RunnerDump.h"
 #include "common/StopSignal.h"
-#include "bridge/GameNatives.h"
 #include "frame/ZelkScreenManager.h"
 #include "fw/director/Director.h"
 #include "fw/inspect/WindowCenter.h"
@@ -47,8 +47,10 @@ void ScriptRunner::stepFrames(int frames) {
         fw::Director* director = fw::Director::getInstanceIfExists();
         const double draw = director ? director->getRenderer().getLastFrameStats().drawSeconds : 0.0;
         const double drawCpu = director ? director->getRenderer().getLastFrameStats().drawCpuSeconds : 0.0;
-        const auto* gl = director ? dynamic_cast<const fw::GlBackend*>(director->getRenderer().getBackend()) : nullptr;
-        const fw::GlBackend::FrameCounters counters = gl ? gl->getLastFrameCounters() : fw::GlBackend::FrameCounters{};
+        const auto* gl =
+            director ? dynamic_cast<const fw::GlBackend*>(director->getRenderer().getBackend()) : nullptr;
+        const fw::GlBackend::FrameCounters counters =
+            gl ? gl->getLastFrameCounters() : fw::GlBackend::FrameCounters{};
         *m_frameTimes << m_clock.getFrame() << ' '
                       << static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()) << ' '
                       << step * 1000.0 << ' ' << draw * 1000.0 << ' ' << residentMegabytes() << ' '

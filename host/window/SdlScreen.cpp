@@ -131,8 +131,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        m_window = SDL_CreateWindow("glimmerova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_windowWidth,
-                                    m_windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+        m_window = SDL_CreateWindow("glimmerova", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_windowWidth, m_windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
         if (!m_window) return fail("no GL window", error);
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return fail("no GL ES 2.0 context", error);
@@ -156,9 +156,7 @@ public:
         return makeProgram(error) && (!isScaled() || makeGameFramebuffer(error));
     }
 
-    void prepare() override {
-        glBindFramebuffer(GL_FRAMEBUFFER, isScaled() ? m_gameFramebuffer.get() : 0);
-    }
+    void prepare() override { glBindFramebuffer(GL_FRAMEBUFFER, isScaled() ? m_gameFramebuffer.get() : 0); }
 
     void compose(WindowAds& ads) override {
         composeAds(ads);
@@ -244,7 +242,9 @@ public:
 
 private:
     [[nodiscard]] bool isScaled() const { return m_windowWidth != m_width || m_windowHeight != m_height; }
-    [[nodiscard]] float scaleX() const { return static_cast<float>(m_windowWidth) / static_cast<float>(m_width); }
+    [[nodiscard]] float scaleX() const {
+        return static_cast<float>(m_windowWidth) / static_cast<float>(m_width);
+    }
     [[nodiscard]] float scaleY() const {
         return static_cast<float>(m_windowHeight) / static_cast<float>(m_height);
     }

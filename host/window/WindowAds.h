@@ -1,8 +1,8 @@
 #pragma once
 
+#include "OverlayText.h"
 #include "common/HostBridge.h"
 #include "common/HostClock.h"
-#include "OverlayText.h"
 
 #include "fw/math/Size.h"
 

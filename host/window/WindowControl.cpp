@@ -79,9 +79,11 @@ std::string WindowControl::answer(const std::string& line, const ControlTarget& 
         return "error " + command + (named ? " takes one word" : " takes nothing");
     fw::Director* director = fw::Director::getInstanceIfExists();
     if (command == "scene")
-        return "scene " + std::to_string(static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()));
+        return "scene " +
+               std::to_string(static_cast<int>(ZelkScreenManager::getInstance()->getCurrentScene()));
     if (command == "frame") return "frame " + std::to_string(target.clock.getFrame());
-    if (command == "overlay") return "overlay " + (target.overlay.empty() ? std::string("none") : target.overlay);
+    if (command == "overlay")
+        return "overlay " + (target.overlay.empty() ? std::string("none") : target.overlay);
     if (command == "where") {
         std::string error;
         const std::optional<fw::inspect::NodePath> path =
@@ -94,7 +96,8 @@ std::string WindowControl::answer(const std::string& line, const ControlTarget& 
         return "where " + std::to_string(std::lround(point.x)) + " " + std::to_string(std::lround(point.y));
     }
     // shot or dump
-    if (!isOutputName(argument)) return "error \"" + argument + "\" is not a name (letters, digits, -, _ and .)";
+    if (!isOutputName(argument))
+        return "error \"" + argument + "\" is not a name (letters, digits, -, _ and .)";
     const std::string path = target.outDirectory + "/" + argument + (command == "shot" ? ".png" : ".json");
     const bool written = command == "shot" ? target.saveShot(path) : writeRunnerDump(path, target.clock);
     return written ? command + " " + path : "error cannot write " + path;

@@ -33,7 +33,8 @@ public:
     WindowControl& operator=(const WindowControl&) = delete;
 
     // False, with `error` set, when the commands cannot be read or the answers cannot be written.
-    [[nodiscard]] bool open(const std::string& commandPath, const std::string& answerPath, std::string& error);
+    [[nodiscard]] bool open(const std::string& commandPath, const std::string& answerPath,
+                            std::string& error);
     // Reads what has arrived without waiting and answers every whole line.
     void serve(const ControlTarget& target);
 

@@ -234,13 +234,14 @@ void GameLifecycle::surfaceChanged(int width, int height) {
     if (!s_running) return;
     const fw::Size window = fw::Director::getInstance().getWinSize();
     if (float(width) != window.width || float(height) != window.height)
-        fw::log("main", "surface %dx%d is not the window's %gx%g; frames keep the window's size", width, height,
-                double(window.width), double(window.height));
+        fw::log("main", "surface %dx%d is not the window's %gx%g; frames keep the window's size", width,
+                height, double(window.width), double(window.height));
 }
 
 void GameLifecycle::surfaceLost() {
     if (!s_running) return;
-    if (fw::RenderBackend* backend = fw::Director::getInstance().getRenderer().getBackend()) backend->contextLost();
+    if (fw::RenderBackend* backend = fw::Director::getInstance().getRenderer().getBackend())
+        backend->contextLost();
 }
 
 bool GameLifecycle::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

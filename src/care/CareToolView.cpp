@@ -14,9 +14,8 @@ CareToolView::CareToolView(std::string layout, int maxPage, int toolCount, std::
 }
 
 void CareToolView::onRun() {
-    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio(m_layout, ALIGN_CENTER_BOTTOM,
-                                                                           SCALE_FULL_X, kDesignWidth,
-                                                                           kDesignHeight)) {
+    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio(
+            m_layout, ALIGN_CENTER_BOTTOM, SCALE_FULL_X, kDesignWidth, kDesignHeight)) {
         setUINode(ui);
         addChild(ui);
     }
@@ -34,7 +33,8 @@ void CareToolView::onExit() {
 }
 
 void CareToolView::setToolUsed(int tool) {
-    if (tool >= 0 && tool < static_cast<int>(m_toolUsed.size())) m_toolUsed[static_cast<std::size_t>(tool)] = true;
+    if (tool >= 0 && tool < static_cast<int>(m_toolUsed.size()))
+        m_toolUsed[static_cast<std::size_t>(tool)] = true;
 }
 
 bool CareToolView::takeStepDone() {

@@ -26,7 +26,8 @@ constexpr uint8_t kPresent = 1;
 constexpr uint8_t kApplied = 255;
 constexpr uint8_t kRemoving = 254;
 
-// The facial hair is drawn in the gold of the girls' own hair and takes her tint. The band is a towel, not hair.
+// The facial hair is drawn in the gold of the girls' own hair and takes her tint. The band is a towel, not
+// hair.
 const char* const kHairLayers[] = {"toufa_hou", "ganfa", "shifa", "luanfa"};
 
 void setTextureOf(fw::Node* node, const std::string& file) {
@@ -55,8 +56,8 @@ void MaskView::onRun() {
         setUIBgNode(background);
         if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(background);
     }
-    if (fw::Node* foreground =
-            reader->getNodeFromStudio("mask.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, kDesignWidth, kDesignHeight)) {
+    if (fw::Node* foreground = reader->getNodeFromStudio("mask.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL,
+                                                         kDesignWidth, kDesignHeight)) {
         setUINode(foreground);
         addChild(foreground);
     }

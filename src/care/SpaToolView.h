@@ -2,7 +2,6 @@
 
 #include "care/CareToolView.h"
 
-
 class SpaView;
 
 // The spa step's paged tool bar: 13 tools on 4 pages (scrub, showers, towels, oils, massage and patting

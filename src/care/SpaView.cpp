@@ -45,8 +45,8 @@ void SpaView::onRun() {
         setUIBgNode(background);
         if (ZelkBgLayer* layer = ZelkBgLayer::getInstance()) layer->addChild(background);
     }
-    if (fw::Node* foreground =
-            reader->getNodeFromStudio("spa.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, kDesignWidth, kDesignHeight)) {
+    if (fw::Node* foreground = reader->getNodeFromStudio("spa.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL,
+                                                         kDesignWidth, kDesignHeight)) {
         setUINode(foreground);
         addChild(foreground);
     }
@@ -103,7 +103,8 @@ void SpaView::addBiao() {
     if (fw::Node* minute = clock->getChildByName("fenzhen")) {
         minute->stopAllActions();
         minute->setRotation(0.0f);
-        minute->runAction(fw::Sequence::create(fw::RotateTo::create(1.0f, 180.0f), fw::RotateTo::create(1.0f, 360.0f)));
+        minute->runAction(
+            fw::Sequence::create(fw::RotateTo::create(1.0f, 180.0f), fw::RotateTo::create(1.0f, 360.0f)));
     }
     if (fw::Node* hour = clock->getChildByName("shizhen")) {
         hour->stopAllActions();
@@ -111,15 +112,16 @@ void SpaView::addBiao() {
         hour->runAction(fw::RotateTo::create(kClockTime, 25.0f));
     }
     ZelkSoundManager::getInstance()->onPlayLoopEffect(kClockSound);
-    fw::Action* run = fw::Sequence::create(fw::DelayTime::create(kClockTime), fw::CallFunc::create([this, clock] {
-                                               clock->setVisible(false);
-                                               ZelkSoundManager::getInstance()->onStopLoopEffect(kClockSound);
-                                               fw::Node* stones = getSceneNode("shitou");
-                                               fw::Node* stone = stones ? stones->getChildByName("shitou") : nullptr;
-                                               if (stone && stone->getOpacity() == kApplied)
-                                                   if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
-                                                       effects->addClickHead(stone, HEAD_CENTER);
-                                           }));
+    fw::Action* run =
+        fw::Sequence::create(fw::DelayTime::create(kClockTime), fw::CallFunc::create([this, clock] {
+                                 clock->setVisible(false);
+                                 ZelkSoundManager::getInstance()->onStopLoopEffect(kClockSound);
+                                 fw::Node* stones = getSceneNode("shitou");
+                                 fw::Node* stone = stones ? stones->getChildByName("shitou") : nullptr;
+                                 if (stone && stone->getOpacity() == kApplied)
+                                     if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+                                         effects->addClickHead(stone, HEAD_CENTER);
+                             }));
     run->setTag(kClockTag);
     clock->runAction(run);
 }

@@ -3,8 +3,8 @@
 #include "fw/math/Color.h"
 
 // The girls share one golden hair, hairstyle 1; the selection layout tints it per girl ("toufa" and
-// "toufa_hou" of each "select_girl" in selectgirl.csb). Every scene that shows her own hair tints it the same,
-// so that she keeps her hair colour from step to step.
+// "toufa_hou" of each "select_girl" in selectgirl.csb). Every scene that shows her own hair tints it the
+// same, so that she keeps her hair colour from step to step.
 namespace GirlHair {
 
 // The hairstyle that is each girl's own hair.

@@ -36,10 +36,10 @@ void ZelkDrawCopyManager::drawCopyData() {
         }
         const Clip area = clip(rect);
         if (area.x0 > area.x1 || area.y0 > area.y1) continue;
-        const bool sameRows = area.y0 == strip.y0 && area.y1 == strip.y1 && area.x0 <= strip.x1 + 1 &&
-                              area.x1 + 1 >= strip.x0;
-        const bool sameColumns = area.x0 == strip.x0 && area.x1 == strip.x1 && area.y0 <= strip.y1 + 1 &&
-                                 area.y1 + 1 >= strip.y0;
+        const bool sameRows =
+            area.y0 == strip.y0 && area.y1 == strip.y1 && area.x0 <= strip.x1 + 1 && area.x1 + 1 >= strip.x0;
+        const bool sameColumns =
+            area.x0 == strip.x0 && area.x1 == strip.x1 && area.y0 <= strip.y1 + 1 && area.y1 + 1 >= strip.y0;
         if (sameRows || sameColumns) {
             strip = {std::min(strip.x0, area.x0), std::max(strip.x1, area.x1), std::min(strip.y0, area.y0),
                      std::max(strip.y1, area.y1)};
@@ -63,12 +63,15 @@ void ZelkDrawCopyManager::drawCopyData() {
     for (std::size_t i = 0; i < m_otherRuns.size();) {
         const int32_t row = m_otherRuns[i].first;
         Run run = m_otherRuns[i].second;
-        for (++i; i < m_otherRuns.size() && m_otherRuns[i].first == row && m_otherRuns[i].second.x0 <= run.x1 + 1; ++i)
+        for (++i;
+             i < m_otherRuns.size() && m_otherRuns[i].first == row && m_otherRuns[i].second.x0 <= run.x1 + 1;
+             ++i)
             run.x1 = std::max(run.x1, m_otherRuns[i].second.x1);
         const std::size_t offset = (std::size_t(row) * width + std::size_t(run.x0)) * 4;
         std::memcpy(working + offset, target + offset, std::size_t(run.x1 - run.x0 + 1) * 4);
         if (premultiplied)
-            std::memcpy(premultiplied + offset / 4, premultipliedTarget + offset / 4, std::size_t(run.x1 - run.x0 + 1) * 4);
+            std::memcpy(premultiplied + offset / 4, premultipliedTarget + offset / 4,
+                        std::size_t(run.x1 - run.x0 + 1) * 4);
         markPainted(Span{height - row, row, run.x0, run.x1, offset});
     }
     if (premultiplied) markPremultiplied();

@@ -98,8 +98,9 @@ bool ZelkDrawImageManager::hasPictures() const {
     const int width = m_initImage->getWidth();
     const int height = m_initImage->getHeight();
     const std::size_t length = std::size_t(width) * std::size_t(height) * 4;
-    return width > 0 && height > 0 && m_drawImage->getWidth() == width && m_drawImage->getHeight() == height &&
-           m_initImage->getDataLen() == length && m_drawImage->getDataLen() == length;
+    return width > 0 && height > 0 && m_drawImage->getWidth() == width &&
+           m_drawImage->getHeight() == height && m_initImage->getDataLen() == length &&
+           m_drawImage->getDataLen() == length;
 }
 
 int32_t ZelkDrawImageManager::getBrushRadius() const {
@@ -111,7 +112,8 @@ ZelkDrawImageManager::Clip ZelkDrawImageManager::clip(const DrawRect& rect) cons
             std::min(rect.maxY, m_initImage->getHeight())};
 }
 
-void ZelkDrawImageManager::queueStamp(const fw::Vec2& point, float halfWidth, float halfHeight, bool circular) {
+void ZelkDrawImageManager::queueStamp(const fw::Vec2& point, float halfWidth, float halfHeight,
+                                      bool circular) {
     if (!m_initImage || !std::isfinite(point.x) || !std::isfinite(point.y)) return;
     const double width = m_initImage->getWidth();
     const double height = m_initImage->getHeight();
@@ -174,7 +176,8 @@ void ZelkDrawImageManager::markPainted(const Span& span) {
 
 uint32_t* ZelkDrawImageManager::getPremultipliedToKeep() {
     const std::size_t count = std::size_t(m_initImage->getWidth()) * std::size_t(m_initImage->getHeight());
-    if (m_premultipliedOf != m_initImage || m_premultiplied.size() != count || !m_changedRows.empty()) return nullptr;
+    if (m_premultipliedOf != m_initImage || m_premultiplied.size() != count || !m_changedRows.empty())
+        return nullptr;
     return m_premultiplied.data();
 }
 
@@ -206,7 +209,8 @@ pixman_box32_t ZelkDrawImageManager::refreshPremultiplied() {
             const std::size_t first = std::size_t(row) * std::size_t(width) + std::size_t(x0);
             fw::premultiplyRow(rgba + first * 4, m_premultiplied.data() + first, std::size_t(x1 - x0 + 1));
         }
-        area = {std::min(area.x1, x0), std::min(area.y1, row), std::max(area.x2, x1 + 1), std::max(area.y2, row + 1)};
+        area = {std::min(area.x1, x0), std::min(area.y1, row), std::max(area.x2, x1 + 1),
+                std::max(area.y2, row + 1)};
     }
     return area.x1 < area.x2 ? area : pixman_box32_t{0, 0, 0, 0};
 }
@@ -229,8 +233,8 @@ void ZelkDrawImageManager::addSpriteTexture() {
         current->getReferenceCount() == 2 &&
         current->updateAreaWithPremultiplied(m_premultiplied.data(), width, height, width * 4, area))
         return;
-    fw::Texture* texture = fw::makeAutoreleasedWith<fw::Texture>(&fw::Texture::updateWithPremultiplied,
-                                                                 m_premultiplied.data(), width, height, width * 4);
+    fw::Texture* texture = fw::makeAutoreleasedWith<fw::Texture>(
+        &fw::Texture::updateWithPremultiplied, m_premultiplied.data(), width, height, width * 4);
     if (!texture) return;
     m_sprite->setTexture(texture);
     m_ownTexture = texture;

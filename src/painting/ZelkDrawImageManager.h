@@ -105,8 +105,8 @@ protected:
     void markPainted(const Span& span);
     // Dirty off and no changed area: the start of painting a stamp list.
     void resetDirty();
-    // The premultiplied copy of the working picture when it is up to date but for this tick's spans, so that a
-    // rule that knows their premultiplied pixels writes them there too (then calls markPremultiplied); else
+    // The premultiplied copy of the working picture when it is up to date but for this tick's spans, so that
+    // a rule that knows their premultiplied pixels writes them there too (then calls markPremultiplied); else
     // null, and the tick converts what it painted.
     [[nodiscard]] uint32_t* getPremultipliedToKeep();
     // The target picture premultiplied (made once per picture).
@@ -164,8 +164,10 @@ template <class Paint> void ZelkDrawImageManager::forEachSpan(const DrawRect& re
             if (room <= 0) continue;
             // The largest k with k² < room.
             int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(room - 1)));
-            while (k * k >= room) --k;
-            while ((k + 1) * (k + 1) < room) ++k;
+            while (k * k >= room)
+                --k;
+            while ((k + 1) * (k + 1) < room)
+                ++k;
             x0 = static_cast<int32_t>(std::max<int64_t>(x0, rect.centerX - k));
             x1 = static_cast<int32_t>(std::min<int64_t>(x1, rect.centerX + k));
             if (x0 > x1) continue;

@@ -87,16 +87,22 @@ void ZelkDrawManager::paintPending() {
     m_workingRects.swap(m_pendingRects);
     m_pendingRects.clear();
     switch (m_DrawType) {
-    case DRAW_COPY: drawCopyData(); break;
-    case DRAW_COVER: drawCoverData(); break;
-    case DRAW_CLEAR: drawClearData(); break;
+    case DRAW_COPY:
+        drawCopyData();
+        break;
+    case DRAW_COVER:
+        drawCoverData();
+        break;
+    case DRAW_CLEAR:
+        drawClearData();
+        break;
     }
     m_workingRects.clear();
     addSpriteTexture();
 }
 
-void ZelkDrawManager::onAddDrawImage(fw::Sprite* sprite, const std::string& initName, const std::string& drawName,
-                                     DRAWTYPE type, int radius, bool isAuto) {
+void ZelkDrawManager::onAddDrawImage(fw::Sprite* sprite, const std::string& initName,
+                                     const std::string& drawName, DRAWTYPE type, int radius, bool isAuto) {
     // Stamps of the previous stroke still waiting for a tick belong to its pictures, not to this one's.
     if (!m_pendingRects.empty()) paintPending();
     m_sprite = nullptr;
@@ -110,12 +116,14 @@ void ZelkDrawManager::onAddDrawImage(fw::Sprite* sprite, const std::string& init
         return;
     }
     if (!m_initImage || !m_drawImage) {
-        fw::log("painting", "stroke refused: %s cannot be loaded", !m_initImage ? initName.c_str() : drawName.c_str());
+        fw::log("painting", "stroke refused: %s cannot be loaded",
+                !m_initImage ? initName.c_str() : drawName.c_str());
         return;
     }
     if (!hasPictures()) {
-        fw::log("painting", "stroke refused: %s is %dx%d, %s is %dx%d", initName.c_str(), m_initImage->getWidth(),
-                m_initImage->getHeight(), drawName.c_str(), m_drawImage->getWidth(), m_drawImage->getHeight());
+        fw::log("painting", "stroke refused: %s is %dx%d, %s is %dx%d", initName.c_str(),
+                m_initImage->getWidth(), m_initImage->getHeight(), drawName.c_str(), m_drawImage->getWidth(),
+                m_drawImage->getHeight());
         return;
     }
     m_sprite = sprite;

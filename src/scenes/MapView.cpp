@@ -1,15 +1,15 @@
 #include "scenes/MapView.h"
 
-#include "fw/actions/CompositeActions.h"
-#include "fw/actions/EaseActions.h"
-#include "fw/actions/InstantActions.h"
-#include "fw/actions/IntervalActions.h"
-#include "fw/events/Touch.h"
 #include "frame/ZelkBgLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkReaderManager.h"
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkSoundManager.h"
+#include "fw/actions/CompositeActions.h"
+#include "fw/actions/EaseActions.h"
+#include "fw/actions/InstantActions.h"
+#include "fw/actions/IntervalActions.h"
+#include "fw/events/Touch.h"
 #include "services/PingFenManager.h"
 
 #include <array>

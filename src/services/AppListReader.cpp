@@ -34,7 +34,9 @@ public:
     bool String(const char* text, rapidjson::SizeType length, bool copy) {
         return m_document.String(text, length, copy);
     }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+        return m_document.Key(text, length, copy);
+    }
     bool StartObject() { return enter() && m_document.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
         --m_depth;
@@ -128,7 +130,8 @@ void addProblem(std::string& problem, const std::string& text) {
 
 uint32_t bigEndian(const uint8_t* bytes, int count) {
     uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
     return value;
 }
 
@@ -188,10 +191,11 @@ AppListReader::Result AppListReader::read(const uint8_t* data, std::size_t size)
         app.image2 = pictureMember(element, "ac_image2", refusals);
         result.apps.push_back(std::move(app));
     }
-    if (skipped > 0) addProblem(result.problem, std::to_string(skipped) + " entries that are not objects skipped");
+    if (skipped > 0)
+        addProblem(result.problem, std::to_string(skipped) + " entries that are not objects skipped");
     if (dropped > 0)
-        addProblem(result.problem,
-                   std::to_string(dropped) + " entries past the first " + std::to_string(kMaxEntries) + " dropped");
+        addProblem(result.problem, std::to_string(dropped) + " entries past the first " +
+                                       std::to_string(kMaxEntries) + " dropped");
     if (refusals.notUtf8 > 0)
         addProblem(result.problem, std::to_string(refusals.notUtf8) + " texts that are not UTF-8 left out");
     if (refusals.links > 0)
@@ -205,15 +209,18 @@ AppListReader::Result AppListReader::read(const uint8_t* data, std::size_t size)
 
 bool AppListReader::isAllowedLink(const std::string& link) {
     return link.size() <= kMaxLinkLength && isPlainAscii(link) &&
-           ((startsWith(link, "https://") && link.size() > 8) || (startsWith(link, "market://") && link.size() > 9));
+           ((startsWith(link, "https://") && link.size() > 8) ||
+            (startsWith(link, "market://") && link.size() > 9));
 }
 
 bool AppListReader::isAllowedPictureUrl(const std::string& url) {
     return url.size() <= kMaxLinkLength && isPlainAscii(url) &&
-           ((startsWith(url, "https://") && url.size() > 8) || (startsWith(url, "http://") && url.size() > 7));
+           ((startsWith(url, "https://") && url.size() > 8) ||
+            (startsWith(url, "http://") && url.size() > 7));
 }
 
-std::optional<AppListReader::PictureSize> AppListReader::readPictureSize(const uint8_t* data, std::size_t size) {
+std::optional<AppListReader::PictureSize> AppListReader::readPictureSize(const uint8_t* data,
+                                                                         std::size_t size) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size >= 24 && std::equal(kPng, kPng + 8, data) && std::equal(data + 12, data + 16, "IHDR"))
         return PictureSize{static_cast<int>(bigEndian(data + 16, 4) & 0x7fffffff),
@@ -233,7 +240,8 @@ std::optional<AppListReader::PictureSize> AppListReader::readPictureSize(const u
         }
         const std::size_t length = bigEndian(data + at + 2, 2);
         if (length < 2) return std::nullopt;
-        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame) {
             if (at + 9 > size) return std::nullopt;
             return PictureSize{static_cast<int>(bigEndian(data + at + 7, 2)),

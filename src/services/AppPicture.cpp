@@ -11,8 +11,7 @@ namespace {
 std::vector<int> spans(int length, int count) {
     std::vector<int> bounds(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i <= count; ++i)
-        bounds[static_cast<std::size_t>(i)] =
-            static_cast<int>(static_cast<int64_t>(i) * length / count);
+        bounds[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<int64_t>(i) * length / count);
     return bounds;
 }
 
@@ -56,10 +55,12 @@ fw::RefPtr<fw::Image> AppPicture::fitWithin(fw::Image& picture, int maxSide) {
         }
         for (int x = 0; x < newWidth; ++x) {
             const std::array<uint64_t, 4>& sum = sums[static_cast<std::size_t>(x)];
-            const uint64_t covered = static_cast<uint64_t>(columns[x + 1] - columns[x]) * (rows[y + 1] - rows[y]);
+            const uint64_t covered =
+                static_cast<uint64_t>(columns[x + 1] - columns[x]) * (rows[y + 1] - rows[y]);
             uint8_t* out = fitted.data() + (static_cast<std::size_t>(y) * newWidth + x) * 4;
             if (sum[3] > 0)
-                for (int channel = 0; channel < 3; ++channel) out[channel] = quotient(sum[channel], sum[3]);
+                for (int channel = 0; channel < 3; ++channel)
+                    out[channel] = quotient(sum[channel], sum[3]);
             out[3] = quotient(sum[3], covered);
         }
     }

@@ -1,8 +1,8 @@
 #include "services/AppSlots.h"
 
 #include "fw/base/RefPtr.h"
-#include "fw/scene/Node.h"
 #include "fw/image/Texture.h"
+#include "fw/scene/Node.h"
 #include "fw/scene/Sprite.h"
 #include "fw/text/Label.h"
 #include "services/AppManager.h"
@@ -15,8 +15,9 @@ void AppSlots::addIcon(fw::Node* slot, APP_TYPE* app) {
     slot->setColor(fw::Color3B::white());
     if (auto* label = dynamic_cast<fw::Label*>(slot->getChildByName("name"))) label->setText(app->name);
     slot->setName(app->name);
-    m_filled.erase(std::remove_if(m_filled.begin(), m_filled.end(), [slot](const auto& f) { return f.first == slot; }),
-                   m_filled.end());
+    m_filled.erase(
+        std::remove_if(m_filled.begin(), m_filled.end(), [slot](const auto& f) { return f.first == slot; }),
+        m_filled.end());
     m_filled.emplace_back(slot, app);
     if (app->icon)
         addPicture(slot, *app);
@@ -32,7 +33,8 @@ void AppSlots::addPicture(fw::Node* slot, const APP_TYPE& app) {
     const fw::Size own = picture->getContentSize();
     slot->addChild(picture, -1);
     picture->setPosition(size.width / 2.0f, size.height / 2.0f);
-    if (own.width > 0.0f && own.height > 0.0f) picture->setScale(size.width / own.width, size.height / own.height);
+    if (own.width > 0.0f && own.height > 0.0f)
+        picture->setScale(size.width / own.width, size.height / own.height);
 }
 
 bool AppSlots::addAutoIcon() {
@@ -45,8 +47,9 @@ bool AppSlots::addAutoIcon() {
         }
     }
     const AppManager* apps = AppManager::getInstance();
-    return std::any_of(m_waiting.begin(), m_waiting.end(),
-                       [apps](const APP_AUTO_TYPE& waiting) { return apps->getIsIconUnderWay(*waiting.app); });
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [apps](const APP_AUTO_TYPE& waiting) {
+        return apps->getIsIconUnderWay(*waiting.app);
+    });
 }
 
 APP_TYPE* AppSlots::getApp(const fw::Node* slot) const {

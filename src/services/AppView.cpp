@@ -8,8 +8,8 @@
 #include "fw/actions/IntervalActions.h"
 #include "fw/director/Director.h"
 #include "fw/events/Touch.h"
-#include "fw/text/Label.h"
 #include "fw/scene/Sprite.h"
+#include "fw/text/Label.h"
 #include "fw/ui/ScrollView.h"
 #include "sdk/ZelkSDKManager.h"
 #include "services/AppManager.h"
@@ -130,7 +130,8 @@ void AppView::showWaiting() {
         }
     }
     const AppManager* apps = AppManager::getInstance();
-    const bool failed = apps->getHasFailed(AppManager::LIST_XIN) || apps->getHasFailed(AppManager::LIST_HUOBAO);
+    const bool failed =
+        apps->getHasFailed(AppManager::LIST_XIN) || apps->getHasFailed(AppManager::LIST_HUOBAO);
     if (m_spinner) m_spinner->setVisible(!failed);
     if (m_failedLine) m_failedLine->setVisible(failed);
 }

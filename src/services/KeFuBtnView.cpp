@@ -10,8 +10,8 @@ KeFuBtnView* KeFuBtnView::create() {
 }
 
 void KeFuBtnView::onRun() {
-    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("kefu/kefu_shu_btn.csb",
-                                                                                    ALIGN_LEFT_TOP, SCALE_SMALL)) {
+    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
+            "kefu/kefu_shu_btn.csb", ALIGN_LEFT_TOP, SCALE_SMALL)) {
         setUINode(root);
         addChild(root);
     }

@@ -9,8 +9,8 @@ KeFuView* KeFuView::create() {
 
 void KeFuView::onRun() {
     addGrayLayer();
-    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("kefu/kefu_shu.csb",
-                                                                                    ALIGN_CENTER, SCALE_SMALL)) {
+    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
+            "kefu/kefu_shu.csb", ALIGN_CENTER, SCALE_SMALL)) {
         setUINode(root);
         addChild(root);
     }

@@ -7,8 +7,8 @@ MoreGamesBtnView* MoreGamesBtnView::create() {
 }
 
 void MoreGamesBtnView::onRun() {
-    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("moregames/moregames_btn.csb",
-                                                                                    ALIGN_NONE, SCALE_SMALL)) {
+    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
+            "moregames/moregames_btn.csb", ALIGN_NONE, SCALE_SMALL)) {
         setUINode(root);
         addChild(root);
     }

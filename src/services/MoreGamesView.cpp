@@ -28,8 +28,8 @@ int MoreGamesView::getIconNum() {
 }
 
 void MoreGamesView::onRun() {
-    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024("moregames/moregames.csb",
-                                                                                    ALIGN_RIGHT_BOTTOM, SCALE_SMALL)) {
+    if (fw::Node* root = ZelkReaderManager::getInstance()->getNodeFromStudio680_1024(
+            "moregames/moregames.csb", ALIGN_RIGHT_BOTTOM, SCALE_SMALL)) {
         setUINode(root);
         addChild(root);
     }
@@ -52,19 +52,20 @@ void MoreGamesView::addAction() {
         icon->setScale(1.2f);
         button->addChild(icon, -1);
     }
-    button->runAction(fw::RepeatForever::create(fw::Sequence::create(
-        fw::DelayTime::create(kIconSeconds), fw::CallFunc::create([button] {
-            s_iconNum = s_iconNum >= kIconCount ? 1 : s_iconNum + 1;
-            if (auto* icon = dynamic_cast<fw::Sprite*>(button->getChildByTag(0)))
-                icon->setTexture(getIconFile(s_iconNum));
-        }))));
+    button->runAction(fw::RepeatForever::create(
+        fw::Sequence::create(fw::DelayTime::create(kIconSeconds), fw::CallFunc::create([button] {
+                                 s_iconNum = s_iconNum >= kIconCount ? 1 : s_iconNum + 1;
+                                 if (auto* icon = dynamic_cast<fw::Sprite*>(button->getChildByTag(0)))
+                                     icon->setTexture(getIconFile(s_iconNum));
+                             }))));
     if (fw::ParticleSystem* sparkles = fw::ParticleSystem::create("moregames/anniu_gen.plist")) {
         button->addChild(sparkles);
         sparkles->setPosition(0.0f, 0.0f);
-        sparkles->runAction(fw::RepeatForever::create(fw::Sequence::create(
-            fw::MoveTo::create(1.0f, fw::Vec2(size.width, 0.0f)),
-            fw::MoveTo::create(1.0f, fw::Vec2(size.width, size.height)),
-            fw::MoveTo::create(1.0f, fw::Vec2(0.0f, size.height)), fw::MoveTo::create(1.0f, fw::Vec2(0.0f, 0.0f)))));
+        sparkles->runAction(fw::RepeatForever::create(
+            fw::Sequence::create(fw::MoveTo::create(1.0f, fw::Vec2(size.width, 0.0f)),
+                                 fw::MoveTo::create(1.0f, fw::Vec2(size.width, size.height)),
+                                 fw::MoveTo::create(1.0f, fw::Vec2(0.0f, size.height)),
+                                 fw::MoveTo::create(1.0f, fw::Vec2(0.0f, 0.0f)))));
     }
 }
 

@@ -95,7 +95,8 @@ void MoveToolView::updatePageDots() {
         dot->setScale(scale);
         const fw::Size size = dot->getContentSize();
         const float spacing = kDotSpacing * size.width * dot->getScaleX();
-        dot->setPosition(spacing * static_cast<float>(i - 1) + (windowWidth - spacing * static_cast<float>(m_MaxPage)) / 2.0f,
+        dot->setPosition(spacing * static_cast<float>(i - 1) +
+                             (windowWidth - spacing * static_cast<float>(m_MaxPage)) / 2.0f,
                          kDotHeight * size.height * dot->getScaleY());
     }
 }

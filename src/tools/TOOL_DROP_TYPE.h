@@ -6,6 +6,7 @@
 enum TOOL_DROP_TYPE : int32_t {
     // The finger moves at all.
     TOOL_DROP_ON_MOVE = 1,
-    // The finger has left the bar by 60 × the small scale: upwards for a bottom bar, leftwards for a side bar.
+    // The finger has left the bar by 60 × the small scale: upwards for a bottom bar, leftwards for a side
+    // bar.
     TOOL_DROP_OFF_BAR = 2,
 };

@@ -129,9 +129,9 @@ void ZelkDropView::onDropBegin(fw::Touch* touch, const std::string& image, bool 
 
     removeStreak();
     if (withTrail) {
-        fw::MotionStreak* streak = fw::MotionStreak::create(kStreakFade, kStreakMinSegment,
-                                                            kStreakWidth * smallScale(), fw::Color3B::white(),
-                                                            kStreakPicture);
+        fw::MotionStreak* streak =
+            fw::MotionStreak::create(kStreakFade, kStreakMinSegment, kStreakWidth * smallScale(),
+                                     fw::Color3B::white(), kStreakPicture);
         if (streak) {
             streak->setPosition(copy->getPosition());
             layer->addChild(streak);
@@ -177,8 +177,8 @@ void ZelkDropView::onRemoveDropView(DROP_NODE_VISIBLE visible, bool animate) {
     const fw::Node* copyParent = copy->getParent();
     if (animate && source && source->getParent() && copyParent) {
         const fw::Vec2 world = source->getParent()->convertToWorldSpace(source->getPosition());
-        action = fw::Sequence::create(
-            fw::MoveTo::create(kReturnTime, copyParent->convertToNodeSpace(world)), complete);
+        action = fw::Sequence::create(fw::MoveTo::create(kReturnTime, copyParent->convertToNodeSpace(world)),
+                                      complete);
     }
     action->setTag(kReturnActionTag);
     copy->runAction(action);

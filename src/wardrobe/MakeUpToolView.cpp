@@ -58,28 +58,47 @@ std::optional<Painting> getPainting(const std::string& name, int tag) {
     ZelkData* data = ZelkData::getInstance();
     if (auto k = toolNumber(name, "meimao")) {
         const int m = (data->*kMeiMao[*k - 1])();
-        return Painting{static_cast<MAKE_UP_LIST>(MAKE_UP_MEIMAO1 + *k - 1), "meimao", "3/3/meimao1_1.png",
-                        "3/3/meimao" + std::to_string(*k) + "_" + std::to_string(m) + ".png", 25, -90.0f,
+        return Painting{static_cast<MAKE_UP_LIST>(MAKE_UP_MEIMAO1 + *k - 1),
+                        "meimao",
+                        "3/3/meimao1_1.png",
+                        "3/3/meimao" + std::to_string(*k) + "_" + std::to_string(m) + ".png",
+                        25,
+                        -90.0f,
                         TipOffset::Pencil};
     }
     if (auto k = toolNumber(name, "jiemao")) {
         const int m = (data->*kJieMao[*k - 1])();
-        return Painting{static_cast<MAKE_UP_LIST>(MAKE_UP_JIEMAO1 + *k - 1), "jiemao", "3/3/jiemao0.png",
-                        "3/3/jiemao" + std::to_string(*k) + "_" + std::to_string(m) + ".png", 25, -30.0f,
+        return Painting{static_cast<MAKE_UP_LIST>(MAKE_UP_JIEMAO1 + *k - 1),
+                        "jiemao",
+                        "3/3/jiemao0.png",
+                        "3/3/jiemao" + std::to_string(*k) + "_" + std::to_string(m) + ".png",
+                        25,
+                        -30.0f,
                         TipOffset::Brush};
     }
     if (name == "yanying" || name == "yanyinghe")
-        return Painting{MAKE_UP_YANYING, "yanying", "3/3/yanying0.png",
-                        "3/3/yanying" + std::to_string(data->getYanYing()) + ".png", 25, -30.0f, TipOffset::Brush};
+        return Painting{MAKE_UP_YANYING,
+                        "yanying",
+                        "3/3/yanying0.png",
+                        "3/3/yanying" + std::to_string(data->getYanYing()) + ".png",
+                        25,
+                        -30.0f,
+                        TipOffset::Brush};
     if (name == "yanxian")
-        return Painting{MAKE_UP_YANXIAN, "yanxian", "3/3/yanxian12.png",
-                        "3/3/yanxian" + std::to_string(data->getYanXian()) + ".png", 25, -30.0f, TipOffset::Brush};
+        return Painting{MAKE_UP_YANXIAN,
+                        "yanxian",
+                        "3/3/yanxian12.png",
+                        "3/3/yanxian" + std::to_string(data->getYanXian()) + ".png",
+                        25,
+                        -30.0f,
+                        TipOffset::Brush};
     if (name == "saihong")
-        return Painting{MAKE_UP_NONE, "saihong", "3/3/saihong0.png", "3/3/saihong" + std::to_string(tag) + ".png",
-                        40, std::nullopt, TipOffset::Blush};
+        return Painting{
+            MAKE_UP_NONE, "saihong",    "3/3/saihong0.png", "3/3/saihong" + std::to_string(tag) + ".png",
+            40,           std::nullopt, TipOffset::Blush};
     if (name == "kouhong")
-        return Painting{MAKE_UP_NONE, "kouhong", "3/3/zui12.png", "3/3/zui" + std::to_string(tag) + ".png", 25,
-                        -30.0f, TipOffset::Brush};
+        return Painting{MAKE_UP_NONE, "kouhong", "3/3/zui12.png", "3/3/zui" + std::to_string(tag) + ".png",
+                        25,           -30.0f,    TipOffset::Brush};
     return std::nullopt;
 }
 
@@ -89,8 +108,8 @@ struct CareTool {
     const char* box;
     const char* particles;
 };
-constexpr std::array<CareTool, 2> kCareTools{{{"geli", "gelihe", "gelishuang.plist"},
-                                              {"cc", "cche", "ccshuang.plist"}}};
+constexpr std::array<CareTool, 2> kCareTools{
+    {{"geli", "gelihe", "gelishuang.plist"}, {"cc", "cche", "ccshuang.plist"}}};
 
 void addParticles(fw::Sprite* copy, const std::string& file) {
     if (!copy) return;
@@ -167,8 +186,8 @@ void MakeUpToolView::onExit() {
     // At shut-down there is no running scene and no painting left to reset.
     if (fw::Director::getInstance().getRunningScene()) {
         ZelkDrawManager* painter = ZelkDrawManager::getInstance();
-        for (const char* file : {"3/3/jiemao0.png", "3/3/meimao1_1.png", "3/3/saihong0.png", "3/3/yanxian12.png",
-                                 "3/3/yanying0.png", "3/3/zui12.png"})
+        for (const char* file : {"3/3/jiemao0.png", "3/3/meimao1_1.png", "3/3/saihong0.png",
+                                 "3/3/yanxian12.png", "3/3/yanying0.png", "3/3/zui12.png"})
             painter->onClearDrawImage(file);
     }
     MoveToolView::onExit();
@@ -274,7 +293,8 @@ bool MakeUpToolView::onToolDropBegan(fw::Touch* touch) {
     }
 
     fw::Node* tool = name == "yanyinghe" ? pageTool(getUINode(), "tool4", "yanying") : click;
-    const std::optional<Painting> painting = tool ? getPainting(tool->getName(), tool->getTag()) : std::nullopt;
+    const std::optional<Painting> painting =
+        tool ? getPainting(tool->getName(), tool->getTag()) : std::nullopt;
     if (!painting) return false;
     ZelkData* data = ZelkData::getInstance();
     if (name == "saihong") data->setSaiHong(click->getTag());
@@ -299,8 +319,8 @@ bool MakeUpToolView::onToolDropBegan(fw::Touch* touch) {
         }
     }
     ZelkDrawManager* painter = ZelkDrawManager::getInstance();
-    painter->onAddDrawImage(getLayer(this, painting->layer), painting->initImage, painting->drawImage, DRAW_COPY,
-                            painting->radius, true);
+    painter->onAddDrawImage(getLayer(this, painting->layer), painting->initImage, painting->drawImage,
+                            DRAW_COPY, painting->radius, true);
     painter->onDrawBegan(touch->getLocation());
     return true;
 }

@@ -39,8 +39,22 @@ struct SaveFaceView::Category {
 namespace {
 
 enum CategoryIndex : std::size_t {
-    kTouFa, kTouShi, kErHuan, kXiangLian, kShouChi, kWaZi, kLianYiQun, kXieZi,
-    kManShangYi, kManXiaYi, kManJinXiaYi, kManChangXieZi, kManXieZi, kManShouChi, kManTouFa, kManTouShi,
+    kTouFa,
+    kTouShi,
+    kErHuan,
+    kXiangLian,
+    kShouChi,
+    kWaZi,
+    kLianYiQun,
+    kXieZi,
+    kManShangYi,
+    kManXiaYi,
+    kManJinXiaYi,
+    kManChangXieZi,
+    kManXieZi,
+    kManShouChi,
+    kManTouFa,
+    kManTouShi,
     kCategoryCount
 };
 
@@ -175,7 +189,8 @@ bool SaveFaceView::addCategory(std::size_t index, bool withEffect, ZelkListIconV
             if (hair) hair->setColor(tint);
     }
     if (withEffect && front) {
-        if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance()) effects->addParticle("sanhua.plist", front);
+        if (ZelkEffectLayer* effects = ZelkEffectLayer::getInstance())
+            effects->addParticle("sanhua.plist", front);
         ZelkSoundManager::getInstance()->onPlayEffect("lingling.mp3");
     }
     return true;
@@ -285,7 +300,8 @@ void SaveFaceView::addListIcon(fw::Node* target, ZelkListIconView* icon, const f
     flying->setPosition(from);
     flying->setScale(ZelkScreenManager::getInstance()->getScreenSmallScale(kDesignWidth, kDesignHeight));
     flying->runAction(fw::Repeat::create(
-        fw::Sequence::create({fw::RotateTo::create(kTurnSeconds, 180.0f), fw::RotateTo::create(kTurnSeconds, 360.0f),
+        fw::Sequence::create({fw::RotateTo::create(kTurnSeconds, 180.0f),
+                              fw::RotateTo::create(kTurnSeconds, 360.0f),
                               fw::CallFunc::create([flying] { flying->setRotation(0.0f); })}),
         kTurns));
     const fw::Vec2 destination = target->getParent()->convertToWorldSpace(target->getPosition());
@@ -338,8 +354,8 @@ void SaveFaceView::onSaveFace() {
         sprite->setAnchorPoint(fw::Vec2(centre.x / float(width), centre.y / float(height)));
     const ZelkScreenManager* screen = ZelkScreenManager::getInstance();
     const fw::Size size = face->getContentSize();
-    saved->setContentSize(
-        fw::Size(size.width * screen->getScreenNodeScaleX(face), size.height * screen->getScreenNodeScaleY(face)));
+    saved->setContentSize(fw::Size(size.width * screen->getScreenNodeScaleX(face),
+                                   size.height * screen->getScreenNodeScaleY(face)));
     addChild(saved);
     saved->setPosition(-window.width, -window.height);
 }

@@ -15,7 +15,8 @@ class ZelkListIconView;
 // captures the made-up face (onSaveFace) and shows the captured face in a later scene (onAddSaveFace).
 class SaveFaceView : public ZelkBaseView {
 public:
-    using AddOperation = void (SaveFaceView::*)(bool withEffect, ZelkListIconView* icon, const fw::Vec2& from);
+    using AddOperation = void (SaveFaceView::*)(bool withEffect, ZelkListIconView* icon,
+                                                const fw::Vec2& from);
 
     // What an item of a dress-up or prince list does: the ZelkData setter of its number, the number its clear
     // icon stores, and the add operation that shows it.
@@ -47,10 +48,12 @@ public:
 
     // Flies the icon's picture (two turns, 0.6 s) from `from` to `target` on the effects layer, then rebuilds
     // the layer of `category` (a category word: "toufa", "manxiayi", …) with its effect.
-    void addListIcon(fw::Node* target, ZelkListIconView* icon, const fw::Vec2& from, const std::string& category);
+    void addListIcon(fw::Node* target, ZelkListIconView* icon, const fw::Vec2& from,
+                     const std::string& category);
 
     // The tap or drop of `icon` in a list of `category`: stores its number and flies its picture from the
-    // drop point (or the icon) onto the character; the clear icon stores the clear value and shows it at once.
+    // drop point (or the icon) onto the character; the clear icon stores the clear value and shows it at
+    // once.
     void onPutOn(ZelkListIconView* icon, const ListCategory& category);
 
     // Renders the UI node's "face" into a new window-sized saved face held by ZelkData; nothing without a
@@ -67,7 +70,8 @@ public:
     void setManTextures();
     // Every layer of the prince's outfit rebuilt from the game state, without effects.
     void dressMan();
-    // The prince blinks: the eyelids go, then for ever, after `openSeconds` with open eyes, they close for 0.1 s.
+    // The prince blinks: the eyelids go, then for ever, after `openSeconds` with open eyes, they close for
+    // 0.1 s.
     void startManBlink(float openSeconds);
 
 private:

@@ -1,10 +1,10 @@
 #include "wardrobe/WardrobeBars.h"
 
 #include "frame/DesignCanvas.h"
+#include "frame/ZelkBaseView.h"
 #include "frame/ZelkReaderManager.h"
 #include "fw/actions/IntervalActions.h"
 #include "fw/events/Touch.h"
-#include "frame/ZelkBaseView.h"
 #include "wardrobe/ZelkListView.h"
 
 namespace {
@@ -45,8 +45,8 @@ void WardrobeBars::onMarkButton(const std::vector<fw::Node*>& groups, fw::Node* 
 }
 
 void WardrobeBars::onLoadBar(ZelkBaseView& view, const std::string& layout) {
-    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio(layout, ALIGN_CENTER_BOTTOM, SCALE_FULL_X,
-                                                                           kDesignWidth, kDesignHeight)) {
+    if (fw::Node* ui = ZelkReaderManager::getInstance()->getNodeFromStudio(
+            layout, ALIGN_CENTER_BOTTOM, SCALE_FULL_X, kDesignWidth, kDesignHeight)) {
         view.setUINode(ui);
         view.addChild(ui);
     }

@@ -12,7 +12,8 @@ class Touch;
 } // namespace fw
 
 // What the dress-up and prince steps share about their bars: the bar of category buttons (one marked at a
-// time) and the handle above it ("close" and "open") that slides the bar, and with it the list, out of the way.
+// time) and the handle above it ("close" and "open") that slides the bar, and with it the list, out of the
+// way.
 class WardrobeBars {
 public:
     // How far below its rest place the bar goes when it slides away, for a UI node of that Y scale.

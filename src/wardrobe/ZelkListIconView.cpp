@@ -1,8 +1,8 @@
 #include "wardrobe/ZelkListIconView.h"
 
-#include "locks/ZelkLockManager.h"
 #include "fw/math/Color.h"
 #include "fw/scene/Sprite.h"
+#include "locks/ZelkLockManager.h"
 
 namespace {
 // The cell keeps a margin of 14% of the picture on each side.

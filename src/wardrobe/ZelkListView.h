@@ -60,9 +60,8 @@ public:
     void onRunEndSlideStart();
     // The icon set of a category: the clear icon ("clear.png", number 0, no lock name), then the range's
     // items, all of style `style` and of this list; each made by `create`.
-    template <class Icon>
-    [[nodiscard]] Icons makeIcons(int style, const ItemRange& items) {
-        return makeIcons(style, items, [] () -> ZelkListIconView* { return Icon::create(); });
+    template <class Icon> [[nodiscard]] Icons makeIcons(int style, const ItemRange& items) {
+        return makeIcons(style, items, []() -> ZelkListIconView* { return Icon::create(); });
     }
     // Shows `icons` as a vertical list sliding in and running back from its end to its start.
     void onShowIcons(Icons icons);

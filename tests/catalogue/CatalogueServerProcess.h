@@ -23,7 +23,8 @@ public:
         std::vector<std::string> words{GLIMMEROVA_CATALOGUE_SERVER, "--dir", folder, "--port", "0"};
         words.insert(words.end(), options.begin(), options.end());
         std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
+        for (std::string& word : words)
+            argv.push_back(word.data());
         argv.push_back(nullptr);
         const std::string log = logFile.empty() ? "/dev/null" : logFile;
         m_pid = fork();
@@ -52,8 +53,8 @@ public:
     CatalogueServerProcess(const CatalogueServerProcess&) = delete;
     CatalogueServerProcess& operator=(const CatalogueServerProcess&) = delete;
 
-    // SIGTERM, then waits up to `within` for the exit; the exit status, or -1 when it was not running or had to
-    // be killed because it did not end in time.
+    // SIGTERM, then waits up to `within` for the exit; the exit status, or -1 when it was not running or had
+    // to be killed because it did not end in time.
     int stop(std::chrono::milliseconds within = std::chrono::seconds(5)) {
         if (m_pid <= 0) return -1;
         kill(m_pid, SIGTERM);

@@ -83,8 +83,10 @@ public:
             const std::string line = m_buffer.substr(lineStart, lineEnd - lineStart);
             const std::size_t colon = line.find(':');
             std::string name = line.substr(0, colon);
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            response.headers[name] = colon == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', colon + 1));
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            response.headers[name] =
+                colon == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', colon + 1));
             lineStart = lineEnd + 2;
         }
         const std::string announced = response.header("content-length");
@@ -110,7 +112,8 @@ private:
     // False at the deadline or when the connection ended.
     bool receive(std::chrono::steady_clock::time_point deadline) {
         if (m_fd < 0 || m_closed) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd ready{m_fd, POLLIN, 0};
         if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;

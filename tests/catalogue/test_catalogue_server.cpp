@@ -33,8 +33,8 @@ using namespace std::chrono_literals;
 // hostile path first.
 RawResponse rawGet(int port, const std::string& target, const std::string& extraHeaders = "") {
     RawHttpConnection connection(port);
-    connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + extraHeaders +
-                    "Connection: close\r\n\r\n");
+    connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" +
+                    extraHeaders + "Connection: close\r\n\r\n");
     return connection.readResponse().value_or(RawResponse{});
 }
 
@@ -57,9 +57,9 @@ const char* const kList = R"({"data": {"apps": [
 class CatalogueServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("glimmerova-catalogue-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root =
+            fs::temp_directory_path() / ("glimmerova-catalogue-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         m_folder = m_root / "catalogue";
         for (const char* file : {"appList-1.json", "appList-2.json", "appList-5.json", "activityList.json"})
@@ -80,8 +80,8 @@ protected:
 TEST_F(CatalogueServer, ServesTheListsWithPicturePathsResolvedAndThePictures) {
     CatalogueServerProcess server(m_folder.string());
     ASSERT_GT(server.getPort(), 0);
-    for (const char* target : {"/port/api/appList?type=1", "/port/api/appList?type=2", "/port/api/appList?type=5",
-                               "/port/api/activityList"}) {
+    for (const char* target : {"/port/api/appList?type=1", "/port/api/appList?type=2",
+                               "/port/api/appList?type=5", "/port/api/activityList"}) {
         const RawResponse response = rawGet(server.getPort(), target);
         ASSERT_EQ(response.status, 200) << target;
         rapidjson::Document document;
@@ -89,7 +89,8 @@ TEST_F(CatalogueServer, ServesTheListsWithPicturePathsResolvedAndThePictures) {
         ASSERT_TRUE(document.IsObject()) << response.body;
         const rapidjson::Value& app = document["data"]["apps"][0];
         EXPECT_EQ(std::string(app["app_image"].GetString()), server.getBaseUrl() + "/pictures/ocean.png");
-        EXPECT_EQ(std::string(app["ac_image1"].GetString()), server.getBaseUrl() + "/pictures/ocean-banner.png");
+        EXPECT_EQ(std::string(app["ac_image1"].GetString()),
+                  server.getBaseUrl() + "/pictures/ocean-banner.png");
         EXPECT_EQ(std::string(app["ac_image2"].GetString()), "https://cdn.example.com/keep.png");
         EXPECT_EQ(app["app_id"].GetInt(), 7);
     }
@@ -104,11 +105,11 @@ TEST_F(CatalogueServer, NeverServesAFileOutsideItsFolder) {
     ASSERT_GT(server.getPort(), 0);
     const std::string absolute = (m_root / "secret.txt").string();
     for (const std::string& target :
-         {std::string("/../secret.txt"), std::string("/pictures/../../secret.txt"), std::string("/%2e%2e/secret.txt"),
-          std::string("/pictures/%2E%2E/%2e%2e/secret.txt"), std::string("/..%2fsecret.txt"), "/" + absolute,
-          "//" + absolute, std::string("/pictures/link.png"), std::string("/pictures/up/secret.txt"),
-          std::string("/pictures/..%5c..%5csecret.txt"), std::string("/pictures/ocean.png%00.txt"),
-          std::string("/pictures")}) {
+         {std::string("/../secret.txt"), std::string("/pictures/../../secret.txt"),
+          std::string("/%2e%2e/secret.txt"), std::string("/pictures/%2E%2E/%2e%2e/secret.txt"),
+          std::string("/..%2fsecret.txt"), "/" + absolute, "//" + absolute, std::string("/pictures/link.png"),
+          std::string("/pictures/up/secret.txt"), std::string("/pictures/..%5c..%5csecret.txt"),
+          std::string("/pictures/ocean.png%00.txt"), std::string("/pictures")}) {
         const RawResponse response = rawGet(server.getPort(), target);
         EXPECT_NE(response.status, 200) << target;
         EXPECT_EQ(response.body.find("SECRET"), std::string::npos) << target;
@@ -140,7 +141,8 @@ TEST_F(CatalogueServer, ExportWritesTheStaticTreeUnderTheBaseUrl) {
     writeText(m_folder / "pictures" / "notes.txt", "SECRET");
     const fs::path out = m_root / "export";
     const std::string command = std::string(GLIMMEROVA_CATALOGUE_SERVER) + " --dir " + m_folder.string() +
-                                " --export " + out.string() + " --base-url https://cdn.example.org/promo/ >/dev/null";
+                                " --export " + out.string() +
+                                " --base-url https://cdn.example.org/promo/ >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* file : {"appList-1.json", "appList-2.json", "appList-5.json", "activityList.json"}) {
         rapidjson::Document document;
@@ -167,9 +169,9 @@ TEST_F(CatalogueServer, ServesOnlyCataloguePicturesOfItsFolder) {
     fs::create_symlink(m_folder / "pictures" / ".hidden.png", m_folder / "pictures" / "shown.png");
     CatalogueServerProcess server(m_folder.string());
     ASSERT_GT(server.getPort(), 0);
-    for (const char* target : {"/.git/config", "/pictures/.hidden.png", "/pictures/.drafts/new.png",
-                               "/pictures/notes.txt", "/notes.png", "/appList-1.json", "/pictures/shown.png",
-                               "/pictures/", "/"}) {
+    for (const char* target :
+         {"/.git/config", "/pictures/.hidden.png", "/pictures/.drafts/new.png", "/pictures/notes.txt",
+          "/notes.png", "/appList-1.json", "/pictures/shown.png", "/pictures/", "/"}) {
         const RawResponse response = rawGet(server.getPort(), target);
         EXPECT_EQ(response.status, 404) << target;
         EXPECT_EQ(response.body.find("SECRET"), std::string::npos) << target;
@@ -186,12 +188,13 @@ TEST_F(CatalogueServer, PictureUrlsComeFromItsOptionsNeverFromTheHostHeader) {
         // Empty: the address it listens on.
         std::string expectedBase;
     };
-    const std::vector<Case> cases{{{}, ""},
-                                  {{"--base-url", "https://cdn.example.org/promo/"}, "https://cdn.example.org/promo"}};
+    const std::vector<Case> cases{
+        {{}, ""}, {{"--base-url", "https://cdn.example.org/promo/"}, "https://cdn.example.org/promo"}};
     for (const Case& c : cases) {
         CatalogueServerProcess server(m_folder.string(), "", c.options);
         ASSERT_GT(server.getPort(), 0);
-        const std::string expected = (c.expectedBase.empty() ? server.getBaseUrl() : c.expectedBase) + "/pictures/ocean.png";
+        const std::string expected =
+            (c.expectedBase.empty() ? server.getBaseUrl() : c.expectedBase) + "/pictures/ocean.png";
         RawHttpConnection connection(server.getPort());
         connection.send("GET /port/api/appList?type=1 HTTP/1.1\r\nHost: evil.example:666\r\n\r\n");
         const std::optional<RawResponse> spoofed = connection.readResponse();
@@ -247,14 +250,16 @@ TEST_F(CatalogueServer, OtherMethodsAre405AndABodyIsNeverReadAsARequest) {
     ASSERT_GT(server.getPort(), 0);
     for (const char* method : {"POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
         RawHttpConnection connection(server.getPort());
-        connection.send(std::string(method) + " /port/api/appList?type=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 43\r\n\r\n"
+        connection.send(std::string(method) +
+                        " /port/api/appList?type=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 43\r\n\r\n"
                         "GET /port/api/appList?type=2 HTTP/1.1\r\n\r\n");
         const std::optional<RawResponse> response = connection.readResponse();
         ASSERT_TRUE(response) << method;
         EXPECT_EQ(response->status, 405) << method;
         EXPECT_EQ(response->header("allow"), "GET, HEAD") << method;
         EXPECT_TRUE(connection.waitClosed(3s)) << method;
-        EXPECT_EQ(connection.getUnread().find("HTTP/1.1"), std::string::npos) << method << ": the body was answered";
+        EXPECT_EQ(connection.getUnread().find("HTTP/1.1"), std::string::npos)
+            << method << ": the body was answered";
     }
 }
 
@@ -282,8 +287,8 @@ TEST_F(CatalogueServer, ConnectionsArrivingWhileItIsBusyWaitInAFullBacklog) {
         for (pollfd& waiting : sockets) {
             int error = 1;
             socklen_t length = sizeof error;
-            if ((waiting.revents & POLLOUT) && getsockopt(waiting.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
-                error == 0) {
+            if ((waiting.revents & POLLOUT) &&
+                getsockopt(waiting.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) {
                 waiting.events = 0;
                 ++connected;
             } else if (waiting.events == 0) {
@@ -294,9 +299,11 @@ TEST_F(CatalogueServer, ConnectionsArrivingWhileItIsBusyWaitInAFullBacklog) {
     kill(server.getPid(), SIGCONT);
     EXPECT_EQ(connected, sockets.size());
     std::size_t answered = 0;
-    const std::string request = "GET /port/api/appList?type=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const std::string request =
+        "GET /port/api/appList?type=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     for (const pollfd& open : sockets) {
-        if (::send(open.fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        if (::send(open.fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
             pollfd ready{open.fd, POLLIN, 0};
             char bytes[16] = {};
             if (poll(&ready, 1, 3000) == 1 && recv(open.fd, bytes, sizeof bytes - 1, 0) > 0 &&
@@ -328,7 +335,8 @@ TEST_F(CatalogueServer, AMillionHeadersAreRefusedEarlyAndCostNoMemory) {
         RawHttpConnection connection(server.getPort());
         connection.send("GET /port/api/appList?type=1 HTTP/1.1\r\nHost: x\r\n");
         std::string thousand;
-        for (int i = 0; i < 1000; ++i) thousand += "X-Many-" + std::to_string(i) + ": value\r\n";
+        for (int i = 0; i < 1000; ++i)
+            thousand += "X-Many-" + std::to_string(i) + ": value\r\n";
         for (int i = 0; i < 1000 && connection.send(thousand); ++i) {
         }
         connection.send("\r\n");

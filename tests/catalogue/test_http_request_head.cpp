@@ -17,7 +17,8 @@ namespace {
 
 std::string headers(std::size_t count) {
     std::string lines;
-    for (std::size_t i = 0; i < count; ++i) lines += "X-Header-" + std::to_string(i) + ": v\r\n";
+    for (std::size_t i = 0; i < count; ++i)
+        lines += "X-Header-" + std::to_string(i) + ": v\r\n";
     return lines;
 }
 
@@ -71,7 +72,8 @@ TEST(HttpRequestHead, RefusesWhatIsTooLargeOrMalformedWithItsStatus) {
         {"a space before the colon", get + "Host : x\r\n\r\n", HeadStatus::Invalid, 400},
         {"a folded header", get + "X-A: 1\r\n  2\r\n\r\n", HeadStatus::Invalid, 400},
         {"a lone CR in a value", get + "X-A: 1\r2\r\n\r\n", HeadStatus::Invalid, 400},
-        {"two different lengths", get + "Content-Length: 5\r\nContent-Length: 6\r\n\r\n", HeadStatus::Invalid, 400},
+        {"two different lengths", get + "Content-Length: 5\r\nContent-Length: 6\r\n\r\n", HeadStatus::Invalid,
+         400},
         {"a length that is no number", get + "Content-Length: -1\r\n\r\n", HeadStatus::Invalid, 400},
     };
     for (const Case& c : cases) {
@@ -99,8 +101,8 @@ TEST(HttpRequestHead, ReadsKeepAliveBodiesAndTheTarget) {
         {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", HttpKeepAlive::Keep, true, "/a", ""},
         {"GET /pictures/a%20b+c.png?type=1&x=%2F HTTP/1.1\r\n\r\n", HttpKeepAlive::Keep, false,
          "/pictures/a b+c.png", "type=1&x=%2F"},
-        {"GET HTTP://cdn.example.org/port/api/activityList?type=2 HTTP/1.1\r\n\r\n", HttpKeepAlive::Keep, false,
-         "/port/api/activityList", "type=2"},
+        {"GET HTTP://cdn.example.org/port/api/activityList?type=2 HTTP/1.1\r\n\r\n", HttpKeepAlive::Keep,
+         false, "/port/api/activityList", "type=2"},
         {"GET http://cdn.example.org HTTP/1.1\r\n\r\n", HttpKeepAlive::Keep, false, "/", ""},
         {"GET /..%2f..%2fsecret HTTP/1.1\r\n\r\n", HttpKeepAlive::Keep, false, "/../../secret", ""},
     };

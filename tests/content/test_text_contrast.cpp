@@ -11,7 +11,9 @@ using content::hex;
 
 class TextContrast : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_fonts.load(GLIMMEROVA_CONTENT_FONT_REGULAR, GLIMMEROVA_CONTENT_FONT_BOLD)); }
+    void SetUp() override {
+        ASSERT_TRUE(m_fonts.load(GLIMMEROVA_CONTENT_FONT_REGULAR, GLIMMEROVA_CONTENT_FONT_BOLD));
+    }
 
     content::Fonts m_fonts;
 };
@@ -44,7 +46,8 @@ TEST_F(TextContrast, TextIsReadAgainstItsOutlineOrThePictureUnderIt) {
         canvas.roundedRect(0, 0, 200, 80, 20, {c.face});
         canvas.text("Exit", 100, 40, 36, c.ink, content::FontWeight::Bold, c.outline, c.outlineWidth);
         ASSERT_EQ(canvas.getTextSamples().size(), 1u) << c.what;
-        EXPECT_EQ(canvas.getTextSamples()[0].getContrast() >= content::kMinimumContrast, c.readable) << c.what;
+        EXPECT_EQ(canvas.getTextSamples()[0].getContrast() >= content::kMinimumContrast, c.readable)
+            << c.what;
     }
 }
 

@@ -6,7 +6,8 @@ using fw::AffineTransform;
 
 namespace {
 
-// (1 + 2^-12)² is 1 + 2^-11 + 2^-24: rounded to a float it loses the last term, fused with an add it keeps it.
+// (1 + 2^-12)² is 1 + 2^-11 + 2^-24: rounded to a float it loses the last term, fused with an add it keeps
+// it.
 constexpr float kJustAboveOne = 1.0f + 1.0f / 4096.0f;
 
 } // namespace

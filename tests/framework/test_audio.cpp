@@ -163,7 +163,8 @@ TEST_F(AudioEngineTest, IdsIncreaseAndAreNeverReused) {
         LogCapture log;
         EXPECT_EQ(engine().playEffect("click_btn.mp3"), 0u);
         EXPECT_FALSE(engine().playBackgroundMusic("bg.mp3"));
-        EXPECT_EQ(log.texts("test"), (std::vector<std::string>{"cannot decode click_btn.mp3", "cannot decode bg.mp3"}));
+        EXPECT_EQ(log.texts("test"),
+                  (std::vector<std::string>{"cannot decode click_btn.mp3", "cannot decode bg.mp3"}));
         EXPECT_EQ(log.count(), 2u) << log.all();
     }
     EXPECT_TRUE(engine().getPlayingEffects().empty());

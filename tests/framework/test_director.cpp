@@ -1,8 +1,8 @@
 #include "fw/base/Log.h"
 #include "fw/director/Director.h"
-#include "fw/render/GLView.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
+#include "fw/render/GLView.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
@@ -61,7 +61,8 @@ TEST(Director, ABadStepNeitherHangsNorPoisonsTheTimers) {
     node->schedule([&](float) { ++fired; }, 0.05f, "tick");
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity(), -1.0f};
-    for (float dt : bad) h.director().mainLoop(dt);
+    for (float dt : bad)
+        h.director().mainLoop(dt);
     EXPECT_EQ(fired, 0);
     // A huge step counts as the longest step, not as every tick it would have missed.
     h.director().mainLoop(1e30f);
@@ -124,8 +125,9 @@ TEST(Harness, SceneDumpHasEveryKeyPerNode) {
     ASSERT_FALSE(doc.HasParseError());
     EXPECT_STREQ(doc["class"].GetString(), "Scene");
     const auto& child = doc["children"][0];
-    for (const char* key : {"class", "name", "tag", "visible", "opacity", "color", "position", "world",
-                            "scale", "rotation", "anchor", "size", "box", "texture", "z", "actions", "children"})
+    for (const char* key :
+         {"class", "name", "tag", "visible", "opacity", "color", "position", "world", "scale", "rotation",
+          "anchor", "size", "box", "texture", "z", "actions", "children"})
         EXPECT_TRUE(child.HasMember(key)) << key;
     EXPECT_STREQ(child["class"].GetString(), "NamedView");
     EXPECT_STREQ(child["name"].GetString(), "view");
@@ -160,9 +162,8 @@ TEST(Log, LevelsReachALevelSinkAndATextSinkTakesEveryLevel) {
     log(LogLevel::Warn, "store", "retry %d", 2);
     log(LogLevel::Error, "store", "gone");
     std::vector<std::string> texts;
-    LogSink levelSink = setLogSink([&](const std::string& tag, const std::string& line) {
-        texts.push_back(tag + ": " + line);
-    });
+    LogSink levelSink = setLogSink(
+        [&](const std::string& tag, const std::string& line) { texts.push_back(tag + ": " + line); });
     log(LogLevel::Debug, "catalogue", "quiet");
     log("main", "loud");
     // The sink handed back is the level sink, whole: put back, it sees levels again.
@@ -170,9 +171,9 @@ TEST(Log, LevelsReachALevelSinkAndATextSinkTakesEveryLevel) {
     log(LogLevel::Warn, "store", "again");
     setLogSink(std::move(previous));
 
-    EXPECT_EQ(levelled, (std::vector<std::string>{"info main: plain 1", "debug catalogue: http fail: refused",
-                                                  "warn store: retry 2", "error store: gone",
-                                                  "warn store: again"}));
+    EXPECT_EQ(levelled,
+              (std::vector<std::string>{"info main: plain 1", "debug catalogue: http fail: refused",
+                                        "warn store: retry 2", "error store: gone", "warn store: again"}));
     EXPECT_EQ(texts, (std::vector<std::string>{"catalogue: quiet", "main: loud"}));
 }
 

@@ -22,9 +22,23 @@ TEST(Divisor, GivesExactFloorsAndCeilings) {
     std::mt19937_64 rng(3);
     for (const int64_t d : divisors) {
         const Divisor divisor(d);
-        std::vector<int64_t> values = {0, 1, -1, d, -d, d - 1, 1 - d, d + 1, -d - 1, 1000 * d, -1000 * d,
-                                       1000 * d - 1, -1000 * d + 1, (int64_t(1) << 52) - 1, -(int64_t(1) << 52),
-                                       (int64_t(1) << 60) + 5, -(int64_t(1) << 60) - 5};
+        std::vector<int64_t> values = {0,
+                                       1,
+                                       -1,
+                                       d,
+                                       -d,
+                                       d - 1,
+                                       1 - d,
+                                       d + 1,
+                                       -d - 1,
+                                       1000 * d,
+                                       -1000 * d,
+                                       1000 * d - 1,
+                                       -1000 * d + 1,
+                                       (int64_t(1) << 52) - 1,
+                                       -(int64_t(1) << 52),
+                                       (int64_t(1) << 60) + 5,
+                                       -(int64_t(1) << 60) - 5};
         for (int i = 0; i < 2000; ++i) {
             const int64_t magnitude = int64_t(rng() >> (4 + rng() % 56));
             values.push_back(rng() % 2 ? magnitude : -magnitude);

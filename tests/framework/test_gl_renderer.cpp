@@ -339,7 +339,8 @@ TEST(GlBackend, CopiesOfLiveTexturesStayWithinTheBudget) {
     ASSERT_NE(backend, nullptr);
     const auto hideFor = [&](int frames) {
         shown->setVisible(false);
-        for (int i = 0; i < frames; ++i) (void)both.frame();
+        for (int i = 0; i < frames; ++i)
+            (void)both.frame();
         shown->setVisible(true);
         return both.frame();
     };
@@ -376,7 +377,8 @@ TEST(GlBackend, AnOffscreenFrameRedrawsOnlyItsDamageToTheSamePixels) {
     Sprite* clipped = addTextured(clip, figure.get(), Vec2(45, 20));
     std::vector<Sprite*> sparks;
     for (int i = 0; i < 9; ++i) {
-        sparks.push_back(addTextured(scene, figure.get(), Vec2(4.0f + 10.5f * float(i), 8.0f + 7.0f * float(i % 3))));
+        sparks.push_back(
+            addTextured(scene, figure.get(), Vec2(4.0f + 10.5f * float(i), 8.0f + 7.0f * float(i % 3))));
         sparks.back()->setScale(0.25f);
     }
     BothRenderers both(*scene, kW, kH);
@@ -392,13 +394,15 @@ TEST(GlBackend, AnOffscreenFrameRedrawsOnlyItsDamageToTheSamePixels) {
         [&] { mover->setPosition(Vec2(23.75f, 33.0f)); },
         [&] { clipped->setPosition(Vec2(60.5f, 28.25f)); },
         [&] {
-            for (std::size_t i = 0; i < sparks.size(); ++i) sparks[i]->setOpacity(uint8_t(100 + 15 * i));
+            for (std::size_t i = 0; i < sparks.size(); ++i)
+                sparks[i]->setOpacity(uint8_t(100 + 15 * i));
         },
         [] {},
         [&] {
             std::vector<uint32_t> pixels(std::size_t(kW * kH));
             std::memcpy(pixels.data(), pixman_image_get_data(back->getPixmanImage()), pixels.size() * 4);
-            for (int x = 0; x < kW; ++x) pixels[std::size_t(70 * kW + x)] = 0xFF804020u;
+            for (int x = 0; x < kW; ++x)
+                pixels[std::size_t(70 * kW + x)] = 0xFF804020u;
             ASSERT_TRUE(back->updateWithPremultiplied(pixels.data(), kW, kH, kW * 4));
         },
     };

@@ -239,13 +239,14 @@ private:
         X509_gmtime_adj(X509_getm_notAfter(m_certificate), 3600);
         X509_set_pubkey(m_certificate, m_key);
         X509_NAME* name = X509_get_subject_name(m_certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(m_certificate, name);
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
         X509V3_set_ctx(&context, m_certificate, m_certificate, nullptr, nullptr, 0);
-        X509_EXTENSION* address = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_EXTENSION* address =
+            X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
         X509_add_ext(m_certificate, address, -1);
         X509_EXTENSION_free(address);
         X509_sign(m_certificate, m_key, EVP_sha256());

@@ -203,8 +203,8 @@ TEST(NodeLifecycle, EnterAndExitFollowTheRunningScene) {
     EXPECT_EQ(journal, (std::vector<std::string>{"exit parent", "exit child"}));
 }
 
-// A child's enter handler may remove a sibling (freed at once: nothing else holds it) and add another: the walk
-// over the children neither touches the freed one nor enters anyone twice.
+// A child's enter handler may remove a sibling (freed at once: nothing else holds it) and add another: the
+// walk over the children neither touches the freed one nor enters anyone twice.
 TEST(NodeLifecycle, AnEnterHandlerMayRemoveAndAddSiblings) {
     std::vector<std::string> journal; // outlives the harness, whose teardown exits the nodes
     Harness h({100, 100});

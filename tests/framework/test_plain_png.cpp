@@ -38,9 +38,11 @@ Bytes samplesFor(const Recipe& recipe, unsigned seed) {
     std::mt19937 random(seed);
     const int channels = channelsOf(recipe.colorType);
     Bytes samples(std::size_t(recipe.width) * recipe.height * channels);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(random() % 2 ? random() % 4 * 64 : random());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = uint8_t(random() % 2 ? random() % 4 * 64 : random());
     if (channels == 4)
-        for (std::size_t i = 3; i < samples.size(); i += 4) samples[i] = uint8_t(i % 12 == 3 ? 0 : i % 12 == 7 ? 255 : samples[i]);
+        for (std::size_t i = 3; i < samples.size(); i += 4)
+            samples[i] = uint8_t(i % 12 == 3 ? 0 : i % 12 == 7 ? 255 : samples[i]);
     return samples;
 }
 
@@ -63,7 +65,8 @@ Bytes encode(const Recipe& recipe, const Bytes& samples) {
     if (recipe.transparentColour) png_set_tRNS(png, info, nullptr, 0, &key);
     std::vector<png_bytep> rows(recipe.height);
     const std::size_t stride = std::size_t(recipe.width) * channelsOf(recipe.colorType);
-    for (int y = 0; y < recipe.height; ++y) rows[y] = const_cast<png_bytep>(samples.data() + y * stride);
+    for (int y = 0; y < recipe.height; ++y)
+        rows[y] = const_cast<png_bytep>(samples.data() + y * stride);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -81,7 +84,8 @@ Bytes expected(const Recipe& recipe, const Bytes& samples, PixelLayout layout) {
             out.insert(out.end(), {r, g, b, a});
         } else {
             const uint32_t word = premultipliedPixel(r, g, b, a);
-            out.insert(out.end(), {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)});
+            out.insert(out.end(),
+                       {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)});
         }
     }
     return out;
@@ -90,8 +94,8 @@ Bytes expected(const Recipe& recipe, const Bytes& samples, PixelLayout layout) {
 const PixelLayout kLayouts[] = {PixelLayout::StraightRgba, PixelLayout::PremultipliedArgb};
 
 TEST(PlainPng, DecodesAsLibpngReadsForEveryFilterColourAndWidth) {
-    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
-                           PNG_ALL_FILTERS};
+    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
+                           PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
     unsigned seed = 1;
     for (int colorType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA})
         for (int filter : filters)
@@ -107,7 +111,8 @@ TEST(PlainPng, DecodesAsLibpngReadsForEveryFilterColourAndWidth) {
                 const Bytes png = encode(recipe, samples);
                 for (PixelLayout layout : kLayouts) {
                     SCOPED_TRACE("colour " + std::to_string(colorType) + " filter " + std::to_string(filter) +
-                                 " width " + std::to_string(width) + " layout " + std::to_string(int(layout)));
+                                 " width " + std::to_string(width) + " layout " +
+                                 std::to_string(int(layout)));
                     Bytes pixels;
                     int w = 0, h = 0;
                     ASSERT_TRUE(decodePlainPng(png.data(), png.size(), 1u << 20, layout, pixels, w, h));
@@ -134,7 +139,8 @@ TEST(PlainPng, PremultipliesEveryColourByEveryAlphaAsTheTextureDoes) {
     const Bytes png = encode(recipe, samples);
     Bytes pixels;
     int w = 0, h = 0;
-    ASSERT_TRUE(decodePlainPng(png.data(), png.size(), 1u << 20, PixelLayout::PremultipliedArgb, pixels, w, h));
+    ASSERT_TRUE(
+        decodePlainPng(png.data(), png.size(), 1u << 20, PixelLayout::PremultipliedArgb, pixels, w, h));
     EXPECT_EQ(pixels, expected(recipe, samples, PixelLayout::PremultipliedArgb));
 }
 
@@ -175,8 +181,8 @@ TEST(PlainPng, LeavesOtherAndDamagedPicturesUntouched) {
         SCOPED_TRACE(c.name);
         Bytes pixels = {1, 2, 3, 4};
         int w = -1, h = -1;
-        EXPECT_FALSE(decodePlainPng(c.bytes.data(), c.bytes.size(), c.maxPixels, PixelLayout::PremultipliedArgb,
-                                    pixels, w, h));
+        EXPECT_FALSE(decodePlainPng(c.bytes.data(), c.bytes.size(), c.maxPixels,
+                                    PixelLayout::PremultipliedArgb, pixels, w, h));
         EXPECT_EQ(pixels, (Bytes{1, 2, 3, 4}));
         EXPECT_EQ(w, -1);
         EXPECT_EQ(h, -1);

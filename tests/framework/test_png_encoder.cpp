@@ -39,7 +39,7 @@ TEST(PngEncoder, EveryLevelAndFilterDecodesToTheSamePixels) {
         PngOptions options;
     };
     const Case cases[] = {
-        {"standard", PngOptions::standard()}, {"fast", PngOptions::fast()},
+        {"standard", PngOptions::standard()},         {"fast", PngOptions::fast()},
         {"stored, no filter", {0, PngFilters::None}}, {"smallest", {9, PngFilters::Adaptive}},
         {"level below range", {-4, PngFilters::Sub}}, {"level above range", {42, PngFilters::None}},
     };
@@ -51,7 +51,8 @@ TEST(PngEncoder, EveryLevelAndFilterDecodesToTheSamePixels) {
         ASSERT_TRUE(back->initWithImageData(png.data(), png.size())) << c.what;
         ASSERT_EQ(back->getWidth(), w) << c.what;
         ASSERT_EQ(back->getHeight(), h) << c.what;
-        EXPECT_EQ(std::vector<uint8_t>(back->getData(), back->getData() + back->getDataLen()), rgba) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(back->getData(), back->getData() + back->getDataLen()), rgba)
+            << c.what;
         if (c.options.compressionLevel == 0) stored = png.size();
         if (c.options.compressionLevel == 9) smallest = png.size();
     }

@@ -1,9 +1,9 @@
 #include "fw/base/Log.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
-#include "fw/scene/RenderTexture.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
+#include "fw/scene/RenderTexture.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
 #include "fw/testing/Harness.h"
@@ -166,10 +166,13 @@ TEST_F(RenderTextureTest, SavesWhatWasDrawnWhenAskedWhileTheFramesGoOn) {
     const std::string path = dir.file("capture.png");
     std::vector<bool> results;
     std::vector<std::thread::id> threads;
-    rt->saveToFile(path, [&](bool ok) {
-        results.push_back(ok);
-        threads.push_back(std::this_thread::get_id());
-    }, PngOptions::fast());
+    rt->saveToFile(
+        path,
+        [&](bool ok) {
+            results.push_back(ok);
+            threads.push_back(std::this_thread::get_id());
+        },
+        PngOptions::fast());
     EXPECT_TRUE(results.empty());
     // Drawn over before the file is written: the file still holds the picture of the request.
     rt->beginWithClear(Color4B(0, 0, 255, 255));

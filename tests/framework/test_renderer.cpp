@@ -1,14 +1,14 @@
+#include "TestNodes.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
+#include "fw/render/Avx2Kernels.h"
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
-#include "fw/render/Avx2Kernels.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/SceneRendering.h"
 #include "fw/scene/Sprite.h"
 #include "fw/testing/Harness.h"
-#include "TestNodes.h"
 
 #include <gtest/gtest.h>
 #include <pixman.h>
@@ -856,8 +856,8 @@ TEST(RendererFrames, IncrementalFramesEqualFullRedraws) {
 }
 
 // The wide kernels, 256-bit and 512-bit, draw exactly what the narrow path draws: sprites turned at many
-// angles, scaled up and down, flipped, tinted, faded, opaque ones hiding others, and hanging over the window's
-// edges.
+// angles, scaled up and down, flipped, tinted, faded, opaque ones hiding others, and hanging over the
+// window's edges.
 TEST(RendererFrames, WideKernelsDrawWhatTheNarrowPathDraws) {
     if (getVectorWidth() == VectorWidth::Narrow) GTEST_SKIP() << "this core has no wide vectors";
     constexpr int kW = 300, kH = 220;

@@ -88,8 +88,8 @@ TEST(Samplers, GiveExactlyPixmansBilinearSamples) {
 
 // Narrowing a row to the picture's content (its box, and for turned rows its outline) leaves out only samples
 // that are 0, for a picture with transparent surroundings and ragged rows, with and without one touching the
-// picture's edge, scaled, flipped and turned; the turned rows' unclamped part is exactly the pixels whose taps
-// are all inside.
+// picture's edge, scaled, flipped and turned; the turned rows' unclamped part is exactly the pixels whose
+// taps are all inside.
 TEST(Samplers, NarrowingToContentDropsOnlyZeroSamples) {
     for (const bool touching : {true, false}) {
         constexpr int kW = 40, kH = 30, kOutW = 90, kOutH = 70;

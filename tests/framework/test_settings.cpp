@@ -304,7 +304,8 @@ TEST_F(SettingsStoreTest, ACompanionThatIsNoFileIsRemovedAndTheStoreKept) {
         EXPECT_EQ(store().getIntegerForKey("trophy", 0), 4) << log.all();
         EXPECT_TRUE(corruptFiles().empty()) << log.all();
         EXPECT_FALSE(fs::is_directory(companion));
-        EXPECT_TRUE(log.contains(std::string("settings.sqlite") + suffix + " is not a file; removed")) << log.all();
+        EXPECT_TRUE(log.contains(std::string("settings.sqlite") + suffix + " is not a file; removed"))
+            << log.all();
         ASSERT_TRUE(store().setIntegerForKey("trophy", 5));
         reopen();
         EXPECT_EQ(store().getIntegerForKey("trophy", 0), 5);
@@ -350,11 +351,14 @@ TEST_F(SettingsStoreTest, OnlyTheNewestStoresMovedAsideAreKept) {
     std::vector<std::string> moved = corruptFiles();
     ASSERT_FALSE(moved.empty());
     const std::string newest = moved.back().substr(0, moved.back().find('-', 24));
-    const std::vector<std::string> expected = {
-        "settings.sqlite.corrupt-1002.10",     "settings.sqlite.corrupt-1002.10-shm",
-        "settings.sqlite.corrupt-1002.10-wal", "settings.sqlite.corrupt-1002.2",
-        "settings.sqlite.corrupt-1002.2-shm",  "settings.sqlite.corrupt-1002.2-wal",
-        newest,                                newest + "-wal"};
+    const std::vector<std::string> expected = {"settings.sqlite.corrupt-1002.10",
+                                               "settings.sqlite.corrupt-1002.10-shm",
+                                               "settings.sqlite.corrupt-1002.10-wal",
+                                               "settings.sqlite.corrupt-1002.2",
+                                               "settings.sqlite.corrupt-1002.2-shm",
+                                               "settings.sqlite.corrupt-1002.2-wal",
+                                               newest,
+                                               newest + "-wal"};
     std::sort(moved.begin(), moved.end());
     std::vector<std::string> sortedExpected = expected;
     std::sort(sortedExpected.begin(), sortedExpected.end());
@@ -980,8 +984,10 @@ TEST_F(SettingsStoreTest, DamagedStoresAreReadSoundlyOrMovedAsideOnce) {
                      Expect::Kept,
                      {{"", liveMain}, {"-wal", liveWal}, {"-shm", std::string(liveShm.size(), '\x77')}},
                      walProgress});
-    cases.push_back({"a directory in place of the journal", Expect::Kept, {{"", base}, {"-wal/", {}}}, progress});
-    cases.push_back({"a directory in place of the journal index", Expect::Kept, {{"", base}, {"-shm/", {}}}, progress});
+    cases.push_back(
+        {"a directory in place of the journal", Expect::Kept, {{"", base}, {"-wal/", {}}}, progress});
+    cases.push_back(
+        {"a directory in place of the journal index", Expect::Kept, {{"", base}, {"-shm/", {}}}, progress});
     {
         // The rollback journal of a writer killed mid-transaction, as a store still being made has it.
         const fs::path scratch = m_dir.path() / "hot";

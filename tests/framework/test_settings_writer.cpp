@@ -46,7 +46,8 @@ TEST_F(SettingsStoreTest, ASetFromAnotherThreadIsSavedOnItsOwnNotInAnOpenBatch) 
         });
         // Long enough for the other set to have joined the batch, had it been able to.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(storedValue(storeFile(), "trophy").empty()) << "the other thread's set is not in the batch";
+        EXPECT_TRUE(storedValue(storeFile(), "trophy").empty())
+            << "the other thread's set is not in the batch";
     }
     other.join();
     ASSERT_TRUE(reported);

@@ -1,6 +1,6 @@
 #include "fw/events/EventListenerTouch.h"
-#include "fw/events/Touch.h"
 #include "fw/events/ListenerRegistration.h"
+#include "fw/events/Touch.h"
 #include "fw/inspect/TouchTargets.h"
 #include "fw/scene/Scene.h"
 #include "fw/testing/Harness.h"
@@ -30,8 +30,9 @@ public:
         auto* listener = EventListenerTouchOneByOne::createBoundTo(this);
         listener->setSwallowTouches(true);
         EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
-        m_listener = m_priority == 0 ? TouchListenerRegistration::withSceneGraphPriority(dispatcher, listener, this)
-                                     : TouchListenerRegistration::withFixedPriority(dispatcher, listener, m_priority);
+        m_listener = m_priority == 0
+                         ? TouchListenerRegistration::withSceneGraphPriority(dispatcher, listener, this)
+                         : TouchListenerRegistration::withFixedPriority(dispatcher, listener, m_priority);
     }
     void onExit() override {
         m_listener.reset();
@@ -93,7 +94,8 @@ TEST(TouchTargets, ListsShownNodesByListenerInTheOrderTouchesReachThem) {
 
     const std::vector<inspect::TouchTarget> targets =
         inspect::findTouchTargets(harness.director().getEventDispatcher(), Rect(0, 0, 100, 100));
-    // The fixed-priority pop-up first, then the card drawn over the page; each node under its nearest listener.
+    // The fixed-priority pop-up first, then the card drawn over the page; each node under its nearest
+    // listener.
     EXPECT_EQ(names(targets), (std::vector<std::string>{"popup>button", "card>button", "page>button"}));
     EXPECT_EQ(targets[1].box, Rect(60, 60, 40, 40)) << "cut to the window";
 
@@ -101,7 +103,8 @@ TEST(TouchTargets, ListsShownNodesByListenerInTheOrderTouchesReachThem) {
     EXPECT_EQ(names(inspect::findTouchTargets(harness.director().getEventDispatcher(), Rect(0, 0, 100, 100))),
               (std::vector<std::string>{"card>button", "page>button"}));
     popup->removeFromParent();
-    EXPECT_EQ(harness.director().getEventDispatcher().getTouchListenerNodes(), (std::vector<Node*>{card, page}));
+    EXPECT_EQ(harness.director().getEventDispatcher().getTouchListenerNodes(),
+              (std::vector<Node*>{card, page}));
 }
 
 TEST(TouchTargets, ClaimsNameTheNodeWhoseListenerHoldsTheTouch) {

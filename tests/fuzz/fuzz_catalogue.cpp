@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const AppListReader::Result result = AppListReader::read(data, size);
     if (result.apps.size() > AppListReader::kMaxEntries) fail("more entries than allowed");
     for (const APP_TYPE& app : result.apps) {
-        if (!app.link.empty() && !AppListReader::isAllowedLink(app.link)) fail("a link that may not be opened");
+        if (!app.link.empty() && !AppListReader::isAllowedLink(app.link))
+            fail("a link that may not be opened");
         for (const std::string* url : {&app.image, &app.image1, &app.image2})
-            if (!url->empty() && !AppListReader::isAllowedPictureUrl(*url)) fail("a picture URL that may not be used");
+            if (!url->empty() && !AppListReader::isAllowedPictureUrl(*url))
+                fail("a picture URL that may not be used");
         if (app.name.size() > AppListReader::kMaxTextLength) fail("a name over the length allowed");
         for (const std::string* text : {&app.name, &app.link, &app.image, &app.image1, &app.image2})
             if (!isUtf8(*text)) fail("a text that is not UTF-8");

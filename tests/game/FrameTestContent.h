@@ -5,11 +5,11 @@
 // audio backend and fresh sound and screen managers. Construct it after the fw::testing::Harness; the
 // previous content root and search paths come back when it goes.
 
+#include "frame/ZelkScreenManager.h"
+#include "frame/ZelkSoundManager.h"
 #include "fw/audio/AudioEngine.h"
 #include "fw/audio/RecordingAudioBackend.h"
 #include "fw/base/RefPtr.h"
-#include "frame/ZelkScreenManager.h"
-#include "frame/ZelkSoundManager.h"
 #include "fw/image/Image.h"
 #include "fw/io/FileUtils.h"
 #include "fw/testing/ContentRootScope.h"

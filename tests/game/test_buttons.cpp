@@ -110,8 +110,8 @@ TEST_F(ButtonTest, BuiltCollapsedBelowTheNotchWithAPulsingNext) {
     for (fw::MenuItemImage* button : {bar->getSetOnBtn(), bar->getCollectBtn(), bar->getMapBtn()})
         EXPECT_FLOAT_EQ(button->getScale(), kS);
     const std::pair<const char*, fw::MenuItemImage*> named[] = {
-        {"next", bar->getNextBtn()}, {"save", bar->getSaveBtn()}, {"home", bar->getHomeBtn()},
-        {"map", bar->getMapBtn()}, {"set_on", bar->getSetOnBtn()}, {"music_off", bar->getMusicOffBtn()}};
+        {"next", bar->getNextBtn()}, {"save", bar->getSaveBtn()},    {"home", bar->getHomeBtn()},
+        {"map", bar->getMapBtn()},   {"set_on", bar->getSetOnBtn()}, {"music_off", bar->getMusicOffBtn()}};
     for (const auto& [name, button] : named)
         EXPECT_EQ(h.findNode(std::string(":ZelkButtonLayer/") + name), button) << name;
 

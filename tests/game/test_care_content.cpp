@@ -74,31 +74,50 @@ struct NodeContract {
 TEST_F(CareContentTest, LayoutsHoldEveryNodeTheStepsLookUp) {
     const std::vector<NodeContract> contract = {
         {"mask_bg.csb", "bg", Shape::Picture},
-        {"mask.csb", "shenti", Shape::Picture},        {"mask.csb", "yifu", Shape::Picture},
-        {"mask.csb", "lian", Shape::Picture},          {"mask.csb", "yanjing", Shape::Picture},
-        {"mask.csb", "yanpi", Shape::Picture},         {"mask.csb", "yantie1", Shape::Picture},
-        {"mask.csb", "yantie2", Shape::Picture},       {"mask.csb", "heiyanquan", Shape::Picture},
-        {"mask.csb", "shuiguopian1", Shape::Picture},  {"mask.csb", "shuiguopian2", Shape::Picture},
-        {"mask.csb", "shifa", Shape::Picture},         {"mask.csb", "ganfa", Shape::Picture},
-        {"mask.csb", "luanfa", Shape::Picture},        {"mask.csb", "toufa_hou", Shape::Picture},
-        {"mask.csb", "sidai", Shape::Picture},         {"mask.csb", "mianmo", Shape::Picture},
-        {"mask.csb", "zangwu", Shape::Picture},        {"mask.csb", "shi", Shape::Container},
-        {"mask.csb", "lianshi", Shape::Container},     {"mask.csb", "doudou", Shape::Container},
-        {"mask.csb", "paopao", Shape::Container},      {"mask.csb", "zamei", Shape::Container},
-        {"mask_ui.csb", "bg", Shape::Picture},         {"mask_ui.csb", "tool", Shape::Container},
+        {"mask.csb", "shenti", Shape::Picture},
+        {"mask.csb", "yifu", Shape::Picture},
+        {"mask.csb", "lian", Shape::Picture},
+        {"mask.csb", "yanjing", Shape::Picture},
+        {"mask.csb", "yanpi", Shape::Picture},
+        {"mask.csb", "yantie1", Shape::Picture},
+        {"mask.csb", "yantie2", Shape::Picture},
+        {"mask.csb", "heiyanquan", Shape::Picture},
+        {"mask.csb", "shuiguopian1", Shape::Picture},
+        {"mask.csb", "shuiguopian2", Shape::Picture},
+        {"mask.csb", "shifa", Shape::Picture},
+        {"mask.csb", "ganfa", Shape::Picture},
+        {"mask.csb", "luanfa", Shape::Picture},
+        {"mask.csb", "toufa_hou", Shape::Picture},
+        {"mask.csb", "sidai", Shape::Picture},
+        {"mask.csb", "mianmo", Shape::Picture},
+        {"mask.csb", "zangwu", Shape::Picture},
+        {"mask.csb", "shi", Shape::Container},
+        {"mask.csb", "lianshi", Shape::Container},
+        {"mask.csb", "doudou", Shape::Container},
+        {"mask.csb", "paopao", Shape::Container},
+        {"mask.csb", "zamei", Shape::Container},
+        {"mask_ui.csb", "bg", Shape::Picture},
+        {"mask_ui.csb", "tool", Shape::Container},
         {"mask_ui.csb", "tool/tool5/xiaodushui", Shape::Picture},
         {"mask_ui.csb", "tool/tool6/hulishuang", Shape::Picture},
         {"mask_ui.csb", "tool/tool7/mianmo", Shape::Picture},
         {"mask_ui.csb", "tool/tool8/gelishaung", Shape::Picture},
         {"mask_ui.csb", "tool/tool8/fendi", Shape::Picture},
         {"spa_bg.csb", "bg", Shape::Picture},
-        {"spa.csb", "shenti", Shape::Picture},         {"spa.csb", "yanjing", Shape::Picture},
-        {"spa.csb", "yanpi", Shape::Picture},          {"spa.csb", "biao", Shape::Picture},
-        {"spa.csb", "biao/fenzhen", Shape::Picture},   {"spa.csb", "biao/shizhen", Shape::Picture},
-        {"spa.csb", "shi", Shape::Container},          {"spa.csb", "shitou", Shape::Container},
-        {"spa.csb", "shitou_tishi", Shape::Container}, {"spa.csb", "anmo", Shape::Container},
-        {"spa.csb", "anmo_tishi", Shape::Container},   {"spa.csb", "tumo", Shape::Picture},
-        {"spa_ui.csb", "bg", Shape::Picture},          {"spa_ui.csb", "tool", Shape::Container},
+        {"spa.csb", "shenti", Shape::Picture},
+        {"spa.csb", "yanjing", Shape::Picture},
+        {"spa.csb", "yanpi", Shape::Picture},
+        {"spa.csb", "biao", Shape::Picture},
+        {"spa.csb", "biao/fenzhen", Shape::Picture},
+        {"spa.csb", "biao/shizhen", Shape::Picture},
+        {"spa.csb", "shi", Shape::Container},
+        {"spa.csb", "shitou", Shape::Container},
+        {"spa.csb", "shitou_tishi", Shape::Container},
+        {"spa.csb", "anmo", Shape::Container},
+        {"spa.csb", "anmo_tishi", Shape::Container},
+        {"spa.csb", "tumo", Shape::Picture},
+        {"spa_ui.csb", "bg", Shape::Picture},
+        {"spa_ui.csb", "tool", Shape::Container},
         {"spa_anmo_animate.csb", "shou_zuo", Shape::Picture},
         {"spa_anmo_animate.csb", "shou_you", Shape::Picture},
     };
@@ -142,7 +161,8 @@ TEST_F(CareContentTest, ContainersHoldTheirSpotsAndDropsAsTheToolsExpect) {
     fw::Node* acne = mask->getChildByName("doudou");
     const std::multiset<int> pimples = tagsNamed(acne, "doudou");
     ASSERT_GE(pimples.size(), 3u);
-    EXPECT_EQ(std::set<int>(pimples.begin(), pimples.end()).size(), pimples.size()) << "two pimples share a tag";
+    EXPECT_EQ(std::set<int>(pimples.begin(), pimples.end()).size(), pimples.size())
+        << "two pimples share a tag";
     EXPECT_EQ(tagsNamed(acne, "liunong"), pimples);
     EXPECT_EQ(tagsNamed(acne, "hongyin"), pimples);
     for (fw::Node* child : acne->getChildren()) {
@@ -153,7 +173,8 @@ TEST_F(CareContentTest, ContainersHoldTheirSpotsAndDropsAsTheToolsExpect) {
     fw::Node* foam = mask->getChildByName("paopao");
     ASSERT_FALSE(tagsNamed(foam, "paopao").empty());
     for (fw::Node* area : foam->getChildren()) {
-        EXPECT_GT(area->getContentSize().width * area->getContentSize().height, 0.0f) << "a foam area has no size";
+        EXPECT_GT(area->getContentSize().width * area->getContentSize().height, 0.0f)
+            << "a foam area has no size";
     }
     EXPECT_FALSE(mask->getChildByName("zamei")->getChildren().empty());
     for (const char* name : {"yantie1", "yantie2", "shuiguopian1", "shuiguopian2", "shifa", "sidai"})
@@ -189,12 +210,14 @@ TEST_F(CareContentTest, ToolBarsCarryEveryToolOnItsPage) {
         std::vector<std::string> tools;
     };
     const std::vector<Bar> bars = {
-        {"mask_ui.csb", 8,
-         {"xifalu", "pentou1", "hufasu", "pentou2", "chuifengji", "sidai", "ximiannai", "pentou3", "maojin",
-          "qudoubi", "mianbang", "xiaodushui", "xiaodushuiping", "yantie", "hulishuang", "hulishuangping",
-          "pentou4", "zhenglianqi", "mianmo", "mianmoping", "shuiguopian", "pentou5", "zameijia", "gelishaung",
-          "gelishaungping", "fendi", "fendiping"}},
-        {"spa_ui.csb", 4,
+        {"mask_ui.csb", 8, {"xifalu",         "pentou1",    "hufasu",         "pentou2",    "chuifengji",
+                            "sidai",          "ximiannai",  "pentou3",        "maojin",     "qudoubi",
+                            "mianbang",       "xiaodushui", "xiaodushuiping", "yantie",     "hulishuang",
+                            "hulishuangping", "pentou4",    "zhenglianqi",    "mianmo",     "mianmoping",
+                            "shuiguopian",    "pentou5",    "zameijia",       "gelishaung", "gelishaungping",
+                            "fendi",          "fendiping"}},
+        {"spa_ui.csb",
+         4,
          {"songzhi", "pentou1", "maojin1", "fangxiang", "pentou2", "maojin2", "jingyou", "shou1", "shou2",
           "maojin3", "hufushuang", "shitou", "huaban"}},
     };
@@ -208,7 +231,8 @@ TEST_F(CareContentTest, ToolBarsCarryEveryToolOnItsPage) {
         for (int page = 1; page <= bar.pages; ++page) {
             fw::Node* group = tool->getChildByName("tool" + std::to_string(page));
             ASSERT_NE(group, nullptr) << bar.layout << " page " << page;
-            EXPECT_EQ(group->getPosition(), fw::Vec2(768.0f * (page - 1), 0)) << bar.layout << " page " << page;
+            EXPECT_EQ(group->getPosition(), fw::Vec2(768.0f * (page - 1), 0))
+                << bar.layout << " page " << page;
             std::set<int> toolTags;
             for (fw::Node* child : group->getChildren()) {
                 if (child->getName() == "yingzi") continue;
@@ -256,7 +280,8 @@ double shareOnTop(const fw::Image& paint, const fw::Node& paintNode, const fw::I
             if (paint.getData()[(static_cast<std::size_t>(y) * paint.getWidth() + x) * 4 + 3] == 0) continue;
             ++painted;
             uint8_t alpha = 0;
-            if (alphaAt(under, underNode, fw::Vec2(left + x + 0.5f, top - y - 0.5f), alpha) && alpha > 0) ++onTop;
+            if (alphaAt(under, underNode, fw::Vec2(left + x + 0.5f, top - y - 0.5f), alpha) && alpha > 0)
+                ++onTop;
         }
     }
     return painted == 0 ? 0.0 : static_cast<double>(onTop) / painted;
@@ -274,12 +299,19 @@ TEST_F(CareContentTest, PaintPicturesShareOneSizeAndLieOnTheGirl) {
         std::string underPicture;
     };
     const std::vector<Paint> paints = {
-        {"mask.csb", "mianmo", "1/2/lian0.png",
-         {"1/2/lian2_ximiannai.png", "1/2/lian1_hulishuang.png", "1/2/lian3_mianmo.png"}, "lian", "1/1/lian1.png"},
-        {"spa.csb", "tumo", "2/2/tu.png",
+        {"mask.csb",
+         "mianmo",
+         "1/2/lian0.png",
+         {"1/2/lian2_ximiannai.png", "1/2/lian1_hulishuang.png", "1/2/lian3_mianmo.png"},
+         "lian",
+         "1/1/lian1.png"},
+        {"spa.csb",
+         "tumo",
+         "2/2/tu.png",
          {"2/2/tu_shongzhi.png", "2/2/tu_fangxiang.png", "2/2/tu_jingyou.png", "2/2/tu_hufu.png",
           "2/2/tu_huaban.png"},
-         "shenti", "2/1/shenti_1.png"},
+         "shenti",
+         "2/1/shenti_1.png"},
     };
     for (const Paint& paint : paints) {
         fw::Node* root = load(paint.layout);
@@ -288,7 +320,8 @@ TEST_F(CareContentTest, PaintPicturesShareOneSizeAndLieOnTheGirl) {
         ASSERT_NE(sprite, nullptr) << paint.sprite;
         const fw::RefPtr<fw::Image> working = loadImage(paint.working);
         ASSERT_TRUE(working) << paint.working;
-        EXPECT_EQ(sprite->getContentSize(), fw::Size(working->getWidth(), working->getHeight())) << paint.sprite;
+        EXPECT_EQ(sprite->getContentSize(), fw::Size(working->getWidth(), working->getHeight()))
+            << paint.sprite;
         EXPECT_EQ(sprite->getScaleX(), 1.0f);
         EXPECT_EQ(sprite->getScaleY(), 1.0f);
         const fw::RefPtr<fw::Image> under = loadImage(paint.underPicture);
@@ -300,9 +333,11 @@ TEST_F(CareContentTest, PaintPicturesShareOneSizeAndLieOnTheGirl) {
             ASSERT_TRUE(target) << name;
             EXPECT_EQ(target->getWidth(), working->getWidth()) << name;
             EXPECT_EQ(target->getHeight(), working->getHeight()) << name;
-            EXPECT_EQ(target->getDataLen(), static_cast<std::size_t>(target->getWidth()) * target->getHeight() * 4)
+            EXPECT_EQ(target->getDataLen(),
+                      static_cast<std::size_t>(target->getWidth()) * target->getHeight() * 4)
                 << name;
-            EXPECT_GT(shareOnTop(*target, *sprite, *under, *underNode), 0.99) << name << " paints off the girl";
+            EXPECT_GT(shareOnTop(*target, *sprite, *under, *underNode), 0.99)
+                << name << " paints off the girl";
         }
     }
     EXPECT_EQ(m_log.all(), "");
@@ -325,8 +360,10 @@ TEST_F(CareContentTest, GirlLayersExistForEveryGirlAndTheLidsCoverTheEyes) {
         ASSERT_NE(root, nullptr);
         fw::Node* eyes = root->getChildByName("yanjing");
         fw::Node* lids = root->getChildByName("yanpi");
-        const fw::RefPtr<fw::Image> eyesPicture = loadImage(dynamic_cast<fw::Sprite*>(eyes)->getTexture()->getFileName());
-        const fw::RefPtr<fw::Image> lidsPicture = loadImage(dynamic_cast<fw::Sprite*>(lids)->getTexture()->getFileName());
+        const fw::RefPtr<fw::Image> eyesPicture =
+            loadImage(dynamic_cast<fw::Sprite*>(eyes)->getTexture()->getFileName());
+        const fw::RefPtr<fw::Image> lidsPicture =
+            loadImage(dynamic_cast<fw::Sprite*>(lids)->getTexture()->getFileName());
         ASSERT_TRUE(eyesPicture && lidsPicture) << layout;
         EXPECT_EQ(eyes->getPosition(), lids->getPosition()) << layout;
         EXPECT_GT(shareOnTop(*eyesPicture, *eyes, *lidsPicture, *lids), 0.995) << layout;
@@ -341,12 +378,13 @@ fw::Color4B pixelAt(const fw::Image& image, int x, int y) {
 
 ::testing::AssertionResult near(const fw::Color4B& actual, const fw::Color3B& expected, int tolerance = 3) {
     const bool close = actual.a == 255 && std::abs(actual.r - expected.r) <= tolerance &&
-                       std::abs(actual.g - expected.g) <= tolerance && std::abs(actual.b - expected.b) <= tolerance;
+                       std::abs(actual.g - expected.g) <= tolerance &&
+                       std::abs(actual.b - expected.b) <= tolerance;
     if (close) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ", " << int(actual.a) << "), expected ("
-                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+           << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ")";
 }
 
 // Pieces drawn over the girl stay on what they cover: the head band leaves the open face bare, and the back's
@@ -419,8 +457,8 @@ TEST_F(CareContentTest, CareHairIsTheSelectionsGoldAndEachSpaGirlWearsHerOwnTint
         ASSERT_TRUE(spa) << girl;
         // The hair behind her head, beside the face, and the bun.
         for (const auto& [x, y] : {std::pair{200, 110}, std::pair{300, 60}})
-            EXPECT_TRUE(near(pixelAt(*spa, x, y), base.modulated(tint))) << "spa girl " << girl << " at " << x
-                                                                          << ", " << y;
+            EXPECT_TRUE(near(pixelAt(*spa, x, y), base.modulated(tint)))
+                << "spa girl " << girl << " at " << x << ", " << y;
     }
     EXPECT_EQ(tints.size(), 3u) << "every girl her own hair colour";
 }

@@ -26,14 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const fw::Size kLayerSize(200, 300);
-const std::vector<std::string> kGirlLayers = {"face",    "toufa", "toufa_hou",  "toushi", "erhuan", "xianglian",
-                                              "shouchi", "wazi",  "lianyiqun", "xiezi"};
-const std::vector<std::string> kManLayers = {"shangyi",    "shangyi_hou", "xiayi",   "jinxiayi", "changxiezi",
-                                             "xiezi",      "shouchi",     "toufa",   "toushi"};
+const std::vector<std::string> kGirlLayers = {"face",      "toufa",   "toufa_hou", "toushi",    "erhuan",
+                                              "xianglian", "shouchi", "wazi",      "lianyiqun", "xiezi"};
+const std::vector<std::string> kManLayers = {"shangyi", "shangyi_hou", "xiayi", "jinxiayi", "changxiezi",
+                                             "xiezi",   "shouchi",     "toufa", "toushi"};
 const std::vector<std::string> kPicturePrefixes = {
-    "4/3/toufa_qian", "4/3/toufa_hou", "4/3/toushi",  "4/3/erhuan",    "4/3/xianglian", "4/3/shouchi",
-    "4/3/wazi",       "4/3/yifu",      "4/3/xie",     "5/2/shangyi",   "5/2/xiku",      "5/2/changku",
-    "5/2/changxue",   "5/2/duanxue",   "5/2/shouchi", "5/2/toufa",     "5/2/toushi"};
+    "4/3/toufa_qian", "4/3/toufa_hou", "4/3/toushi",  "4/3/erhuan",  "4/3/xianglian", "4/3/shouchi",
+    "4/3/wazi",       "4/3/yifu",      "4/3/xie",     "5/2/shangyi", "5/2/xiku",      "5/2/changku",
+    "5/2/changxue",   "5/2/duanxue",   "5/2/shouchi", "5/2/toufa",   "5/2/toushi"};
 
 // The pack, with a small picture for items 1 … 5 of every clothing category.
 std::string makeClothingPack(PackCopy& pack) {
@@ -117,10 +117,10 @@ protected:
     Wardrobe* view = nullptr;
 };
 
-#define CATEGORY(Name)                                                                                   \
-    [](SaveFaceView* view, int n) {                                                                        \
-        ZelkData::getInstance()->set##Name(n);                                                             \
-        view->add##Name(false, nullptr, fw::Vec2());                                                       \
+#define CATEGORY(Name)                                                                                       \
+    [](SaveFaceView* view, int n) {                                                                          \
+        ZelkData::getInstance()->set##Name(n);                                                               \
+        view->add##Name(false, nullptr, fw::Vec2());                                                         \
     }
 
 TEST_F(CharacterAssembly, EachCategoryShowsItsItemFromTheGameStateAndNothingForZero) {
@@ -268,7 +268,8 @@ TEST_F(CharacterAssembly, TheSavedFaceFitsTheFaceNodeOfTheLaterScene) {
     face->removeAllChildren();
     view->onAddSaveFace();
     EXPECT_TRUE(face->getChildren().empty());
-    for (float scale : {saved->getScaleX(), saved->getScaleY()}) EXPECT_TRUE(std::isfinite(scale));
+    for (float scale : {saved->getScaleX(), saved->getScaleY()})
+        EXPECT_TRUE(std::isfinite(scale));
 
     ZelkData::getInstance()->setSaveFace(nullptr);
     view->onAddSaveFace();

@@ -1,18 +1,18 @@
 #include "support/GameHarness.h"
 
-#include "fw/director/Director.h"
-#include "fw/events/EventDispatcher.h"
-#include "fw/events/EventListenerTouch.h"
 #include "frame/ZelkButtonLayer.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkMainLayer.h"
 #include "frame/ZelkScreenManager.h"
+#include "fw/director/Director.h"
+#include "fw/events/EventDispatcher.h"
+#include "fw/events/EventListenerTouch.h"
 #include "fw/scene/Node.h"
+#include "fw/storage/SettingsStore.h"
 #include "scenes/LoadingView.h"
 #include "scenes/LogoView.h"
 #include "services/YinSiView.h"
 #include "services/YinSiZhengCeShuPingView.h"
-#include "fw/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -130,7 +130,8 @@ TEST(ConsentFallback, WithoutAUsableLayoutThePlayerStillReadsAndAgrees) {
             fw::Label* word = firstLabel(button);
             ASSERT_NE(word, nullptr) << path;
             const fw::Color3B ink = word->getColor();
-            EXPECT_GE(contrast({ink.r, ink.g, ink.b}, colourAt(game.render(), button, 0.08f, 0.5f)), 4.5) << path;
+            EXPECT_GE(contrast({ink.r, ink.g, ink.b}, colourAt(game.render(), button, 0.08f, 0.5f)), 4.5)
+                << path;
         }
 
         ASSERT_TRUE(game.tapNode(":YinSiView/di/agree"));

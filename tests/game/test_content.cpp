@@ -129,7 +129,8 @@ TEST_F(ContentTest, EveryPictureDecodes) {
         bool anyVisible = false;
         for (std::size_t i = 3; i < image->getDataLen() && !anyVisible; i += 4)
             anyVisible = data[i] > 0;
-        EXPECT_EQ(anyVisible, transparent.count(name) == 0) << name << (anyVisible ? " shows something" : " is fully transparent");
+        EXPECT_EQ(anyVisible, transparent.count(name) == 0)
+            << name << (anyVisible ? " shows something" : " is fully transparent");
     }
     EXPECT_EQ(takeLog(), "");
 }

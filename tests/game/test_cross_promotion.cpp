@@ -34,7 +34,8 @@ namespace {
 
 std::vector<uint8_t> pngOf(int width, int height, uint8_t red) {
     std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 255);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = red;
     fw::RefPtr<fw::Image> image(fw::Image::create());
     image->initWithRawData(rgba.data(), width, height);
     return image->encodePNG();
@@ -51,12 +52,14 @@ std::string asText(const std::vector<uint8_t>& bytes) {
 
 std::string entry(const std::string& name, const std::string& picture, const std::string& extra = "") {
     return R"({"app_id": 11, "app_name": ")" + name + R"(", "app_link": "market://details?id=)" + name +
-           R"(", "app_image": ")" + picture + R"(", "ac_image1": ")" + picture + R"(", "ac_image2": ""})" + extra;
+           R"(", "app_image": ")" + picture + R"(", "ac_image1": ")" + picture + R"(", "ac_image2": ""})" +
+           extra;
 }
 
 std::string listOf(const std::vector<std::string>& entries) {
     std::string apps;
-    for (const std::string& e : entries) apps += (apps.empty() ? "" : ",") + e;
+    for (const std::string& e : entries)
+        apps += (apps.empty() ? "" : ",") + e;
     return R"({"code": 0, "data": {"apps": [)" + apps + "]}}";
 }
 
@@ -64,9 +67,9 @@ std::string listOf(const std::vector<std::string>& entries) {
 class CatalogueFolder {
 public:
     CatalogueFolder() {
-        m_root = fs::temp_directory_path() /
-                 ("glimmerova-client-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root =
+            fs::temp_directory_path() / ("glimmerova-client-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         writeBytes(m_root / "pictures" / "red.png", asText(pngOf(8, 8, 255)));
         writeBytes(m_root / "pictures" / "green.png", asText(pngOf(8, 8, 0)));
@@ -75,7 +78,9 @@ public:
     }
     ~CatalogueFolder() { fs::remove_all(m_root); }
     void set(const std::string& file, const std::string& json) { writeBytes(m_root / file, json); }
-    void setPicture(const std::string& file, const std::string& bytes) { writeBytes(m_root / "pictures" / file, bytes); }
+    void setPicture(const std::string& file, const std::string& bytes) {
+        writeBytes(m_root / "pictures" / file, bytes);
+    }
     [[nodiscard]] std::string path() const { return m_root.string(); }
 
 private:
@@ -94,11 +99,13 @@ bool stepUntil(GameHarness& game, const std::function<bool()>& done) {
 }
 
 bool allListsIn(AppManager* apps) {
-    return apps->getIsTuiChuLoad() && apps->getIsXinLoad() && apps->getIsHuoBaoLoad() && apps->getIsChaPinLoad();
+    return apps->getIsTuiChuLoad() && apps->getIsXinLoad() && apps->getIsHuoBaoLoad() &&
+           apps->getIsChaPinLoad();
 }
 
 bool noRequestUnderWay(AppManager* apps) {
-    for (auto list : {AppManager::LIST_TUICHU, AppManager::LIST_XIN, AppManager::LIST_HUOBAO, AppManager::LIST_CHAPIN})
+    for (auto list :
+         {AppManager::LIST_TUICHU, AppManager::LIST_XIN, AppManager::LIST_HUOBAO, AppManager::LIST_CHAPIN})
         if (apps->getIsRequestUnderWay(list)) return false;
     return true;
 }
@@ -135,13 +142,15 @@ public:
         m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                ++m_hits[request.path + (request.has_param("type") ? "?type=" + request.get_param_value("type") : "")];
+                ++m_hits[request.path +
+                         (request.has_param("type") ? "?type=" + request.get_param_value("type") : "")];
             }
             m_respond(request, response);
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(1ms);
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(1ms);
     }
     ~RogueServer() {
         m_released = true;
@@ -195,7 +204,8 @@ TEST(CatalogueClient, TheFirstHomeVisitFetchesTheFourListsThenOnePicturePerEntry
     ASSERT_TRUE(stepUntil(game, [apps] { return allPicturesIn(apps); }));
     EXPECT_EQ(apps->getTuiChuList()[0].icon->getData()[0], 255) << "red";
     EXPECT_EQ(apps->getTuiChuList()[1].icon->getData()[0], 0) << "green";
-    EXPECT_EQ(apps->getXinList()[0].icon, apps->getXinList()[1].icon) << "two entries of one name share one picture";
+    EXPECT_EQ(apps->getXinList()[0].icon, apps->getXinList()[1].icon)
+        << "two entries of one name share one picture";
     EXPECT_FALSE(apps->getChaPinList()[0].icon) << "the activity list keeps its picture apart";
     EXPECT_FALSE(apps->getIsIconUnderWay(red));
 
@@ -235,8 +245,9 @@ TEST(CatalogueClient, AListThatIsEmptyOrMissingHoldsBackOnlyItselfAndIsAskedForA
 
 TEST(CatalogueClient, EntriesOfTheWrongShapeAreSkippedOrReadEmpty) {
     CatalogueFolder folder;
-    folder.set("appList-1.json",
-               R"json({"data": {"apps": [1, "x", null, [], {"app_id": "7", "app_name": 5, "app_link": "http://plain.example",
+    folder.set(
+        "appList-1.json",
+        R"json({"data": {"apps": [1, "x", null, [], {"app_id": "7", "app_name": 5, "app_link": "http://plain.example",
                   "app_image": "ftp://files.example/a.png"},
                   {"app_link": "javascript:alert(1)", "app_image": "pictures/red.png"},
                   {"app_id": 99999999999, "app_name": "Ok", "app_link": "https://store.example/app?id=1"}]}})json");
@@ -254,9 +265,10 @@ TEST(CatalogueClient, EntriesOfTheWrongShapeAreSkippedOrReadEmpty) {
     EXPECT_EQ(list[1].image, server.getBaseUrl() + "/pictures/red.png");
     EXPECT_EQ(list[2].id, 0) << "out of range";
     EXPECT_EQ(list[2].link, "https://store.example/app?id=1");
-    EXPECT_TRUE(game.hasLogLine("catalogue", "4 entries that are not objects skipped; 2 links that are not "
-                                              "https:// or market:// left out; 1 picture URLs that are not http(s) "
-                                              "left out"));
+    EXPECT_TRUE(game.hasLogLine("catalogue",
+                                "4 entries that are not objects skipped; 2 links that are not "
+                                "https:// or market:// left out; 1 picture URLs that are not http(s) "
+                                "left out"));
     EXPECT_TRUE(stepUntil(game, [apps] { return apps->getTuiChuList()[1].icon.get() != nullptr; }))
         << "a nameless entry still gets its picture (tag: the bare prefix)";
 }
@@ -268,9 +280,10 @@ TEST(CatalogueClient, PicturesThatAreNotPicturesOrTooLargeStayNull) {
     folder.setPicture("huge.png", std::string(3 << 20, 'x'));
     std::string broken = asText(pngOf(8, 8, 255));
     folder.setPicture("broken.png", broken.substr(0, broken.size() / 2));
-    folder.set("appList-1.json", listOf({entry("Page", "pictures/page.png"), entry("Wide", "pictures/wide.png"),
-                                         entry("Huge", "pictures/huge.png"), entry("Broken", "pictures/broken.png"),
-                                         entry("Fine", "pictures/green.png")}));
+    folder.set("appList-1.json",
+               listOf({entry("Page", "pictures/page.png"), entry("Wide", "pictures/wide.png"),
+                       entry("Huge", "pictures/huge.png"), entry("Broken", "pictures/broken.png"),
+                       entry("Fine", "pictures/green.png")}));
     CatalogueServerProcess server(folder.path());
     GameHarness game(against(server.getBaseUrl()));
     AppManager* apps = reachHome(game);
@@ -307,14 +320,16 @@ TEST(CatalogueClient, PicturesHoldNoMoreThanTheBudgetAtTheWorstCaseAServerCanSen
         SCOPED_TRACE(c.name);
         RogueServer server([&](const httplib::Request& request, httplib::Response& response) {
             if (request.path.rfind("/pictures/", 0) == 0) {
-                response.set_content(reinterpret_cast<const char*>(picture.data()), picture.size(), "image/png");
+                response.set_content(reinterpret_cast<const char*>(picture.data()), picture.size(),
+                                     "image/png");
                 return;
             }
             const std::string list = request.has_param("type") ? request.get_param_value("type") : "activity";
             std::vector<std::string> entries;
             for (std::size_t i = 0; i < c.entries; ++i) {
                 const std::string name = list + "-" + std::to_string(i);
-                entries.push_back(entry(name, "http://" + request.get_header_value("Host") + "/pictures/" + name));
+                entries.push_back(
+                    entry(name, "http://" + request.get_header_value("Host") + "/pictures/" + name));
             }
             response.set_content(listOf(entries), "application/json");
         });
@@ -373,16 +388,18 @@ TEST(CatalogueClient, AFailingServerIsAskedAtMostOnceAtATimeWithABackOff) {
         {"500", [](const httplib::Request&, httplib::Response& r) { r.status = 500; }, "HTTP 500"},
         {"truncated",
          [](const httplib::Request&, httplib::Response& r) {
-             r.set_content_provider(1000, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                 sink.write(R"({"data": {"apps": [)", 19);
-                 return false;
-             });
+             r.set_content_provider(1000, "application/json",
+                                    [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                        sink.write(R"({"data": {"apps": [)", 19);
+                                        return false;
+                                    });
          },
          "http fail"},
         {"50 MB",
          [&big](const httplib::Request&, httplib::Response& r) { r.set_content(big, "application/json"); },
          "larger than"},
-        {"not JSON", [](const httplib::Request&, httplib::Response& r) { r.set_content("<html>", "text/html"); },
+        {"not JSON",
+         [](const httplib::Request&, httplib::Response& r) { r.set_content("<html>", "text/html"); },
          "not JSON"},
     };
     for (const Case& c : cases) {
@@ -395,7 +412,8 @@ TEST(CatalogueClient, AFailingServerIsAskedAtMostOnceAtATimeWithABackOff) {
         // A pop-up polls every 0.1 s; over 3.5 s the list is asked for again after 1 s and after 2 s more.
         for (int step = 0; step < 35; ++step) {
             apps->addTuiChuAppHttp();
-            ASSERT_TRUE(stepUntil(game, [apps] { return !apps->getIsRequestUnderWay(AppManager::LIST_TUICHU); }));
+            ASSERT_TRUE(
+                stepUntil(game, [apps] { return !apps->getIsRequestUnderWay(AppManager::LIST_TUICHU); }));
             game.stepFrames(6);
         }
         EXPECT_EQ(server.hits("/port/api/appList?type=1"), 3);
@@ -404,7 +422,7 @@ TEST(CatalogueClient, AFailingServerIsAskedAtMostOnceAtATimeWithABackOff) {
 
 TEST(CatalogueClient, ARefusedOrStalledServerCostsOneRequest) {
     {
-        GameHarness game;  // nothing listens on the harness's catalogue port
+        GameHarness game; // nothing listens on the harness's catalogue port
         AppManager* apps = reachHome(game);
         EXPECT_GE(countLines(game, "http fail"), 4);
         const int failures = countLines(game, "http fail");
@@ -418,7 +436,8 @@ TEST(CatalogueClient, ARefusedOrStalledServerCostsOneRequest) {
     RogueServer* stalling = nullptr;
     // Stalls until released at the end (at most 30 s): a busy machine may take seconds over the game's steps.
     RogueServer server([&stalling](const httplib::Request&, httplib::Response& r) {
-        for (int i = 0; i < 3000 && !(stalling && stalling->isReleased()); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 3000 && !(stalling && stalling->isReleased()); ++i)
+            std::this_thread::sleep_for(10ms);
         r.status = 503;
     });
     stalling = &server;
@@ -468,7 +487,8 @@ TEST(AppListReader, ReadsOnlyTheShapeItExpects) {
     }
 
     std::string many;
-    for (int i = 0; i < 150; ++i) many += std::string(many.empty() ? "" : ",") + R"({"app_name": "n)" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 150; ++i)
+        many += std::string(many.empty() ? "" : ",") + R"({"app_name": "n)" + std::to_string(i) + "\"}";
     many = R"({"data": {"apps": [)" + many + "]}}";
     const AppListReader::Result capped =
         AppListReader::read(reinterpret_cast<const uint8_t*>(many.data()), many.size());
@@ -479,12 +499,20 @@ TEST(AppListReader, ReadsOnlyTheShapeItExpects) {
 
 TEST(AppListReader, LinksAndPictureUrlsTheGameMayUse) {
     const std::pair<const char*, bool> links[] = {
-        {"https://play.example.com/store/apps/details?id=a", true}, {"market://details?id=a", true},
-        {"http://play.example.com/x", false}, {"javascript:alert(1)", false}, {"intent://x#Intent;end", false},
-        {"file:///sdcard/x", false}, {"https://", false}, {"", false}, {"https://a.example/ x", false},
-        {"https://a.example/\nx", false}, {"HTTPS://a.example", false},
+        {"https://play.example.com/store/apps/details?id=a", true},
+        {"market://details?id=a", true},
+        {"http://play.example.com/x", false},
+        {"javascript:alert(1)", false},
+        {"intent://x#Intent;end", false},
+        {"file:///sdcard/x", false},
+        {"https://", false},
+        {"", false},
+        {"https://a.example/ x", false},
+        {"https://a.example/\nx", false},
+        {"HTTPS://a.example", false},
     };
-    for (const auto& [link, allowed] : links) EXPECT_EQ(AppListReader::isAllowedLink(link), allowed) << link;
+    for (const auto& [link, allowed] : links)
+        EXPECT_EQ(AppListReader::isAllowedLink(link), allowed) << link;
     EXPECT_FALSE(AppListReader::isAllowedLink("https://a.example/" + std::string(3000, 'a')));
     EXPECT_TRUE(AppListReader::isAllowedPictureUrl("http://cdn.example/a.png"));
     EXPECT_TRUE(AppListReader::isAllowedPictureUrl("https://cdn.example/a.png"));
@@ -499,8 +527,8 @@ TEST(AppListReader, PictureSizesFromTheHeaderAlone) {
     EXPECT_EQ(size->width, 1500);
     EXPECT_EQ(size->height, 7);
     // A JPEG: SOI, an APP0 segment, then SOF0 with height 300 and width 2000.
-    const std::vector<uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0x00, 0x00, 0xff, 0xc0, 0x00, 0x11,
-                                       0x08, 0x01, 0x2c, 0x07, 0xd0, 0x03};
+    const std::vector<uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0x00, 0x00, 0xff,
+                                       0xc0, 0x00, 0x11, 0x08, 0x01, 0x2c, 0x07, 0xd0, 0x03};
     size = AppListReader::readPictureSize(jpeg.data(), jpeg.size());
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 2000);
@@ -540,7 +568,8 @@ std::string nestedArrays(std::size_t depth) {
 
 std::string nestedObjects(std::size_t depth) {
     std::string body;
-    for (std::size_t i = 0; i < depth; ++i) body += R"({"a":)";
+    for (std::size_t i = 0; i < depth; ++i)
+        body += R"({"a":)";
     return body + "0" + std::string(depth, '}');
 }
 
@@ -566,7 +595,8 @@ TEST(AppListReader, DeepNestingIsRefusedWithoutRecursion) {
         onSmallStack([&] { result = readText(c.body); });
         ASSERT_EQ(result.apps.size(), c.entries);
         if (c.entries == 0)
-            EXPECT_EQ(result.problem.rfind("not read: nested deeper than 32 at byte ", 0), 0u) << result.problem;
+            EXPECT_EQ(result.problem.rfind("not read: nested deeper than 32 at byte ", 0), 0u)
+                << result.problem;
         else
             EXPECT_EQ(result.apps[0].name, "Deep");
     }
@@ -578,19 +608,21 @@ TEST(AppListReader, TextsThatAreNotUtf8ReadAsMissing) {
         {"\\u00e9t\\u00e9", "\xc3\xa9t\xc3\xa9"},
         {"\xff", ""},
         {"ok\xfe", ""},
-        {"\xc0\xaf", ""},          // an overlong "/"
-        {"\xed\xa0\x80", ""},      // a surrogate written out
-        {"\\udc00", ""},           // a lone low surrogate escaped
-        {"\xe4\xb8", ""},          // cut inside a character
+        {"\xc0\xaf", ""},         // an overlong "/"
+        {"\xed\xa0\x80", ""},     // a surrogate written out
+        {"\\udc00", ""},          // a lone low surrogate escaped
+        {"\xe4\xb8", ""},         // cut inside a character
         {"\xf4\x90\x80\x80", ""}, // past U+10FFFF
     };
     std::string apps;
     for (const auto& name : names)
         apps += std::string(apps.empty() ? "" : ",") + R"({"app_name": ")" + name.first + R"("})";
-    apps += ",{\"app_link\": \"https://store.example/\xff\", \"app_image\": \"https://cdn.example/\xe4.png\"}";
+    apps +=
+        ",{\"app_link\": \"https://store.example/\xff\", \"app_image\": \"https://cdn.example/\xe4.png\"}";
     const AppListReader::Result result = readText(R"({"data": {"apps": [)" + apps + "]}}");
     ASSERT_EQ(result.apps.size(), std::size(names) + 1);
-    for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(result.apps[i].name, names[i].second) << i;
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(result.apps[i].name, names[i].second) << i;
     EXPECT_EQ(result.apps.back().link, "");
     EXPECT_EQ(result.apps.back().image, "");
     EXPECT_EQ(result.problem, "9 texts that are not UTF-8 left out");
@@ -601,7 +633,10 @@ TEST(AppPicture, FitsWithinTheSideKeepingProportionsAndEdges) {
         int width, height, side, fittedWidth, fittedHeight;
     };
     const Case cases[] = {
-        {1024, 1024, 180, 180, 180}, {1024, 256, 180, 180, 45}, {1, 1000, 10, 1, 10}, {8, 8, 180, 8, 8},
+        {1024, 1024, 180, 180, 180},
+        {1024, 256, 180, 180, 45},
+        {1, 1000, 10, 1, 10},
+        {8, 8, 180, 8, 8},
     };
     for (const Case& c : cases) {
         fw::RefPtr<fw::Image> picture(fw::Image::create());
@@ -642,8 +677,8 @@ TEST(AppPicture, FitsWithinTheSideKeepingProportionsAndEdges) {
 #include "frame/ZelkScreenManager.h"
 #include "frame/ZelkUiLayer.h"
 #include "fw/director/Director.h"
-#include "fw/scheduler/Scheduler.h"
 #include "fw/scene/Scene.h"
+#include "fw/scheduler/Scheduler.h"
 #include "fw/text/Label.h"
 #include "fw/ui/ScrollView.h"
 #include "scenes/MapView.h"
@@ -656,7 +691,8 @@ TEST(AppPicture, FitsWithinTheSideKeepingProportionsAndEdges) {
 namespace {
 
 std::string linkedEntry(const std::string& name, const std::string& link) {
-    return R"({"app_name": ")" + name + R"(", "app_link": ")" + link + R"(", "app_image": "pictures/red.png"})";
+    return R"({"app_name": ")" + name + R"(", "app_link": ")" + link +
+           R"(", "app_image": "pictures/red.png"})";
 }
 
 std::vector<std::string> appLinks(GameHarness& game) {
@@ -684,7 +720,8 @@ bool isPaused(fw::Node* node) {
 
 std::vector<std::string> hotList(int count) {
     std::vector<std::string> entries;
-    for (int i = 0; i < count; ++i) entries.push_back(entry("Hot" + std::to_string(i), "pictures/red.png"));
+    for (int i = 0; i < count; ++i)
+        entries.push_back(entry("Hot" + std::to_string(i), "pictures/red.png"));
     return entries;
 }
 
@@ -701,7 +738,8 @@ TEST(CrossPromotionPopups, TheBackKeyOpensOneExitPopUpAndASlotOpensItsOwnEntry) 
     game.back();
     game.back();
     int popups = 0;
-    for (fw::Node* child : game.scene()->getChildren()) popups += child->getName() == "tuichu_view";
+    for (fw::Node* child : game.scene()->getChildren())
+        popups += child->getName() == "tuichu_view";
     EXPECT_EQ(popups, 1) << "the second press finds the pop-up open";
     auto* popup = dynamic_cast<TuiChuView*>(game.findNode("tuichu_view"));
     ASSERT_NE(popup, nullptr);
@@ -732,7 +770,8 @@ TEST(CrossPromotionPopups, TheBackKeyOpensOneExitPopUpAndASlotOpensItsOwnEntry) 
 TEST(CrossPromotionPopups, APopUpOpenedEarlyFillsOnceItsOwnListIsThereAndStopsRetrying) {
     CatalogueFolder folder;
     folder.set("activityList.json", listOf({}));
-    folder.set("appList-1.json", listOf({entry("Lost", "pictures/none.png"), entry("Red", "pictures/red.png")}));
+    folder.set("appList-1.json",
+               listOf({entry("Lost", "pictures/none.png"), entry("Red", "pictures/red.png")}));
     CatalogueServerProcess server(folder.path());
     GameHarness game(against(server.getBaseUrl()));
     game.stepSeconds(1.0);
@@ -740,12 +779,14 @@ TEST(CrossPromotionPopups, APopUpOpenedEarlyFillsOnceItsOwnListIsThereAndStopsRe
     auto* popup = dynamic_cast<TuiChuView*>(game.findNode("tuichu_view"));
     ASSERT_NE(popup, nullptr);
     AppManager* apps = AppManager::getInstance();
-    ASSERT_TRUE(stepUntil(game, [&] { return shownChildren(popup->getUINode()->getChildByName("gengduo")).size() == 2; }))
-        << "the activity list is empty, yet the exit list fills the pop-up";
+    ASSERT_TRUE(stepUntil(game, [&] {
+        return shownChildren(popup->getUINode()->getChildByName("gengduo")).size() == 2;
+    })) << "the activity list is empty, yet the exit list fills the pop-up";
     EXPECT_FALSE(ZelkData::getInstance()->getISAPPQUEST());
     EXPECT_EQ(popup->getActionByTag(TuiChuView::kPollingTag), nullptr);
     ASSERT_TRUE(stepUntil(game, [&] {
-        return !apps->getIsIconUnderWay(apps->getTuiChuList()[0]) && !apps->getIsIconUnderWay(apps->getTuiChuList()[1]);
+        return !apps->getIsIconUnderWay(apps->getTuiChuList()[0]) &&
+               !apps->getIsIconUnderWay(apps->getTuiChuList()[1]);
     }));
     game.stepSeconds(1.2);
     EXPECT_EQ(popup->getActionByTag(CrossPromotion::kRetryTag), nullptr)
@@ -790,7 +831,8 @@ TEST(CrossPromotionPopups, TheMoreGamesPageLaysTheHotListOutInRowsOfFive) {
         fw::Node* end = page->getUINode()->getChildByName("end");
         EXPECT_FLOAT_EQ(end->getPositionY(), rows->getPositionY() - AppView::kRowHeight * c.pieces.size());
         EXPECT_EQ(page->getScrollEnabled(), end->getPositionY() < 0.0f);
-        const std::vector<fw::Node*> xin = shownChildren(page->getUINode()->getChildByName("gundong")->getChildByName("xin"));
+        const std::vector<fw::Node*> xin =
+            shownChildren(page->getUINode()->getChildByName("gundong")->getChildByName("xin"));
         EXPECT_EQ(xin.size(), 2u);
 
         // A tap on the last hot slot opens it; a drag across it opens nothing.
@@ -803,7 +845,8 @@ TEST(CrossPromotionPopups, TheMoreGamesPageLaysTheHotListOutInRowsOfFive) {
             last = shownChildren(rows->getChildren().back()->getChildByName("gengduo")).back();
         }
         game.tap(GameHarness::getWorldCenter(*last));
-        EXPECT_EQ(appLinks(game), std::vector<std::string>{"market://details?id=Hot" + std::to_string(c.hot - 1)});
+        EXPECT_EQ(appLinks(game),
+                  std::vector<std::string>{"market://details?id=Hot" + std::to_string(c.hot - 1)});
         ASSERT_TRUE(game.tapNode(":AppView/apps_shu_close/close"));
         game.stepSeconds(0.6);
         EXPECT_EQ(game.findNode(":AppView"), nullptr);
@@ -827,7 +870,8 @@ TEST(CrossPromotionPopups, TheMoreGamesPageShowsItIsLoadingUntilItsListsArriveOr
             return;
         }
         if (request.get_param_value("type") == "2")
-            for (int i = 0; i < 1000 && !open; ++i) std::this_thread::sleep_for(10ms);
+            for (int i = 0; i < 1000 && !open; ++i)
+                std::this_thread::sleep_for(10ms);
         response.set_content(listOf({entry("Red", "pictures/none.png")}), "application/json");
     });
     {
@@ -844,11 +888,13 @@ TEST(CrossPromotionPopups, TheMoreGamesPageShowsItIsLoadingUntilItsListsArriveOr
         EXPECT_FALSE(shown(page, "end")) << "nothing is at an end while the new list is on its way";
 
         open = true;
-        ASSERT_TRUE(stepUntil(game, [&] { return page->getUINode()->getChildByName(AppView::kSpinnerName) == nullptr; }));
+        ASSERT_TRUE(stepUntil(
+            game, [&] { return page->getUINode()->getChildByName(AppView::kSpinnerName) == nullptr; }));
         EXPECT_TRUE(apps->getIsXinLoad());
         EXPECT_TRUE(shown(page, "end"));
         EXPECT_EQ(page->getUINode()->getChildByName(AppView::kFailedName), nullptr);
-        EXPECT_EQ(shownChildren(page->getUINode()->getChildByName("gundong")->getChildByName("xin")).size(), 1u);
+        EXPECT_EQ(shownChildren(page->getUINode()->getChildByName("gundong")->getChildByName("xin")).size(),
+                  1u);
     }
     failing = true;
     GameHarness game(against(server.url()));
@@ -873,7 +919,8 @@ TEST(CrossPromotionPopups, GuessYouLikePausesTheViewItIsGivenUntilItCloses) {
     EXPECT_EQ(popup->getPausedView(), shown);
     EXPECT_TRUE(isPaused(shown));
     game.stepSeconds(0.6);
-    EXPECT_EQ(shownChildren(popup->getUINode()->getChildByName("bg")->getChildByName("kuang_root")).size(), 2u);
+    EXPECT_EQ(shownChildren(popup->getUINode()->getChildByName("bg")->getChildByName("kuang_root")).size(),
+              2u);
     ASSERT_TRUE(game.tapNode(":CaiNiXiHuanView/bg/btn_more"));
     EXPECT_NE(game.findNode(":AppView"), nullptr);
     ASSERT_TRUE(game.tapNode(":AppView/apps_shu_close/close"));

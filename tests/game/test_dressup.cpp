@@ -179,8 +179,8 @@ TEST_F(DressUpStep, ATappedItemIsStoredAndFliesOntoItsLayer) {
     }
 }
 
-// Hairstyle 1 is every girl's own hair: it takes her tint, as the selection shows her; other styles keep their
-// own colours.
+// Hairstyle 1 is every girl's own hair: it takes her tint, as the selection shows her; other styles keep
+// their own colours.
 TEST_F(DressUpStep, HerOwnHairKeepsHerColourAndOtherStylesTheirOwn) {
     ZelkData* data = ZelkData::getInstance();
     const fw::Color3B white(255, 255, 255);
@@ -189,8 +189,8 @@ TEST_F(DressUpStep, HerOwnHairKeepsHerColourAndOtherStylesTheirOwn) {
         int style;
         fw::Color3B tint;
     };
-    const HairCase cases[] = {{1, 1, white}, {2, 1, fw::Color3B(150, 96, 80)}, {3, 1, fw::Color3B(255, 140, 110)},
-                              {2, 3, white}};
+    const HairCase cases[] = {
+        {1, 1, white}, {2, 1, fw::Color3B(150, 96, 80)}, {3, 1, fw::Color3B(255, 140, 110)}, {2, 3, white}};
     for (const HairCase& c : cases) {
         SCOPED_TRACE("girl " + std::to_string(c.girl) + ", hairstyle " + std::to_string(c.style));
         data->setGirlNum(c.girl);

@@ -1,10 +1,10 @@
 #include "FrameTestContent.h"
 
-#include "fw/events/Touch.h"
 #include "frame/ZelkBaseView.h"
 #include "frame/ZelkEffectLayer.h"
 #include "frame/ZelkEffectManager.h"
 #include "frame/ZelkUIView.h"
+#include "fw/events/Touch.h"
 #include "fw/image/Texture.h"
 #include "fw/particles/ParticleSystem.h"
 #include "fw/scene/Scene.h"

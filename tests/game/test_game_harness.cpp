@@ -1,10 +1,10 @@
 #include "support/GameHarness.h"
 
 #include "bridge/GameNatives.h"
-#include "fw/director/Director.h"
-#include "fw/render/GLView.h"
 #include "frame/ZelkData.h"
 #include "frame/ZelkMainLayer.h"
+#include "fw/director/Director.h"
+#include "fw/render/GLView.h"
 #include "fw/scene/Node.h"
 #include "fw/scene/Scene.h"
 #include "fw/storage/SettingsStore.h"

@@ -84,7 +84,8 @@ protected:
     void SetUp() override {
         game.stepSeconds(3.0);
         // No card can be won unless a test says so, so that no award pop-up comes over the list.
-        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList()) card.found = true;
+        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
+            card.found = true;
         list = TestList::create();
         ZelkMainLayer::getInstance()->addChild(list, 10);
     }
@@ -96,7 +97,9 @@ protected:
         game.stepSeconds(0.6);
     }
 
-    fw::Vec2 centreOf(std::size_t index) const { return GameHarness::getWorldCenter(*list->getIcons()[index]); }
+    fw::Vec2 centreOf(std::size_t index) const {
+        return GameHarness::getWorldCenter(*list->getIcons()[index]);
+    }
 
     void press(const fw::Vec2& at) {
         game.touchDown(at);
@@ -155,10 +158,12 @@ TEST_F(ItemList, AVerticalDragScrollsTheListAndTapsNothing) {
     const fw::Vec2 start = centreOf(3);
     const float offsetBefore = list->getTableView()->getContentOffset().y;
     press(start);
-    for (int step = 1; step <= 8; ++step) move(start + fw::Vec2(0, 20.0f * step));
+    for (int step = 1; step <= 8; ++step)
+        move(start + fw::Vec2(0, 20.0f * step));
     release(start + fw::Vec2(0, 160));
     EXPECT_GT(list->getTableView()->getContentOffset().y, offsetBefore + 100.0f);
-    for (const auto& icon : list->getIcons()) EXPECT_EQ(recording(icon)->clicks, 0);
+    for (const auto& icon : list->getIcons())
+        EXPECT_EQ(recording(icon)->clicks, 0);
     EXPECT_TRUE(list->events.empty());
 }
 
@@ -277,7 +282,8 @@ TEST_F(ItemList, TheAlbumOverTheListGetsTheTouchFirst) {
     move(start + fw::Vec2(0, 150));
     move(start + fw::Vec2(-100, 150));
     release(start + fw::Vec2(-100, 150));
-    for (const auto& icon : list->getIcons()) EXPECT_EQ(recording(icon)->clicks, 0);
+    for (const auto& icon : list->getIcons())
+        EXPECT_EQ(recording(icon)->clicks, 0);
     EXPECT_EQ(list->getTableView()->getContentOffset().y, offset);
     EXPECT_TRUE(list->events.empty());
 

@@ -44,7 +44,8 @@ struct PaintCount {
 };
 PaintCount comparePaint(const fw::Image& painted, const fw::Image& bare, const fw::Image& target) {
     PaintCount count;
-    if (painted.getDataLen() != bare.getDataLen() || target.getDataLen() != bare.getDataLen()) return {-1, -1};
+    if (painted.getDataLen() != bare.getDataLen() || target.getDataLen() != bare.getDataLen())
+        return {-1, -1};
     for (std::size_t i = 0; i < bare.getDataLen(); i += 4) {
         if (std::memcmp(painted.getData() + i, bare.getData() + i, 4) == 0) continue;
         ++count.changed;
@@ -57,7 +58,8 @@ class MakeUpStep : public ::testing::Test {
 protected:
     void SetUp() override {
         game.stepSeconds(3.0);
-        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList()) card.found = true;
+        for (COLLECT_TYPE& card : CollectionManager::getInstance()->getCollectList())
+            card.found = true;
         enter();
     }
 
@@ -81,9 +83,12 @@ protected:
     MakeUpToolView* bar() const { return view->getToolView(); }
     MakeUpListView* list() const { return view->getListView(); }
     fw::Node* ui() const { return view->getUINode(); }
-    fw::Node* face(const std::string& name) const { return ui()->getChildByName("face")->getChildByName(name); }
+    fw::Node* face(const std::string& name) const {
+        return ui()->getChildByName("face")->getChildByName(name);
+    }
     fw::Node* tool(int page, const std::string& name, int tag = -1) const {
-        fw::Node* group = bar()->getUINode()->getChildByName("tool")->getChildByName("tool" + std::to_string(page));
+        fw::Node* group =
+            bar()->getUINode()->getChildByName("tool")->getChildByName("tool" + std::to_string(page));
         return tag < 0 ? group->getChildByName(name) : group->getChildByNameAndTag(name, tag);
     }
 
@@ -235,7 +240,8 @@ TEST_F(MakeUpStep, HairHidesTheTowelAndItsClearIconShowsTheTowelWithoutLeavingHe
         EXPECT_EQ(ui()->getChildByName(layer)->getChildren().front()->getColor(), fw::Color3B(255, 255, 255))
             << "hairstyle 2 keeps its own colour";
 
-    // Hairstyle 1 is her own hair, in her own colour as the selection shows her (girl 1's is the gold itself).
+    // Hairstyle 1 is her own hair, in her own colour as the selection shows her (girl 1's is the gold
+    // itself).
     leave();
     ZelkData::getInstance()->setGirlNum(2);
     enter();
@@ -312,12 +318,14 @@ TEST_F(MakeUpStep, APencilPaintsItsChosenVariantIntoTheBrowsWithTheTipOnTheCarri
     strokeFrom(pencil);
     EXPECT_NE(layer->getTexture(), bareTexture) << "the layer shows the painted picture";
 
-    const PaintCount paint = comparePaint(*ZelkDrawManager::getInstance()->getInitImageIcon("3/3/meimao1_1.png"),
-                                          *loadImage("3/3/meimao1_1.png"), *loadImage("3/3/meimao3_5.png"));
+    const PaintCount paint =
+        comparePaint(*ZelkDrawManager::getInstance()->getInitImageIcon("3/3/meimao1_1.png"),
+                     *loadImage("3/3/meimao1_1.png"), *loadImage("3/3/meimao3_5.png"));
     EXPECT_GT(paint.changed, 20);
     EXPECT_EQ(paint.notTarget, 0) << "every painted pixel is the pencil-3 variant-5 picture's";
     int brushSounds = 0;
-    for (const std::string& effect : game.getPlayedEffects()) brushSounds += effect.find("shua.mp3") != std::string::npos;
+    for (const std::string& effect : game.getPlayedEffects())
+        brushSounds += effect.find("shua.mp3") != std::string::npos;
     EXPECT_GE(brushSounds, 1);
     EXPECT_LE(brushSounds, 2) << "at most one brush sound per 0.5 s";
 
@@ -339,8 +347,9 @@ TEST_F(MakeUpStep, BlushStoresItsColourAndPaintsWithAFortyPixelBrush) {
     };
     strokeFrom(blush);
     EXPECT_EQ(list()->getCurrentList(), MAKE_UP_YANXIAN) << "the blush leaves the list as it is";
-    const PaintCount paint = comparePaint(*ZelkDrawManager::getInstance()->getInitImageIcon("3/3/saihong0.png"),
-                                          *loadImage("3/3/saihong0.png"), *loadImage("3/3/saihong4.png"));
+    const PaintCount paint =
+        comparePaint(*ZelkDrawManager::getInstance()->getInitImageIcon("3/3/saihong0.png"),
+                     *loadImage("3/3/saihong0.png"), *loadImage("3/3/saihong4.png"));
     EXPECT_GT(paint.changed, 100);
     EXPECT_EQ(paint.notTarget, 0);
 }
@@ -356,7 +365,8 @@ TEST_F(MakeUpStep, FoundationTrailsParticlesWithItsLoopSoundAndLeavesTheUsedPict
         EXPECT_TRUE(foundation->isVisible()) << "the tool stays on the bar";
         int particles = 0;
         for (const fw::Node* child : copy->getChildren())
-            particles += dynamic_cast<const fw::ParticleSystem*>(child) != nullptr && child->getLocalZOrder() == -1;
+            particles +=
+                dynamic_cast<const fw::ParticleSystem*>(child) != nullptr && child->getLocalZOrder() == -1;
         EXPECT_EQ(particles, 1);
     };
     strokeFrom(foundation);

@@ -214,7 +214,8 @@ TEST(Map, SceneChangeKeepsThePicturesTheNextSceneShows) {
     std::function<void(fw::Node*)> collectBar = [&](fw::Node* node) {
         if (auto* sprite = dynamic_cast<fw::Sprite*>(node))
             if (sprite->getTexture()) bar.insert(sprite->getTexture()->getFileName());
-        for (fw::Node* child : node->getChildren()) collectBar(child);
+        for (fw::Node* child : node->getChildren())
+            collectBar(child);
     };
     collectBar(ZelkButtonLayer::getInstance());
     fw::TextureCache& cache = fw::Director::getInstance().getTextureCache();

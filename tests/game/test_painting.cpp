@@ -83,7 +83,8 @@ protected:
     // Byte k (0 = R) of the working pixel at (x, y), y from the bottom as the stamps count it.
     [[nodiscard]] int byteAt(int x, int y, int k = 0) const {
         const fw::Image* image = engine->getInitImage();
-        return image->getData()[(std::size_t(image->getHeight() - y) * std::size_t(image->getWidth()) + x) * 4 + k];
+        return image
+            ->getData()[(std::size_t(image->getHeight() - y) * std::size_t(image->getWidth()) + x) * 4 + k];
     }
 
     [[nodiscard]] int changedPixels() const {
@@ -191,8 +192,10 @@ TEST_F(PaintingTest, ClearRuleIsTheSameInAndPastTheGroupsOfSixteenBytes) {
         for (int x = 0; x < kSize; ++x) {
             const auto a = channels(x, row), b = channels(row, x);
             for (int k = 0; k < 4; ++k) {
-                const uint8_t expected = static_cast<uint8_t>(0.6f * float(a[std::size_t(k)]) + 0.4f * float(b[std::size_t(k)]));
-                mismatches += working->getData()[(std::size_t(row) * kSize + x) * 4 + std::size_t(k)] != expected;
+                const uint8_t expected =
+                    static_cast<uint8_t>(0.6f * float(a[std::size_t(k)]) + 0.4f * float(b[std::size_t(k)]));
+                mismatches +=
+                    working->getData()[(std::size_t(row) * kSize + x) * 4 + std::size_t(k)] != expected;
             }
         }
     EXPECT_EQ(mismatches, 0);
@@ -340,8 +343,8 @@ TEST_F(PaintingTest, AStrokeOnPicturesThatDoNotPairIsRefusedWithOneLogLine) {
         const char* working;
         const char* target;
     };
-    const Case cases[] = {{kWork, "paint/other_size.png"}, {kWork, "paint/missing.png"},
-                          {"paint/missing.png", kTarget}};
+    const Case cases[] = {
+        {kWork, "paint/other_size.png"}, {kWork, "paint/missing.png"}, {"paint/missing.png", kTarget}};
     for (const Case& c : cases) {
         prepare(DRAW_COPY, 10, false);
         fw::testing::LogCapture log;
@@ -461,9 +464,9 @@ TEST_F(PaintingTest, ACopyStrokeWithAnotherTargetShowsThatTargetsPixels) {
     EXPECT_EQ(std::vector<int>(white, white + 4), std::vector<int>({255, 255, 255, 255}));
 }
 
-// Once a frame has gone by, the texture a tick made is the sprite's and the engine's alone: later ticks update
-// it in place (a new version with only the painted rows changed, which is all a GPU copy takes), never the
-// cached picture; a texture that someone else also holds gets a new one instead.
+// Once a frame has gone by, the texture a tick made is the sprite's and the engine's alone: later ticks
+// update it in place (a new version with only the painted rows changed, which is all a GPU copy takes), never
+// the cached picture; a texture that someone else also holds gets a new one instead.
 TEST_F(PaintingTest, LaterTicksUpdateTheEnginesOwnTextureInPlace) {
     fw::Texture* cached = h.director().getTextureCache().addImage(kWork);
     prepare(DRAW_COPY, 10, false);

@@ -1,6 +1,7 @@
-// The prince step on the built pack: the scene, its blinking and first-entry calls, the prince's pictures, every
-// list and its locks, taps and clear icons putting pieces on him, the outfit pairs held across a scene change
-// during a flight, the bars with their handle; and the three wardrobe lists kept clear of the bar's next button.
+// The prince step on the built pack: the scene, its blinking and first-entry calls, the prince's pictures,
+// every list and its locks, taps and clear icons putting pieces on him, the outfit pairs held across a scene
+// change during a flight, the bars with their handle; and the three wardrobe lists kept clear of the bar's
+// next button.
 #include "support/WardrobeStepTest.h"
 
 #include "frame/ZelkButtonLayer.h"
@@ -179,7 +180,8 @@ TEST_F(PrinceStep, ATappedPieceIsStoredAndFliesOntoItsLayer) {
         ASSERT_FALSE(after.empty());
         EXPECT_NE(after, before) << "the layer shows the new piece";
     }
-    EXPECT_EQ(pictures(man("shangyi_hou")), std::vector<std::string>{"5/2/shangyi5_hou.png"}) << "top 5's cape";
+    EXPECT_EQ(pictures(man("shangyi_hou")), std::vector<std::string>{"5/2/shangyi5_hou.png"})
+        << "top 5's cape";
 }
 
 TEST_F(PrinceStep, ClearIconsTakeOffAtOnceOrGoBackToItemOneAndTheLongBootsBringLongTrousers) {
@@ -220,7 +222,8 @@ TEST_F(PrinceStep, ThePairChosenBeforeASceneChangeMidFlightIsKeptByTheNextBuild)
     openList(PRINCE_CHANGXIEZI);
     tapIcon(5);
     EXPECT_EQ(pairPieces(), (std::vector<int>{0, 0, 1, 5})) << "the pair is stored with the choice";
-    EXPECT_EQ(pictures(man("xiayi")), std::vector<std::string>{"5/2/xiku2.png"}) << "the flight shows it later";
+    EXPECT_EQ(pictures(man("xiayi")), std::vector<std::string>{"5/2/xiku2.png"})
+        << "the flight shows it later";
     ASSERT_FALSE(flying("5/1/changxue_5.png").empty());
 
     game.stepSeconds(0.3);
@@ -332,8 +335,8 @@ TEST(WardrobeLists, StayClearOfTheNextButtonAtEveryShape) {
             const fw::Rect next = largestNextBox();
             for (const char* part : {"bg", "quyu"}) {
                 const fw::Rect box = worldBox(*ui->getChildByName(part));
-                EXPECT_FALSE(box.intersectsRect(next)) << part << " top " << box.getMaxY() << ", next bottom "
-                                                       << next.getMinY();
+                EXPECT_FALSE(box.intersectsRect(next))
+                    << part << " top " << box.getMaxY() << ", next bottom " << next.getMinY();
             }
         }
     }

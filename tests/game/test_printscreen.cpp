@@ -267,7 +267,8 @@ fw::Surface copyOf(const fw::Surface& source) {
     fw::Surface copy(source.getWidth(), source.getHeight());
     for (int y = 0; y < source.getHeight(); ++y)
         std::memcpy(reinterpret_cast<uint8_t*>(copy.getPixels()) + std::size_t(y) * copy.getStrideBytes(),
-                    reinterpret_cast<const uint8_t*>(source.getPixels()) + std::size_t(y) * source.getStrideBytes(),
+                    reinterpret_cast<const uint8_t*>(source.getPixels()) +
+                        std::size_t(y) * source.getStrideBytes(),
                     std::size_t(source.getWidth()) * 4);
     return copy;
 }

@@ -50,7 +50,8 @@ fw::Node* girl(SelectGirlView* view, int tag) {
     return view->getUINode()->getChildByNameAndTag("select_girl", tag);
 }
 
-// Every picture shown in a character's layers below `node`, with its tint; the layers named in `skip` left out.
+// Every picture shown in a character's layers below `node`, with its tint; the layers named in `skip` left
+// out.
 using Worn = std::set<std::tuple<std::string, int, int, int>>;
 Worn wornPictures(const fw::Node* node, const std::set<std::string>& skip = {}) {
     Worn worn;

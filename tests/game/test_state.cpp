@@ -17,8 +17,8 @@
 
 #include "fw/audio/AudioEngine.h"
 #include "fw/audio/RecordingAudioBackend.h"
-#include "fw/scene/RenderTexture.h"
 #include "fw/scene/Node.h"
+#include "fw/scene/RenderTexture.h"
 #include "fw/storage/SettingsStore.h"
 #include "fw/storage/SqliteDatabase.h"
 #include "fw/storage/SqliteStatement.h"
@@ -233,7 +233,8 @@ TEST_F(GameState, EveryWriteStoresTheWholeSet) {
     EXPECT_TRUE(store.getBoolForKey("collection3", false));
     EXPECT_EQ(store.getIntegerForKey("trophy1x", -1), 40);
     // The values that did not change are written too, at their defaults.
-    for (const char* unchanged : {"rewardVideoStepNum", "trophy", "trophy2x", "trophy5y", "collection1", "collection12"})
+    for (const char* unchanged :
+         {"rewardVideoStepNum", "trophy", "trophy2x", "trophy5y", "collection1", "collection12"})
         EXPECT_TRUE(store.hasKey(unchanged)) << unchanged;
 
     ZelkData::getInstance()->setCoinNum(0);
@@ -251,7 +252,8 @@ std::string storedOnDisk(const std::string& dataDirectory, const char* key) {
     if (database.open(dataDirectory + "/settings.sqlite", fw::SqliteDatabase::Access::ReadOnly) != SQLITE_OK)
         return "no store";
     fw::SqliteStatement statement;
-    if (statement.prepare(database, "SELECT value FROM settings WHERE key = ?1") != SQLITE_OK) return "no table";
+    if (statement.prepare(database, "SELECT value FROM settings WHERE key = ?1") != SQLITE_OK)
+        return "no table";
     statement.bindText(1, key);
     return statement.step() == SQLITE_ROW ? statement.getColumnText(0) : "missing";
 }

@@ -46,7 +46,8 @@ TEST(StepEnd, EightBalloonsInFourColumnsRiseToTheTopAndAreGoneBy3Point7Seconds) 
         EXPECT_EQ(balloon->getTexture(), cache.addImage("stepend/qiu" + std::to_string(column + 1) + ".png"));
         EXPECT_FLOAT_EQ(balloon->getScaleX(), 2.0f * kSmall);
         EXPECT_FLOAT_EQ(balloon->getPositionX(), kWindow.width / 5.0f * float(column + 1));
-        EXPECT_FLOAT_EQ(balloon->getPositionY(), -balloon->getContentSize().height / 2.0f * balloon->getScaleY());
+        EXPECT_FLOAT_EQ(balloon->getPositionY(),
+                        -balloon->getContentSize().height / 2.0f * balloon->getScaleY());
     }
     const fw::RefPtr<fw::Sprite> firstLate(balloons[4]);
     const float lateStart = firstLate->getPositionY();

@@ -420,7 +420,8 @@ TEST_F(ToolsTest, DecorationsAndShadowsNeverTakeAPress) {
     Bar* bar = install(Bar::create());
     game.stepFrames(1);
     game.tap(fw::Vec2(215, 150));
-    EXPECT_EQ(bar->clicks, std::vector<std::string>{"pen"}) << "the decoration over the pen lets it be pressed";
+    EXPECT_EQ(bar->clicks, std::vector<std::string>{"pen"})
+        << "the decoration over the pen lets it be pressed";
     bar->clicks.clear();
     game.tap(fw::Vec2(200, 80));
     game.tap(fw::Vec2(700, 40));
@@ -524,7 +525,9 @@ protected:
         release(fw::Vec2(toX, y));
         game.stepSeconds(0.25);
     }
-    [[nodiscard]] static float pagesX(PagedBar* bar) { return bar->getUINode()->getChildByName("tool")->getPositionX(); }
+    [[nodiscard]] static float pagesX(PagedBar* bar) {
+        return bar->getUINode()->getChildByName("tool")->getPositionX();
+    }
 };
 
 TEST_F(PagedTest, ASwipeLongerThanASeventhOfTheWindowTurnsOnePage) {

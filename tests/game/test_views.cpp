@@ -1,11 +1,11 @@
 #include "FrameTestContent.h"
 
+#include "frame/ZelkBaseView.h"
+#include "frame/ZelkUIView.h"
 #include "fw/director/Director.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
-#include "frame/ZelkBaseView.h"
-#include "frame/ZelkUIView.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
 #include "fw/testing/Harness.h"

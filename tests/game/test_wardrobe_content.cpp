@@ -105,13 +105,14 @@ const std::vector<PictureSet>& pictureSets() {
          }(),
          kIcon},
         {"prince bodies",
-         {"5/3/shenti1_1.png", "5/3/shenti1_2.png", "5/3/shenti1_3.png", "5/3/shenti1_4.png", "5/3/shenti2_1.png",
-          "5/3/shenti2_2.png", "5/3/shenti2_3.png", "5/3/shenti2_4.png"},
+         {"5/3/shenti1_1.png", "5/3/shenti1_2.png", "5/3/shenti1_3.png", "5/3/shenti1_4.png",
+          "5/3/shenti2_1.png", "5/3/shenti2_2.png", "5/3/shenti2_3.png", "5/3/shenti2_4.png"},
          kPrince},
         {"prince layers",
          [] {
              std::vector<std::string> names = {"5/2/shangyi5_hou.png"};
-             for (const char* prefix : {"shangyi", "xiku", "changku", "duanxue", "changxue", "shouchi", "toufa", "toushi"})
+             for (const char* prefix :
+                  {"shangyi", "xiku", "changku", "duanxue", "changxue", "shouchi", "toufa", "toushi"})
                  for (const std::string& name : numbered(std::string("5/2/") + prefix, 1, 6))
                      names.push_back(name);
              return names;
@@ -120,8 +121,8 @@ const std::vector<PictureSet>& pictureSets() {
         {"prince icons",
          [] {
              std::vector<std::string> names;
-             for (const char* prefix : {"toufa_ui", "shangyi_ui", "xiku_", "duanxue_", "changku_", "changxue_",
-                                        "shouchi_ui", "toushi_ui"})
+             for (const char* prefix : {"toufa_ui", "shangyi_ui", "xiku_", "duanxue_", "changku_",
+                                        "changxue_", "shouchi_ui", "toushi_ui"})
                  for (const std::string& name : numbered(std::string("5/1/") + prefix, 1, 6))
                      names.push_back(name);
              return names;
@@ -164,8 +165,8 @@ TEST_F(WardrobeContentTest, EveryNumberedPictureIsThereOnItsCategorysCanvas) {
 
 TEST_F(WardrobeContentTest, TheSoundsParticlesAndBackdropOfTheStepsAreThere) {
     for (const char* name : {"shua.mp3", "lizilingling.mp3", "lingling.mp3", "click_btn.mp3", "fendi.plist",
-                             "gelishuang.plist", "ccshuang.plist", "sanhua.plist", "daxing.plist", "hecai.mp3",
-                             "xiangji.mp3", "printscreen/printscreen_alpha_bg.png"})
+                             "gelishuang.plist", "ccshuang.plist", "sanhua.plist", "daxing.plist",
+                             "hecai.mp3", "xiangji.mp3", "printscreen/printscreen_alpha_bg.png"})
         EXPECT_NE(fw::FileUtils::getInstance().fullPathForFilename(name), "") << name;
 }
 
@@ -179,22 +180,23 @@ TEST_F(WardrobeContentTest, LayoutsCarryTheNodesTheStepsLookUp) {
     std::vector<std::string> bar = {"bg", "tool"};
     for (int page = 1; page <= 10; ++page)
         bar.push_back("tool/tool" + std::to_string(page));
-    for (const char* tool : {"tool1/geli", "tool1/gelihe", "tool1/cc", "tool1/cche", "tool4/yanying",
-                             "tool4/yanying/tou", "tool4/yanyinghe", "tool4/yanjing_kai", "tool4/yanjing_guan"})
+    for (const char* tool :
+         {"tool1/geli", "tool1/gelihe", "tool1/cc", "tool1/cche", "tool4/yanying", "tool4/yanying/tou",
+          "tool4/yanyinghe", "tool4/yanjing_kai", "tool4/yanjing_guan"})
         bar.push_back(std::string("tool/") + tool);
     for (int k = 1; k <= 4; ++k) {
         const std::string n = std::to_string(k);
-        for (const std::string& tool :
-             {"tool2/meimao" + n, "tool2/meimao" + n + "/tou", "tool3/jiemao" + n, "tool3/jiemao" + n + "/tou",
-              "tool3/jiemaohe" + n})
+        for (const std::string& tool : {"tool2/meimao" + n, "tool2/meimao" + n + "/tou", "tool3/jiemao" + n,
+                                        "tool3/jiemao" + n + "/tou", "tool3/jiemaohe" + n})
             bar.push_back("tool/" + tool);
     }
-    const std::vector<std::string> girl = {"girl", "girl/shenti", "girl/face", "girl/toufa", "girl/toufa_hou",
-                                           "girl/toushi", "girl/erhuan", "girl/xianglian", "girl/shouchi",
-                                           "girl/wazi", "girl/lianyiqun", "girl/xiezi"};
-    const std::vector<std::string> man = {"man", "man/shenti", "man/shou", "man/yanjing", "man/yanpi",
-                                          "man/shangyi", "man/shangyi_hou", "man/xiayi", "man/jinxiayi",
-                                          "man/changxiezi", "man/xiezi", "man/shouchi", "man/toufa", "man/toushi"};
+    const std::vector<std::string> girl = {
+        "girl",        "girl/shenti",    "girl/face",    "girl/toufa", "girl/toufa_hou", "girl/toushi",
+        "girl/erhuan", "girl/xianglian", "girl/shouchi", "girl/wazi",  "girl/lianyiqun", "girl/xiezi"};
+    const std::vector<std::string> man = {"man",          "man/shenti",     "man/shou",        "man/yanjing",
+                                          "man/yanpi",    "man/shangyi",    "man/shangyi_hou", "man/xiayi",
+                                          "man/jinxiayi", "man/changxiezi", "man/xiezi",       "man/shouchi",
+                                          "man/toufa",    "man/toushi"};
     std::vector<std::string> show = girl;
     show.insert(show.end(), man.begin(), man.end());
     const auto buttons = [](std::vector<std::string> names) {
@@ -206,12 +208,14 @@ TEST_F(WardrobeContentTest, LayoutsCarryTheNodesTheStepsLookUp) {
     const std::vector<LayoutContract> contracts = {
         {"dressup.csb", {768, 1024}, girl},
         {"dressup_bg.csb", {768, 1024}, {}},
-        {"dressup_ui.csb", {768, 1024},
+        {"dressup_ui.csb",
+         {768, 1024},
          buttons({"toufa", "toushi", "xianglian", "erhuan", "lianyiqun", "wazi", "xiezi", "shouchi"})},
         {"dressup_ui1.csb", {768, 1024}, {"close", "open"}},
         {"dressup_list.csb", {768, 1024}, {"quyu", "bg"}},
         {"prince.csb", {768, 1024}, man},
-        {"prince_ui.csb", {768, 1024},
+        {"prince_ui.csb",
+         {768, 1024},
          buttons({"toufa", "toushi", "shangyi", "xiayi", "xiezi", "jinxiayi", "changxiezi", "shouchi"})},
         {"prince_ui1.csb", {768, 1024}, {"close", "open"}},
         {"prince_list.csb", {768, 1024}, {"quyu", "bg"}},
@@ -220,8 +224,8 @@ TEST_F(WardrobeContentTest, LayoutsCarryTheNodesTheStepsLookUp) {
         {"printscreen/printscreen.csb", {680, 1024}, {"png", "core", "close", "email", "photo"}},
         {"makeup.csb",
          {768, 1024},
-         {"face", "shenti", "yifu", "toufa", "toufahou", "toujin", "face/yanjing", "face/meimao", "face/jiemao",
-          "face/yanying", "face/yanxian", "face/saihong", "face/kouhong"}},
+         {"face", "shenti", "yifu", "toufa", "toufahou", "toujin", "face/yanjing", "face/meimao",
+          "face/jiemao", "face/yanying", "face/yanxian", "face/saihong", "face/kouhong"}},
         {"makeup_bg.csb", {768, 1024}, {}},
         {"makeup_list.csb", {768, 1024}, {"quyu", "bg"}},
         {"makeup_ui.csb", {768, 1024}, bar},
@@ -319,11 +323,13 @@ TEST_F(WardrobeContentTest, EveryBlushBoxHasItsBlushAndEveryColourItsPicture) {
     EXPECT_EQ(lipsticks.size(), 11u);
     EXPECT_EQ(blushes.size(), 6u);
     for (int tag : lipsticks)
-        EXPECT_NE(fw::FileUtils::getInstance().fullPathForFilename("3/3/zui" + std::to_string(tag) + ".png"), "")
+        EXPECT_NE(fw::FileUtils::getInstance().fullPathForFilename("3/3/zui" + std::to_string(tag) + ".png"),
+                  "")
             << tag;
     for (int tag : blushes)
-        EXPECT_NE(fw::FileUtils::getInstance().fullPathForFilename("3/3/saihong" + std::to_string(tag) + ".png"),
-                  "")
+        EXPECT_NE(
+            fw::FileUtils::getInstance().fullPathForFilename("3/3/saihong" + std::to_string(tag) + ".png"),
+            "")
             << tag;
 }
 

@@ -80,9 +80,9 @@ done
 
 # What a player taps and the faces, clear of the bar. Tools on the tool bars' other pages are outside
 # the window and left out.
-clear girls select_girl texture:renwu/girl_face.png
+clear girls select_girl texture:selectgirl/face.png
 clear map step1 step2 step3 step4 step5 step6 step7
-clear prince ren1 ren2 texture:renwu/man_face.png
+clear prince ren1 ren2 texture:5/3/shenti1_2.png texture:5/3/shenti2_3.png
 clear trophy jiangbei_1 jiangbei_2 jiangbei_3 jiangbei_4 jiangbei_5
 clear mask lian in:tool
 clear spa yanjing in:tool

@@ -105,8 +105,8 @@ bool hasString(const rapidjson::Value& node, const char* key, const std::string&
 bool isNamed(const rapidjson::Value& node, const std::string& selector) {
     const std::size_t hash = selector.find('#');
     if (hash == std::string::npos) return hasString(node, "name", selector);
-    return hasString(node, "name", selector.substr(0, hash)) && node.HasMember("tag") && node["tag"].IsInt() &&
-           std::to_string(node["tag"].GetInt()) == selector.substr(hash + 1);
+    return hasString(node, "name", selector.substr(0, hash)) && node.HasMember("tag") &&
+           node["tag"].IsInt() && std::to_string(node["tag"].GetInt()) == selector.substr(hash + 1);
 }
 
 // Reads a scene dump; the reason it is not one, or empty.
@@ -308,12 +308,14 @@ int checkPngsNear(const std::string& path, const std::string& other) {
     if (!a) return fail(path + " is not a readable PNG");
     if (!b) return fail(other + " is not a readable PNG");
     if (a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight())
-        return fail(path + " is " + std::to_string(a->getWidth()) + "x" + std::to_string(a->getHeight()) + ", " +
-                    other + " " + std::to_string(b->getWidth()) + "x" + std::to_string(b->getHeight()));
+        return fail(path + " is " + std::to_string(a->getWidth()) + "x" + std::to_string(a->getHeight()) +
+                    ", " + other + " " + std::to_string(b->getWidth()) + "x" +
+                    std::to_string(b->getHeight()));
     const std::size_t stride = std::size_t(a->getWidth()) * 4;
     const fw::testing::FrameDifference difference =
         fw::testing::comparePixels(a->getData(), stride, b->getData(), stride, a->getWidth(), a->getHeight());
-    if (!difference.isWithinTolerance()) return fail(path + " differs from " + other + ": " + difference.describe());
+    if (!difference.isWithinTolerance())
+        return fail(path + " differs from " + other + ": " + difference.describe());
     std::cout << path << " near " << other << ": " << difference.describe() << std::endl;
     return 0;
 }
@@ -323,8 +325,8 @@ int checkPng(const std::string& path, const std::vector<std::string>& args) {
     std::string bytes;
     if (!readFile(path, bytes)) return fail("cannot read " + path);
     auto* image = new fw::Image();
-    const bool decoded = image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                                  fw::ImageLimits::content());
+    const bool decoded = image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                  bytes.size(), fw::ImageLimits::content());
     const std::string size = std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight());
     std::set<uint32_t> colours;
     for (std::size_t i = 0; decoded && i + 3 < image->getDataLen() && colours.size() < 2; i += 4) {
@@ -417,7 +419,8 @@ bool isOpaqueAt(const std::string& pack, const std::string& name, double u, doub
 
 // The part of `box` that the opaque pixels of the picture `name` cover (alpha of at least 128); a picture
 // drawn mirrored (a negative x scale) is mirrored here too. False when the picture has no such pixel.
-bool opaqueBox(const std::string& pack, const std::string& name, bool mirrored, Box& box, std::string& error) {
+bool opaqueBox(const std::string& pack, const std::string& name, bool mirrored, Box& box,
+               std::string& error) {
     const fw::RefPtr<fw::Image> image = readPackPicture(pack, name, error);
     if (!image) return false;
     const int width = image->getWidth();
@@ -462,7 +465,8 @@ void forEachShown(const rapidjson::Value& node, const std::function<void(const r
     if (!node.IsObject() || !isShown(node)) return;
     visit(node);
     if (node.HasMember("children") && node["children"].IsArray())
-        for (const rapidjson::Value& child : node["children"].GetArray()) forEachShown(child, visit);
+        for (const rapidjson::Value& child : node["children"].GetArray())
+            forEachShown(child, visit);
 }
 
 struct NamedBox {
@@ -478,7 +482,8 @@ std::vector<NamedBox> barBoxes(const rapidjson::Value& root) {
     if (!bar) return boxes;
     double buttonScale = 0.0;
     forEachShown(*bar, [&](const rapidjson::Value& n) {
-        if (hasString(n, "name", "set_on") || hasString(n, "name", "set_off")) buttonScale = std::fabs(scaleX(n));
+        if (hasString(n, "name", "set_on") || hasString(n, "name", "set_off"))
+            buttonScale = std::fabs(scaleX(n));
     });
     forEachShown(*bar, [&](const rapidjson::Value& n) {
         Box box;

@@ -17,7 +17,8 @@ using Emblem = void (*)(Canvas&);
 
 void cupcake(Canvas& c) {
     c.polygon({{28, 55}, {72, 55}, {64, 88}, {36, 88}}, {kYellow, kYellowDark, 3});
-    for (int x = 36; x <= 64; x += 9) c.line(x, 58, x - 2, 86, kYellowDark, 2);
+    for (int x = 36; x <= 64; x += 9)
+        c.line(x, 58, x - 2, 86, kYellowDark, 2);
     c.circle(50, 45, 24, {kPinkPale, kPink, 3});
     c.circle(35, 52, 12, {kPinkPale, kPink, 3});
     c.circle(65, 52, 12, {kPinkPale, kPink, 3});
@@ -74,7 +75,8 @@ void dinosaur(Canvas& c) {
     c.roundedRect(60, 22, 18, 44, 9, {kGreen, kGreenDark, 3});
     c.ellipse(76, 24, 16, 11, {kGreen, kGreenDark, 3});
     c.polygon({{20, 60}, {2, 78}, {26, 70}}, {kGreen, kGreenDark, 3});
-    for (int i = 0; i < 4; ++i) c.polygon({{28.0 + i * 10, 46}, {33.0 + i * 10, 34}, {38.0 + i * 10, 46}}, {kYellow});
+    for (int i = 0; i < 4; ++i)
+        c.polygon({{28.0 + i * 10, 46}, {33.0 + i * 10, 34}, {38.0 + i * 10, 46}}, {kYellow});
     c.roundedRect(30, 76, 10, 16, 4, {kGreenDark});
     c.roundedRect(56, 76, 10, 16, 4, {kGreenDark});
     c.circle(80, 20, 3, {kInk});
@@ -119,7 +121,8 @@ void racer(Canvas& c) {
     c.roundedRect(8, 48, 84, 24, 10, {kRed, kWhite, 3});
     c.polygon({{28, 48}, {38, 28}, {66, 28}, {76, 48}}, {kRed, kWhite, 3});
     c.polygon({{40, 46}, {44, 33}, {60, 33}, {66, 46}}, {kBlue});
-    for (double x : {28.0, 72.0}) c.circle(x, 74, 12, {kInk, kGrey, 4});
+    for (double x : {28.0, 72.0})
+        c.circle(x, 74, 12, {kInk, kGrey, 4});
     c.line(2, 56, 10, 56, kWhite, 3);
     c.line(0, 64, 8, 64, kWhite, 3);
 }
@@ -128,7 +131,8 @@ void palette(Canvas& c) {
     c.ellipse(50, 52, 42, 34, {kWhite, kInk, 3});
     c.circle(66, 66, 8, {kTeal});
     const std::array<Rgba, 4> paints{kRed, kYellow, kBlue, kGreen};
-    for (int i = 0; i < 4; ++i) c.circle(28 + i * 14, 38 + (i % 2) * 8, 8, {paints[i]});
+    for (int i = 0; i < 4; ++i)
+        c.circle(28 + i * 14, 38 + (i % 2) * 8, 8, {paints[i]});
     c.line(60, 96, 92, 12, kYellowDark, 7);
     c.polygon({{88, 8}, {96, 14}, {92, 22}}, {kInk});
 }
@@ -208,7 +212,8 @@ void drawAppBanner(Canvas& canvas, int index) {
     const double right = w - h * 0.08;
     const double centre = (left + right) / 2;
     double size = h * 0.2;
-    while (size > 8 && canvas.textWidth(app.name, size, FontWeight::Bold) > right - left) size -= 1;
+    while (size > 8 && canvas.textWidth(app.name, size, FontWeight::Bold) > right - left)
+        size -= 1;
     canvas.text(app.name, centre, h * 0.36, size, kWhite, FontWeight::Bold, app.bottom, 5);
     canvas.roundedRect(left + 10, h * 0.58, right - left - 20, h * 0.26, h * 0.13, {kYellow, kWhite, 4});
     canvas.text("Play now", centre, h * 0.71, h * 0.14, kInk);

@@ -80,8 +80,8 @@ public:
 
 private:
     void selectFont(FontWeight weight, double size) const;
-    void recordText(const std::string& text, double cx, double top, double height, double size, const Rgba& colour,
-                    const Rgba& outline, double outlineWidth);
+    void recordText(const std::string& text, double cx, double top, double height, double size,
+                    const Rgba& colour, const Rgba& outline, double outlineWidth);
 
     int m_width;
     int m_height;

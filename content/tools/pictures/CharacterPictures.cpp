@@ -10,7 +10,6 @@ using namespace palette;
 
 namespace {
 
-
 constexpr Rgba kSkinLine = hex(0xd39276);
 constexpr Rgba kGoldHair = hex(0xf7c04a);
 constexpr Rgba kGoldHairDark = hex(0xd99a2b);
@@ -199,7 +198,8 @@ void addCharacterPictures(RecipeList& recipes) {
     // The wardrobe steps' bodies: the girl's body (every chosen girl alike, her dress is a layer there), and
     // each prince's body with his face, hand, open eyes and closed eyelids ("5/3/shenti" p "_" layer).
     for (int g = 1; g <= 3; ++g)
-        recipes.push_back({"common/4/1/shenti" + std::to_string(g) + ".png", kGirlWidth, kGirlHeight, drawGirlBody});
+        recipes.push_back(
+            {"common/4/1/shenti" + std::to_string(g) + ".png", kGirlWidth, kGirlHeight, drawGirlBody});
     const auto princeBody = [](Canvas& canvas) {
         drawPrinceBody(canvas);
         drawFace(canvas, 180, 150, 66, 76, 134);

@@ -66,11 +66,13 @@ void addConsentPictures(RecipeList& recipes) {
                            canvas.roundedRect(3, 7, 144, 50, 25, {kPurpleDark});
                            canvas.roundedRect(3, 3, 144, 50, 25, {kPurple, kWhite, 3});
                            drawShield(canvas, 28, 28, 28, kWhite, kPurple);
-                           canvas.text("Privacy", 90, 28, 21, kWhite, FontWeight::Bold, readableOn(kPurple, kWhite), 3);
+                           canvas.text("Privacy", 90, 28, 21, kWhite, FontWeight::Bold,
+                                       readableOn(kPurple, kWhite), 3);
                        }});
     recipes.push_back({"yinsizhengce/yinsi_heng.png", 240, 50, [](Canvas& canvas) {
                            canvas.roundedRect(3, 3, 234, 44, 22, {kPurple, kWhite, 3});
-                           canvas.text("Privacy Policy", 120, 25, 24, kWhite, FontWeight::Bold, readableOn(kPurple, kWhite), 3);
+                           canvas.text("Privacy Policy", 120, 25, 24, kWhite, FontWeight::Bold,
+                                       readableOn(kPurple, kWhite), 3);
                        }});
     recipes.push_back({"yinsizhengce/yinsi_wenzi.png", 200, 40, [](Canvas& canvas) {
                            canvas.text("Privacy Policy", 100, 18, 22, kPurpleDark);

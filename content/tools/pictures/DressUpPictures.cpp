@@ -32,8 +32,8 @@ Rgba lighter(const Rgba& c, double f = 0.5) {
 }
 
 // One colour per item, repeated with variations of shape.
-const Rgba kOutfitColours[] = {kPink,   hex(0x9fd4ff), hex(0x8fe3c8), kPurple, kYellow,     kRed,
-                               kTeal,   kOrange,       kLavender,     kBlue,   hex(0xffffff), hex(0x2e2636)};
+const Rgba kOutfitColours[] = {kPink, hex(0x9fd4ff), hex(0x8fe3c8), kPurple, kYellow,       kRed,
+                               kTeal, kOrange,       kLavender,     kBlue,   hex(0xffffff), hex(0x2e2636)};
 
 const Rgba& colourOf(int n) {
     return kOutfitColours[static_cast<std::size_t>((n - 1) % 12)];
@@ -55,7 +55,8 @@ void drawDress(Canvas& canvas, int n) {
     if (n % 2 == 0) {
         for (int i = 0; i < 6; ++i) {
             const double x0 = 180 + flare - i * flare / 3;
-            cairo_curve_to(cr, x0 - flare / 12, length + 16, x0 - flare / 4, length + 16, x0 - flare / 3, length);
+            cairo_curve_to(cr, x0 - flare / 12, length + 16, x0 - flare / 4, length + 16, x0 - flare / 3,
+                           length);
         }
     } else {
         cairo_curve_to(cr, 180 + flare / 2, length + 16, 180 - flare / 2, length + 16, 180 - flare, length);
@@ -87,7 +88,7 @@ void drawShoes(Canvas& canvas, int n) {
     for (double x : {152.0, 208.0}) {
         if (n % 3 == 0) canvas.roundedRect(x - 13, 618, 26, 50, 8, {c, d, 2.5}); // boots
         canvas.ellipse(x, 668, 24, 13, {c, d, 2.5});
-        if (n % 3 == 1) canvas.line(x - 12, 652, x + 12, 652, d, 4); // strap
+        if (n % 3 == 1) canvas.line(x - 12, 652, x + 12, 652, d, 4);                     // strap
         if (n % 3 == 2) canvas.circle(x + (x < 180 ? 8 : -8), 660, 6, {kWhite, d, 1.5}); // bow
         if (n >= 6) drawSparkle(canvas, x, 664, 6, kYellow);
     }
@@ -118,8 +119,12 @@ void drawNecklace(Canvas& canvas, int n) {
             canvas.circle(158 + 44 * t, 264 + (drop - 264) * 4 * t * (1 - t) * 0.75, 3, {kWhite, kGrey, 1});
         }
     switch (n % 3) {
-    case 0: canvas.circle(180, drop + 6, 8, {c, kWhite, 2}); break;
-    case 1: canvas.star(180, drop + 5, 9, 4, 5, {c, kWhite, 1.5}); break;
+    case 0:
+        canvas.circle(180, drop + 6, 8, {c, kWhite, 2});
+        break;
+    case 1:
+        canvas.star(180, drop + 5, 9, 4, 5, {c, kWhite, 1.5});
+        break;
     default:
         canvas.polygon({{172, drop - 2}, {188, drop - 2}, {180, drop + 12}}, {c, kWhite, 1.5});
         break;
@@ -131,13 +136,19 @@ void drawEarrings(Canvas& canvas, int n) {
     for (double x : {107.0, 253.0}) {
         const double y = 176;
         switch (n % 4) {
-        case 0: canvas.circle(x, y, 4, {c, kWhite, 1}); break;
-        case 1: canvas.circle(x, y + 9, 8, {{}, kYellowDark, 2.5}); break;
+        case 0:
+            canvas.circle(x, y, 4, {c, kWhite, 1});
+            break;
+        case 1:
+            canvas.circle(x, y + 9, 8, {{}, kYellowDark, 2.5});
+            break;
         case 2:
             canvas.line(x, y, x, y + 10, kYellowDark, 1.5);
             canvas.circle(x, y + 14, 5, {c, kWhite, 1});
             break;
-        default: canvas.star(x, y + 6, 7, 3, 5, {c, kWhite, 1}); break;
+        default:
+            canvas.star(x, y + 6, 7, 3, 5, {c, kWhite, 1});
+            break;
         }
     }
 }
@@ -158,7 +169,8 @@ void drawHeadOrnament(Canvas& canvas, int n) {
     case 3: // flower crown
         for (int i = 0; i < 7; ++i) {
             const double a = kPi * (1.15 + i * 0.7 / 6);
-            canvas.circle(180 + 78 * std::cos(a), 120 + 62 * std::sin(a), 8, {i % 2 ? c : kWhite, darker(c), 1.5});
+            canvas.circle(180 + 78 * std::cos(a), 120 + 62 * std::sin(a), 8,
+                          {i % 2 ? c : kWhite, darker(c), 1.5});
         }
         break;
     case 4: // hair band
@@ -207,7 +219,8 @@ void drawHandheld(Canvas& canvas, int n, double hx, double hy) {
 
 // -- The prince (shoulders at y = 272, waist 440, knees ~580, feet 715; hands at (91, 462) and (269, 462)).
 
-const Rgba kPrinceHairs[] = {hex(0x7a4a2a), hex(0x2e2636), hex(0xf7c04a), hex(0xd9482a), hex(0xdcdce8), hex(0x4a8cff)};
+const Rgba kPrinceHairs[] = {hex(0x7a4a2a), hex(0x2e2636), hex(0xf7c04a),
+                             hex(0xd9482a), hex(0xdcdce8), hex(0x4a8cff)};
 
 void drawPrinceHair(Canvas& canvas, int n) {
     const Rgba c = kPrinceHairs[(n - 1) % 6];
@@ -328,8 +341,12 @@ void drawWardrobeRoom(Canvas& canvas, const Rgba& top, const Rgba& bottom) {
             cairo_move_to(cr, x - 6, 172);
             cairo_curve_to(cr, x - 6, 160, x + 6, 160, x + 6, 168);
             canvas.paintPath({{}, hex(0x9a8aa8, 0.7), 2.5});
-            canvas.polygon({{x - 14, 182}, {x + 14, 182}, {x + 10, 226}, {x + 22, 300 + (k % 2) * 40.0},
-                            {x - 22, 300 + (k % 2) * 40.0}, {x - 10, 226}},
+            canvas.polygon({{x - 14, 182},
+                            {x + 14, 182},
+                            {x + 10, 226},
+                            {x + 22, 300 + (k % 2) * 40.0},
+                            {x - 22, 300 + (k % 2) * 40.0},
+                            {x - 10, 226}},
                            {colour, hex(0xffffff, 0.7), 2.5});
             canvas.line(x - 14, 182, x, 172, hex(0x9a8aa8, 0.7), 2.5);
             canvas.line(x + 14, 182, x, 172, hex(0x9a8aa8, 0.7), 2.5);
@@ -353,7 +370,8 @@ void drawStage(Canvas& canvas) {
     const double h = canvas.getHeight();
     canvas.verticalGradient(0, 0, w, h, hex(0x3a2470), hex(0x9b6bff));
     for (int i = 0; i < 30; ++i)
-        canvas.star(std::fmod(i * 97.0, w), std::fmod(i * 61.0, h * 0.55), 4 + i % 4, 2, 5, {hex(0xffffff, 0.8)});
+        canvas.star(std::fmod(i * 97.0, w), std::fmod(i * 61.0, h * 0.55), 4 + i % 4, 2, 5,
+                    {hex(0xffffff, 0.8)});
     for (double x : {0.0, w}) {
         cairo_t* cr = canvas.getContext();
         const double dir = x == 0 ? 1 : -1;
@@ -414,12 +432,12 @@ void addDressUpPictures(RecipeList& recipes) {
     };
 
     for (int g = 1; g <= 3; ++g)
-        recipes.push_back({"common/4/1/tou" + num(g) + ".png", girl::kHeadWidth, girl::kHeadHeight,
-                           [](Canvas& canvas) {
-                               enterView(canvas, girl::kHeadView);
-                               girl::drawStartingHead(canvas, 1.0);
-                               girl::drawStartingEyes(canvas, 1.0);
-                           }});
+        recipes.push_back(
+            {"common/4/1/tou" + num(g) + ".png", girl::kHeadWidth, girl::kHeadHeight, [](Canvas& canvas) {
+                 enterView(canvas, girl::kHeadView);
+                 girl::drawStartingHead(canvas, 1.0);
+                 girl::drawStartingEyes(canvas, 1.0);
+             }});
     for (int n = 1; n <= girl::kHairCount; ++n) {
         girlLayer("toufa_qian" + num(n), [n](Canvas& canvas) { girl::drawHairFront(canvas, n, 1.0); });
         girlLayer("toufa_hou" + num(n), [n](Canvas& canvas) { girl::drawHairBack(canvas, n, 1.0); });
@@ -434,7 +452,8 @@ void addDressUpPictures(RecipeList& recipes) {
         girlLayer("xie" + num(n), [n](Canvas& canvas) { drawShoes(canvas, n); });
         icon("4/2/xie_ui" + num(n), iconView(180, 656, 1.2), [n](Canvas& c) { drawShoes(c, n); });
         girlLayer("shouchi" + num(n), [n](Canvas& canvas) { drawHandheld(canvas, n, 261, 430); });
-        icon("4/2/shouchi_ui" + num(n), iconView(266, 392, 0.62), [n](Canvas& c) { drawHandheld(c, n, 261, 430); });
+        icon("4/2/shouchi_ui" + num(n), iconView(266, 392, 0.62),
+             [n](Canvas& c) { drawHandheld(c, n, 261, 430); });
     }
     for (int n = 1; n <= 12; ++n) {
         girlLayer("yifu" + num(n), [n](Canvas& canvas) { drawDress(canvas, n); });
@@ -457,7 +476,8 @@ void addDressUpPictures(RecipeList& recipes) {
         princeLayer("changxue" + num(n), [n](Canvas& canvas) { drawBoots(canvas, n, true); });
         icon("5/1/changxue_" + num(n), iconView(180, 636, 0.56), [n](Canvas& c) { drawBoots(c, n, true); });
         princeLayer("shouchi" + num(n), [n](Canvas& canvas) { drawHandheld(canvas, n, 269, 462); });
-        icon("5/1/shouchi_ui" + num(n), iconView(274, 424, 0.62), [n](Canvas& c) { drawHandheld(c, n, 269, 462); });
+        icon("5/1/shouchi_ui" + num(n), iconView(274, 424, 0.62),
+             [n](Canvas& c) { drawHandheld(c, n, 269, 462); });
         princeLayer("toufa" + num(n), [n](Canvas& canvas) { drawPrinceHair(canvas, n); });
         icon("5/1/toufa_ui" + num(n), iconView(180, 110, 0.7), [n](Canvas& c) { drawPrinceHair(c, n); });
         princeLayer("toushi" + num(n), [n](Canvas& canvas) { drawPrinceHat(canvas, n); });
@@ -468,44 +488,93 @@ void addDressUpPictures(RecipeList& recipes) {
     // The category buttons show an item of their category.
     const std::pair<const char*, std::function<void(Canvas&)>> girlButtons[] = {
         {"toufa", [](Canvas& c) { drawHairIcon(c, 1); }},
-        {"toushi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 66, 0.9), kWhite, [](Canvas& i) { drawHeadOrnament(i, 1); }); }},
-        {"xianglian", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 282, 1.5), kWhite, [](Canvas& i) { drawNecklace(i, 1); }); }},
-        {"erhuan", [](Canvas& c) { drawZoomedIcon(c, iconView(107, 184, 2.6), kWhite, [](Canvas& i) { drawEarrings(i, 2); }); }},
-        {"lianyiqun", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 450, 0.24), kWhite, [](Canvas& i) { drawDress(i, 1); }); }},
-        {"wazi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 560, 0.42), kWhite, [](Canvas& i) { drawSocks(i, 4); }); }},
-        {"xiezi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 656, 1.2), kWhite, [](Canvas& i) { drawShoes(i, 1); }); }},
-        {"shouchi", [](Canvas& c) { drawZoomedIcon(c, iconView(266, 392, 0.62), kWhite, [](Canvas& i) { drawHandheld(i, 1, 261, 430); }); }},
+        {"toushi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 66, 0.9), kWhite, [](Canvas& i) { drawHeadOrnament(i, 1); });
+         }},
+        {"xianglian",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 282, 1.5), kWhite, [](Canvas& i) { drawNecklace(i, 1); });
+         }},
+        {"erhuan",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(107, 184, 2.6), kWhite, [](Canvas& i) { drawEarrings(i, 2); });
+         }},
+        {"lianyiqun",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 450, 0.24), kWhite, [](Canvas& i) { drawDress(i, 1); });
+         }},
+        {"wazi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 560, 0.42), kWhite, [](Canvas& i) { drawSocks(i, 4); });
+         }},
+        {"xiezi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 656, 1.2), kWhite, [](Canvas& i) { drawShoes(i, 1); });
+         }},
+        {"shouchi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(266, 392, 0.62), kWhite,
+                            [](Canvas& i) { drawHandheld(i, 1, 261, 430); });
+         }},
     };
     for (const auto& [name, draw] : girlButtons)
-        recipes.push_back({std::string("common/dressup/btn_") + name + ".png", 100, 100,
-                           draw});
+        recipes.push_back({std::string("common/dressup/btn_") + name + ".png", 100, 100, draw});
     const std::pair<const char*, std::function<void(Canvas&)>> princeButtons[] = {
-        {"toufa", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 110, 0.7), kWhite, [](Canvas& i) { drawPrinceHair(i, 1); }); }},
-        {"toushi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 60, 0.9), kWhite, [](Canvas& i) { drawPrinceHat(i, 1); }); }},
-        {"shangyi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 370, 0.34), kWhite, [](Canvas& i) { drawPrinceTop(i, 1); }); }},
-        {"xiayi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 560, 0.33), kWhite, [](Canvas& i) { drawTrousers(i, 1, false); }); }},
-        {"xiezi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 684, 1.2), kWhite, [](Canvas& i) { drawBoots(i, 1, false); }); }},
-        {"jinxiayi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 570, 0.3), kWhite, [](Canvas& i) { drawTrousers(i, 2, true); }); }},
-        {"changxiezi", [](Canvas& c) { drawZoomedIcon(c, iconView(180, 636, 0.56), kWhite, [](Canvas& i) { drawBoots(i, 1, true); }); }},
-        {"shouchi", [](Canvas& c) { drawZoomedIcon(c, iconView(274, 424, 0.62), kWhite, [](Canvas& i) { drawHandheld(i, 1, 269, 462); }); }},
+        {"toufa",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 110, 0.7), kWhite, [](Canvas& i) { drawPrinceHair(i, 1); });
+         }},
+        {"toushi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 60, 0.9), kWhite, [](Canvas& i) { drawPrinceHat(i, 1); });
+         }},
+        {"shangyi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 370, 0.34), kWhite, [](Canvas& i) { drawPrinceTop(i, 1); });
+         }},
+        {"xiayi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 560, 0.33), kWhite,
+                            [](Canvas& i) { drawTrousers(i, 1, false); });
+         }},
+        {"xiezi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 684, 1.2), kWhite, [](Canvas& i) { drawBoots(i, 1, false); });
+         }},
+        {"jinxiayi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 570, 0.3), kWhite, [](Canvas& i) { drawTrousers(i, 2, true); });
+         }},
+        {"changxiezi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(180, 636, 0.56), kWhite, [](Canvas& i) { drawBoots(i, 1, true); });
+         }},
+        {"shouchi",
+         [](Canvas& c) {
+             drawZoomedIcon(c, iconView(274, 424, 0.62), kWhite,
+                            [](Canvas& i) { drawHandheld(i, 1, 269, 462); });
+         }},
     };
     for (const auto& [name, draw] : princeButtons)
-        recipes.push_back({std::string("common/prince/btn_") + name + ".png", 100, 100,
-                           draw});
+        recipes.push_back({std::string("common/prince/btn_") + name + ".png", 100, 100, draw});
 
-    recipes.push_back({"common/dressup/close.png", 120, 60, [](Canvas& canvas) { drawHandle(canvas, false); }});
+    recipes.push_back(
+        {"common/dressup/close.png", 120, 60, [](Canvas& canvas) { drawHandle(canvas, false); }});
     recipes.push_back({"common/dressup/open.png", 120, 60, [](Canvas& canvas) { drawHandle(canvas, true); }});
-    recipes.push_back({"common/dressup/bg.png", 768, 1024, [](Canvas& canvas) {
-                           drawWardrobeRoom(canvas, hex(0xffe6f3), hex(0xe9d8ff));
-                       }});
+    recipes.push_back({"common/dressup/bg.png", 768, 1024,
+                       [](Canvas& canvas) { drawWardrobeRoom(canvas, hex(0xffe6f3), hex(0xe9d8ff)); }});
     recipes.push_back({"common/show/bg.png", 768, 1024, drawStage});
     recipes.push_back({"common/show/wutai.png", 700, 120, drawStageFloor});
     recipes.push_back({"printscreen/printscreen_alpha_bg.png", 680, 1024,
                        [](Canvas& canvas) { canvas.fillAll(hex(0x000000, 0.6)); }});
     recipes.push_back({"printscreen/kuang.png", 532, 760, drawPhotoFrame});
-    recipes.push_back({"printscreen/close.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 0); }});
-    recipes.push_back({"printscreen/email.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 1); }});
-    recipes.push_back({"printscreen/photo.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 2); }});
+    recipes.push_back(
+        {"printscreen/close.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 0); }});
+    recipes.push_back(
+        {"printscreen/email.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 1); }});
+    recipes.push_back(
+        {"printscreen/photo.png", 100, 100, [](Canvas& canvas) { drawPhotoButton(canvas, 2); }});
 }
 
 } // namespace content

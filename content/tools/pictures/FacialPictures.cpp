@@ -137,12 +137,13 @@ void drawDarkCircles(Canvas& canvas) {
 }
 
 void drawDirt(Canvas& canvas) {
-    const double smudges[][4] = {{196, 318, 34, 16}, {356, 312, 30, 14}, {184, 500, 40, 26}, {376, 496, 38, 24},
-                                 {280, 470, 22, 16}, {300, 548, 34, 14}, {240, 540, 20, 12}, {332, 452, 18, 12}};
+    const double smudges[][4] = {{196, 318, 34, 16}, {356, 312, 30, 14}, {184, 500, 40, 26},
+                                 {376, 496, 38, 24}, {280, 470, 22, 16}, {300, 548, 34, 14},
+                                 {240, 540, 20, 12}, {332, 452, 18, 12}};
     for (const auto& s : smudges)
         canvas.ellipse(s[0], s[1], s[2], s[3], {hex(0x8a6a4a, 0.34)});
-    const double dots[][2] = {{268, 456}, {276, 462}, {290, 458}, {298, 466}, {262, 468}, {286, 470},
-                              {206, 488}, {360, 484}, {372, 510}, {196, 514}};
+    const double dots[][2] = {{268, 456}, {276, 462}, {290, 458}, {298, 466}, {262, 468},
+                              {286, 470}, {206, 488}, {360, 484}, {372, 510}, {196, 514}};
     for (const auto& d : dots)
         canvas.circle(d[0], d[1], 2.6, {hex(0x4a3a2a, 0.75)});
 }
@@ -186,7 +187,8 @@ struct ClothesLook {
 };
 
 void drawClothes(Canvas& canvas, int girl) {
-    const ClothesLook looks[] = {{kPink, kPinkDark}, {hex(0x9fd4ff), hex(0x5aa6e8)}, {hex(0x8fe3c8), hex(0x3fb38e)}};
+    const ClothesLook looks[] = {
+        {kPink, kPinkDark}, {hex(0x9fd4ff), hex(0x5aa6e8)}, {hex(0x8fe3c8), hex(0x3fb38e)}};
     const ClothesLook& look = looks[girl - 1];
     cairo_t* cr = canvas.getContext();
     cairo_move_to(cr, 82, 744);
@@ -271,10 +273,10 @@ void drawWetHair(Canvas& canvas) {
 // Tangles of hair sticking out of the crown and the sides, and a few strands across the forehead.
 void drawMessyHair(Canvas& canvas) {
     cairo_t* cr = canvas.getContext();
-    const double loops[][6] = {{150, 200, 110, 150, 90, 210},   {230, 184, 220, 150, 180, 160},
-                               {330, 184, 350, 150, 390, 162},  {410, 204, 460, 160, 470, 220},
-                               {96, 300, 70, 280, 76, 330},     {464, 300, 494, 290, 484, 340},
-                               {92, 420, 66, 430, 82, 470},     {468, 420, 494, 440, 478, 470}};
+    const double loops[][6] = {{150, 200, 110, 150, 90, 210},  {230, 184, 220, 150, 180, 160},
+                               {330, 184, 350, 150, 390, 162}, {410, 204, 460, 160, 470, 220},
+                               {96, 300, 70, 280, 76, 330},    {464, 300, 494, 290, 484, 340},
+                               {92, 420, 66, 430, 82, 470},    {468, 420, 494, 440, 478, 470}};
     for (const auto& l : loops) {
         cairo_move_to(cr, l[0], l[1]);
         cairo_curve_to(cr, l[2], l[3], l[4], l[5], l[0] + (l[4] - l[0]) * 0.3, l[1] + 14);
@@ -406,7 +408,8 @@ void drawStrayHair(Canvas& canvas) {
 }
 
 void drawFoam(Canvas& canvas) {
-    const double bubbles[][3] = {{30, 44, 20}, {54, 30, 22}, {74, 44, 18}, {48, 52, 16}, {20, 26, 10}, {82, 24, 10}};
+    const double bubbles[][3] = {{30, 44, 20}, {54, 30, 22}, {74, 44, 18},
+                                 {48, 52, 16}, {20, 26, 10}, {82, 24, 10}};
     for (const auto& b : bubbles)
         drawBubble(canvas, b[0], b[1], b[2]);
 }
@@ -419,8 +422,8 @@ void drawTrickle(Canvas& canvas) {
 // The tools, as the finger carries them.
 
 void drawLather(Canvas& canvas) {
-    const double bubbles[][3] = {{40, 70, 28}, {72, 52, 30}, {100, 72, 24}, {64, 84, 24}, {28, 44, 14},
-                                 {108, 42, 14}, {84, 24, 11}};
+    const double bubbles[][3] = {{40, 70, 28}, {72, 52, 30},  {100, 72, 24}, {64, 84, 24},
+                                 {28, 44, 14}, {108, 42, 14}, {84, 24, 11}};
     for (const auto& b : bubbles)
         drawBubble(canvas, b[0], b[1], b[2]);
 }
@@ -661,16 +664,18 @@ void drawSalon(Canvas& canvas) {
     drawCornice(canvas, 30, hex(0xffd6e8), kPinkDark);
     drawPendantLamp(canvas, 290, 40, 96, kPink, kPinkDark);
     drawPendantLamp(canvas, 478, 64, 84, kTeal, kTealDark);
-    drawPictureFrame(canvas, 324, 250, 120, 140, kLavender, kPurple, [&canvas](double x, double y, double w, double h) {
-        canvas.roundedRect(x, y, w, h, 4, {hex(0xfff6e0)});
-        const double cx = x + w / 2;
-        const double cy = y + h * 0.42;
-        canvas.line(cx, cy, cx, y + h, kGreenDark, 4);
-        canvas.ellipse(cx - 12, y + h * 0.8, 12, 6, {kGreen});
-        for (int i = 0; i < 6; ++i)
-            canvas.circle(cx + 16 * std::cos(i * M_PI / 3), cy + 16 * std::sin(i * M_PI / 3), 11, {kPink, kPinkDark, 2});
-        canvas.circle(cx, cy, 9, {kYellow, kYellowDark, 2});
-    });
+    drawPictureFrame(canvas, 324, 250, 120, 140, kLavender, kPurple,
+                     [&canvas](double x, double y, double w, double h) {
+                         canvas.roundedRect(x, y, w, h, 4, {hex(0xfff6e0)});
+                         const double cx = x + w / 2;
+                         const double cy = y + h * 0.42;
+                         canvas.line(cx, cy, cx, y + h, kGreenDark, 4);
+                         canvas.ellipse(cx - 12, y + h * 0.8, 12, 6, {kGreen});
+                         for (int i = 0; i < 6; ++i)
+                             canvas.circle(cx + 16 * std::cos(i * M_PI / 3), cy + 16 * std::sin(i * M_PI / 3),
+                                           11, {kPink, kPinkDark, 2});
+                         canvas.circle(cx, cy, 9, {kYellow, kYellowDark, 2});
+                     });
     // A small shelf of folded towels left of the chair.
     canvas.roundedRect(176, 500, 150, 14, 6, {hex(0xd9a066), hex(0x9a6a3a), 3});
     drawFoldedTowel(canvas, 186, 466, 62, 34, kPinkPale, kPinkDark);
@@ -719,15 +724,17 @@ void addFacialPictures(RecipeList& recipes) {
     recipes.push_back({"common/1/1/liunong.png", 18, 20, drawPus});
     recipes.push_back({"common/1/1/hongyin.png", 30, 30, drawRedMark});
     recipes.push_back({"common/1/1/zamei.png", 16, 24, drawStrayHair});
-    recipes.push_back({"common/1/2/shuidi.png", 24, 32, [](Canvas& canvas) { drawWaterDrop(canvas, 12, 16, 30); }});
+    recipes.push_back(
+        {"common/1/2/shuidi.png", 24, 32, [](Canvas& canvas) { drawWaterDrop(canvas, 12, 16, 30); }});
     recipes.push_back({"common/1/2/2.png", 16, 34, drawTrickle});
     recipes.push_back({"common/1/2/3.png", 100, 76, drawFoam});
 
     recipes.push_back({"common/1/2/A_0047_p47.png", 130, 110, drawLather});
     recipes.push_back({"common/1/2/dh13.png", 150, 150, drawShowerHead});
     recipes.push_back({"common/1/2/dh11.png", 170, 150, drawHairDryer});
-    recipes.push_back({"common/1/2/toujin.png", 140, 96,
-                       [](Canvas& canvas) { drawFoldedTowel(canvas, 8, 10, 124, 80, kPinkPale, kPinkDark); }});
+    recipes.push_back({"common/1/2/toujin.png", 140, 96, [](Canvas& canvas) {
+                           drawFoldedTowel(canvas, 8, 10, 124, 80, kPinkPale, kPinkDark);
+                       }});
     recipes.push_back({"common/1/2/dh10_ximiannai.png", 120, 130, drawCleansingBrush});
     recipes.push_back({"common/1/2/dh12.png", 140, 100, drawTowel});
     recipes.push_back({"common/1/2/dh5.png", 130, 130, drawExtractor});
@@ -759,9 +766,8 @@ void addFacialPictures(RecipeList& recipes) {
                            canvas.line(45, 78, 45, 106, kRed, 8);
                            canvas.line(31, 92, 59, 92, kRed, 8);
                        }});
-    recipes.push_back({"common/1/3/hulishuangping.png", 120, 100, [](Canvas& canvas) {
-                           drawJar(canvas, 12, 14, 96, 80, kPinkPale, kPinkDark, kPink);
-                       }});
+    recipes.push_back({"common/1/3/hulishuangping.png", 120, 100,
+                       [](Canvas& canvas) { drawJar(canvas, 12, 14, 96, 80, kPinkPale, kPinkDark, kPink); }});
     recipes.push_back({"common/1/3/zhenglianqi.png", 130, 150, drawFacialSteamer});
     recipes.push_back({"common/1/3/mianmoping.png", 120, 110, drawMaskBowl});
     recipes.push_back({"common/1/3/gelishaungping.png", 90, 150, [](Canvas& canvas) {

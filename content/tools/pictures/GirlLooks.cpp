@@ -18,22 +18,26 @@ constexpr Rgba kSkinLine = hex(0xd39276);
 constexpr Rgba kLipNatural = hex(0xf59aa0);
 
 // Index `n` (1-based) of `table`, clamped to its ends.
-template <std::size_t N>
-const Rgba& pick(const Rgba (&table)[N], int n) {
+template <std::size_t N> const Rgba& pick(const Rgba (&table)[N], int n) {
     return table[static_cast<std::size_t>(std::clamp(n, 1, static_cast<int>(N))) - 1];
 }
 
 const Rgba kPencils[] = {hex(0x6b4226), hex(0x2e2230), hex(0xc89a4a), hex(0x9a3b22)};
 const Rgba kLashBrushes[] = {hex(0x1e1424), hex(0x5a3218), hex(0x2d62c8), hex(0x7443d9)};
-const Rgba kShadows[] = {hex(0xff8fc0), hex(0xffb08a), hex(0xf2c440), hex(0xb07a4a), hex(0xc6a4ff), hex(0x8a4ad9),
-                         hex(0x5aa0ff), hex(0x2fc0b8), hex(0x6cc86a), hex(0xc8ccd8), hex(0xe0405a), hex(0x6a6470)};
-const Rgba kLiners[] = {hex(0x1e1424), hex(0x1e1424), hex(0x6b3a1e), hex(0x6b3a1e), hex(0x203a8a), hex(0x7443d9),
-                        hex(0x1a8a4a), hex(0xd9a520), hex(0x1f9995), hex(0xe0508f), hex(0xf4f4ff), hex(0x000000, 0)};
-const Rgba kBlushes[] = {hex(0xff7eb6), hex(0xffa07a), hex(0xff6f61), hex(0xe0507a), hex(0xc08ae8), hex(0xffb36b)};
-const Rgba kLipsticks[] = {hex(0xe0203a), hex(0xff6fa8), hex(0xff7a5a), hex(0xa01e5a), hex(0xd99a8a), hex(0xffa58a),
-                           hex(0xff2fa0), hex(0x7a2a6a), hex(0xff7a1e), hex(0xe8a0a0), hex(0xb890e8)};
-const Rgba kIrises[] = {hex(0x3a78d8), hex(0x3aa85a), hex(0x8a5a2a), hex(0x8a4ad9), hex(0xff6fa8), hex(0x1fb8b0),
-                        hex(0xe8a020), hex(0x8a94a8), hex(0xd9304a), hex(0x4ad0ff), hex(0xf2c440), hex(0x4aa0e8)};
+const Rgba kShadows[] = {hex(0xff8fc0), hex(0xffb08a), hex(0xf2c440), hex(0xb07a4a),
+                         hex(0xc6a4ff), hex(0x8a4ad9), hex(0x5aa0ff), hex(0x2fc0b8),
+                         hex(0x6cc86a), hex(0xc8ccd8), hex(0xe0405a), hex(0x6a6470)};
+const Rgba kLiners[] = {hex(0x1e1424), hex(0x1e1424), hex(0x6b3a1e), hex(0x6b3a1e),
+                        hex(0x203a8a), hex(0x7443d9), hex(0x1a8a4a), hex(0xd9a520),
+                        hex(0x1f9995), hex(0xe0508f), hex(0xf4f4ff), hex(0x000000, 0)};
+const Rgba kBlushes[] = {hex(0xff7eb6), hex(0xffa07a), hex(0xff6f61),
+                         hex(0xe0507a), hex(0xc08ae8), hex(0xffb36b)};
+const Rgba kLipsticks[] = {hex(0xe0203a), hex(0xff6fa8), hex(0xff7a5a), hex(0xa01e5a),
+                           hex(0xd99a8a), hex(0xffa58a), hex(0xff2fa0), hex(0x7a2a6a),
+                           hex(0xff7a1e), hex(0xe8a0a0), hex(0xb890e8)};
+const Rgba kIrises[] = {hex(0x3a78d8), hex(0x3aa85a), hex(0x8a5a2a), hex(0x8a4ad9),
+                        hex(0xff6fa8), hex(0x1fb8b0), hex(0xe8a020), hex(0x8a94a8),
+                        hex(0xd9304a), hex(0x4ad0ff), hex(0xf2c440), hex(0x4aa0e8)};
 const Rgba kHairs[] = {hex(0xf7c04a), hex(0x7a4a2a), hex(0xff8fc0), hex(0x2e2636), hex(0xb89aff),
                        hex(0xd9482a), hex(0x4a8cff), hex(0xdcdce8), hex(0xff9a3c), hex(0x35c4c0)};
 
@@ -66,8 +70,7 @@ void softSpot(Canvas& canvas, double cx, double cy, double rx, double ry, const 
 
 // Both sides of the face: `draw` gets the eye's centre x and +1 (her left on screen) or −1 (outer side
 // towards the screen's right).
-template <typename Draw>
-void bothEyes(Draw draw) {
+template <typename Draw> void bothEyes(Draw draw) {
     draw(kLeftEyeX, -1.0);
     draw(kRightEyeX, 1.0);
 }
@@ -168,7 +171,7 @@ struct LashStyle {
 };
 
 const LashStyle kLashStyles[] = {
-    {5, 5, 0, false, 2.0}, {7, 8, 2, false, 2.5}, {6, 6, 7, false, 3.0},
+    {5, 5, 0, false, 2.0}, {7, 8, 2, false, 2.5},  {6, 6, 7, false, 3.0},
     {7, 7, 0, true, 2.5},  {11, 7, 2, false, 3.5}, {3, 10, 3, false, 2.0},
 };
 
@@ -181,10 +184,11 @@ struct HairCut {
 };
 
 const HairCut kHairCuts[] = {
-    {Back::Shoulder, Fringe::Swept},  {Back::Long, Fringe::SidePart},     {Back::TwinTails, Fringe::Straight},
-    {Back::Bob, Fringe::Blunt},       {Back::Wavy, Fringe::SideSwept},    {Back::Bun, Fringe::Up},
-    {Back::Ponytail, Fringe::Parted}, {Back::VeryLong, Fringe::Curtain}, {Back::Curly, Fringe::Curls},
-    {Back::Braids, Fringe::MiddlePart},
+    {Back::Shoulder, Fringe::Swept},     {Back::Long, Fringe::SidePart},
+    {Back::TwinTails, Fringe::Straight}, {Back::Bob, Fringe::Blunt},
+    {Back::Wavy, Fringe::SideSwept},     {Back::Bun, Fringe::Up},
+    {Back::Ponytail, Fringe::Parted},    {Back::VeryLong, Fringe::Curtain},
+    {Back::Curly, Fringe::Curls},        {Back::Braids, Fringe::MiddlePart},
 };
 
 const HairCut& cut(int style) {
@@ -286,11 +290,14 @@ void drawEyes(Canvas& canvas, int style, double ink) {
         cairo_translate(cr, x, kEyeY);
         cairo_rotate(cr, -outward * std::atan2(shape.tilt, shape.rx * 2));
         canvas.ellipse(0, 0, shape.rx, shape.ry, {kWhite, kInk, 3 * ink});
-        canvas.ellipse(0, 2, shape.rx * shape.iris, shape.ry * shape.iris * 1.05, {iris, darker(iris), 1.5 * ink});
-        canvas.ellipse(0, 5, shape.rx * shape.iris * 0.8, shape.ry * shape.iris * 0.5, {withAlpha(kWhite, 0.25)});
+        canvas.ellipse(0, 2, shape.rx * shape.iris, shape.ry * shape.iris * 1.05,
+                       {iris, darker(iris), 1.5 * ink});
+        canvas.ellipse(0, 5, shape.rx * shape.iris * 0.8, shape.ry * shape.iris * 0.5,
+                       {withAlpha(kWhite, 0.25)});
         canvas.ellipse(0, 2.5, shape.rx * 0.36, shape.ry * 0.4, {kInk});
         drawSparkleMark(canvas, shape.sparkle, shape.rx * 0.3, -shape.ry * 0.3, shape.rx * 0.22);
-        canvas.line(outward * shape.rx, -shape.ry * 0.6, outward * (shape.rx + 5), -shape.ry - 2, kInk, 3 * ink);
+        canvas.line(outward * shape.rx, -shape.ry * 0.6, outward * (shape.rx + 5), -shape.ry - 2, kInk,
+                    3 * ink);
         cairo_restore(cr);
     });
 }
@@ -316,7 +323,8 @@ void drawBrows(Canvas& canvas, int pencil, int shape) {
         // A few hair strokes on the inner end, so the brow reads as drawn by a pencil.
         for (int i = 0; i < 3; ++i) {
             const auto [px, py] = centre(0.05 + i * 0.08);
-            canvas.line(px, py + brow.inner * 0.4, px + outward * 3, py - brow.inner * 0.5, darker(colour, 0.8), 1);
+            canvas.line(px, py + brow.inner * 0.4, px + outward * 3, py - brow.inner * 0.5,
+                        darker(colour, 0.8), 1);
         }
     });
 }
@@ -374,7 +382,9 @@ void drawLashes(Canvas& canvas, int brush, int style) {
 
 void drawShadow(Canvas& canvas, int colour) {
     if (colour < 1) {
-        bothEyes([&](double x, double outward) { softSpot(canvas, x + outward * 2, 147, 19, 9, kSkinShade, 0.35); });
+        bothEyes([&](double x, double outward) {
+            softSpot(canvas, x + outward * 2, 147, 19, 9, kSkinShade, 0.35);
+        });
         return;
     }
     const Rgba c = shadowColour(colour);
@@ -511,7 +521,8 @@ void drawHairBack(Canvas& canvas, int style, double ink) {
     case Back::Curly:
         for (int i = 0; i < 12; ++i) {
             const double a = kPi * (0.95 + i * 1.1 / 11);
-            canvas.circle(180 + 96 * std::cos(a), 150 + 100 * std::sin(a) * (i < 6 ? 1.0 : 1.0) + 30, 26, paint);
+            canvas.circle(180 + 96 * std::cos(a), 150 + 100 * std::sin(a) * (i < 6 ? 1.0 : 1.0) + 30, 26,
+                          paint);
         }
         domePath(cr, 170);
         cairo_close_path(cr);
@@ -582,8 +593,7 @@ void drawHairFront(Canvas& canvas, int style, double ink) {
     }
     cairo_close_path(cr);
     canvas.paintPath(paint);
-    if (cut(style).fringe == Fringe::Blunt)
-        canvas.line(120, 117, 240, 117, dark, 3 * ink);
+    if (cut(style).fringe == Fringe::Blunt) canvas.line(120, 117, 240, 117, dark, 3 * ink);
     canvas.line(150, 72, 182, 64, shine, 6);
 }
 

@@ -6,8 +6,8 @@
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
-#include "pictures/WardrobeIcons.h"
 #include "pictures/TextContrast.h"
+#include "pictures/WardrobeIcons.h"
 
 #include <cmath>
 #include <string>
@@ -98,15 +98,28 @@ void drawPencil(Canvas& canvas, int pencil) {
 void drawPencilTip(Canvas& canvas, int shape) {
     const double w = canvas.getWidth();
     const double h = canvas.getHeight();
-    canvas.polygon({{2, h}, {w - 2, h}, {w / 2 + 6, 14}, {w / 2 - 6, 14}}, {hex(0xf2d3a0), hex(0xc89a5a), 1.5});
+    canvas.polygon({{2, h}, {w - 2, h}, {w / 2 + 6, 14}, {w / 2 - 6, 14}},
+                   {hex(0xf2d3a0), hex(0xc89a5a), 1.5});
     const Rgba lead = hex(0x4a3428);
     switch (shape) {
-    case 1: canvas.polygon({{w / 2 - 6, 16}, {w / 2 + 6, 16}, {w / 2, 1}}, {lead}); break;
-    case 2: canvas.polygon({{w / 2 - 6, 16}, {w / 2 + 6, 16}, {w / 2 + 4, 3}, {w / 2 - 4, 3}}, {lead}); break;
-    case 3: canvas.roundedRect(w / 2 - 7, 2, 14, 16, 2, {lead}); break;
-    case 4: canvas.polygon({{w / 2 - 6, 16}, {w / 2 + 6, 16}, {w / 2 + 6, 2}}, {lead}); break;
-    case 5: canvas.ellipse(w / 2, 10, 7, 8, {lead}); break;
-    default: canvas.polygon({{w / 2 - 4, 16}, {w / 2 + 4, 16}, {w / 2, 0}}, {lead}); break;
+    case 1:
+        canvas.polygon({{w / 2 - 6, 16}, {w / 2 + 6, 16}, {w / 2, 1}}, {lead});
+        break;
+    case 2:
+        canvas.polygon({{w / 2 - 6, 16}, {w / 2 + 6, 16}, {w / 2 + 4, 3}, {w / 2 - 4, 3}}, {lead});
+        break;
+    case 3:
+        canvas.roundedRect(w / 2 - 7, 2, 14, 16, 2, {lead});
+        break;
+    case 4:
+        canvas.polygon({{w / 2 - 6, 16}, {w / 2 + 6, 16}, {w / 2 + 6, 2}}, {lead});
+        break;
+    case 5:
+        canvas.ellipse(w / 2, 10, 7, 8, {lead});
+        break;
+    default:
+        canvas.polygon({{w / 2 - 4, 16}, {w / 2 + 4, 16}, {w / 2, 0}}, {lead});
+        break;
     }
 }
 
@@ -191,7 +204,8 @@ void drawLensCase(Canvas& canvas, bool open) {
             canvas.ellipse(x, h * 0.2, 28, 12, {hex(0xb8f0dd), kTealDark, 3});
         } else {
             canvas.circle(x, h * 0.6, 28, {hex(0xb8f0dd), kTealDark, 3});
-            canvas.text(x < w / 2 ? "L" : "R", x, h * 0.6, 22, readableOn(kTealDark, hex(0xb8f0dd)), FontWeight::Bold);
+            canvas.text(x < w / 2 ? "L" : "R", x, h * 0.6, 22, readableOn(kTealDark, hex(0xb8f0dd)),
+                        FontWeight::Bold);
         }
     }
 }
@@ -209,7 +223,8 @@ void drawLipstickTool(Canvas& canvas, int colour) {
     const Rgba c = girl::lipstickColour(colour);
     const double w = canvas.getWidth();
     const double h = canvas.getHeight();
-    canvas.polygon({{w / 2 - 12, 48}, {w / 2 + 12, 48}, {w / 2 + 12, 12}, {w / 2 - 10, 2}}, {c, darker(c, 0.6), 2});
+    canvas.polygon({{w / 2 - 12, 48}, {w / 2 + 12, 48}, {w / 2 + 12, 12}, {w / 2 - 10, 2}},
+                   {c, darker(c, 0.6), 2});
     canvas.roundedRect(w / 2 - 15, 44, 30, 22, 3, {kYellow, kYellowDark, 2});
     canvas.roundedRect(2, 64, w - 4, h - 66, 8, {hex(0x2e2230), kInk, 2});
     canvas.circle(w / 2, h - 24, 8, {c, kWhite, 2});
@@ -245,14 +260,17 @@ void drawBottle(Canvas& canvas, const Rgba& body, const Rgba& cap, const std::st
     canvas.roundedRect(w * 0.3, 0, w * 0.4, h * 0.26, 5, {cap, darker(cap, 0.6), 2});
     canvas.roundedRect(3, h * 0.24, w - 6, h * 0.76 - 3, 14, {body, darker(body, 0.65), 2});
     canvas.roundedRect(w * 0.15, h * 0.46, w * 0.7, h * 0.3, 6, {hex(0xffffff, 0.8)});
-    canvas.text(label, w / 2, h * 0.61, w * 0.26, readableOn(darker(body, 0.55), over(hex(0xffffff, 0.8), body)), FontWeight::Bold);
+    canvas.text(label, w / 2, h * 0.61, w * 0.26,
+                readableOn(darker(body, 0.55), over(hex(0xffffff, 0.8), body)), FontWeight::Bold);
 }
 
 void drawBox(Canvas& canvas, const Rgba& colour) {
     const double w = canvas.getWidth();
     const double h = canvas.getHeight();
-    canvas.polygon({{4, h * 0.3}, {w - 4, h * 0.3}, {w - 10, h - 4}, {10, h - 4}}, {colour, darker(colour, 0.65), 3});
-    canvas.polygon({{0, h * 0.18}, {w, h * 0.18}, {w - 4, h * 0.32}, {4, h * 0.32}}, {lighter(colour), darker(colour, 0.65), 3});
+    canvas.polygon({{4, h * 0.3}, {w - 4, h * 0.3}, {w - 10, h - 4}, {10, h - 4}},
+                   {colour, darker(colour, 0.65), 3});
+    canvas.polygon({{0, h * 0.18}, {w, h * 0.18}, {w - 4, h * 0.32}, {4, h * 0.32}},
+                   {lighter(colour), darker(colour, 0.65), 3});
     drawSparkle(canvas, w / 2, h * 0.65, 12, kWhite);
 }
 
@@ -264,8 +282,7 @@ void drawFoundationBottle(Canvas& canvas, bool withSponge, bool used) {
     const double level = used ? 0.7 : 0.48;
     canvas.roundedRect(12, h * level, w - 24, h * (0.96 - level) - 4, 10, {liquid});
     canvas.roundedRect(w * 0.28, h * 0.26, w * 0.44, h * 0.12, 4, {kGrey, kGreyDark, 2});
-    if (withSponge)
-        canvas.ellipse(w / 2, h * 0.17, w * 0.36, h * 0.14, {hex(0xffb8a0), hex(0xe0806a), 2});
+    if (withSponge) canvas.ellipse(w / 2, h * 0.17, w * 0.36, h * 0.14, {hex(0xffb8a0), hex(0xe0806a), 2});
     if (used) drawSparkle(canvas, w * 0.75, h * 0.2, 10, kYellow);
 }
 
@@ -344,18 +361,18 @@ void drawListBack(Canvas& canvas) {
 void addMakeUpPictures(RecipeList& recipes) {
     using girl::enterView;
     auto face = [&recipes](const std::string& name, std::function<void(Canvas&)> draw) {
-        recipes.push_back({"common/3/3/" + name + ".png", girl::kFaceWidth, girl::kFaceHeight,
-                           [draw](Canvas& canvas) {
-                               enterView(canvas, girl::kFaceView);
-                               draw(canvas);
-                           }});
+        recipes.push_back(
+            {"common/3/3/" + name + ".png", girl::kFaceWidth, girl::kFaceHeight, [draw](Canvas& canvas) {
+                 enterView(canvas, girl::kFaceView);
+                 draw(canvas);
+             }});
     };
     auto portrait = [&recipes](const std::string& name, std::function<void(Canvas&)> draw) {
-        recipes.push_back({"common/" + name + ".png", girl::kPortraitWidth, girl::kPortraitHeight,
-                           [draw](Canvas& canvas) {
-                               enterView(canvas, girl::kPortraitView);
-                               draw(canvas);
-                           }});
+        recipes.push_back(
+            {"common/" + name + ".png", girl::kPortraitWidth, girl::kPortraitHeight, [draw](Canvas& canvas) {
+                 enterView(canvas, girl::kPortraitView);
+                 draw(canvas);
+             }});
     };
     const double ink = girl::kFaceView.ink();
 
@@ -367,14 +384,16 @@ void addMakeUpPictures(RecipeList& recipes) {
     for (int n = 1; n <= girl::kEyeCount; ++n)
         face("tongkong" + num(n), [n, ink](Canvas& canvas) { girl::drawEyes(canvas, n, ink); });
     // The bare layers the painting starts from: the brows of pencil 1 with its first tip, and a faint
-    // natural touch for the others (lash line, lid crease, fine liner 12, warm cheeks, lips 12 in their tint).
+    // natural touch for the others (lash line, lid crease, fine liner 12, warm cheeks, lips 12 in their
+    // tint).
     for (int k = 1; k <= girl::kPencilCount; ++k)
         for (int m = 1; m <= girl::kBrowShapeCount; ++m)
             face("meimao" + num(k) + "_" + num(m), [k, m](Canvas& canvas) { girl::drawBrows(canvas, k, m); });
     face("jiemao0", [](Canvas& canvas) { girl::drawLashes(canvas, 1, 0); });
     for (int k = 1; k <= girl::kLashBrushCount; ++k)
         for (int m = 1; m <= girl::kLashStyleCount; ++m)
-            face("jiemao" + num(k) + "_" + num(m), [k, m](Canvas& canvas) { girl::drawLashes(canvas, k, m); });
+            face("jiemao" + num(k) + "_" + num(m),
+                 [k, m](Canvas& canvas) { girl::drawLashes(canvas, k, m); });
     face("yanying0", [](Canvas& canvas) { girl::drawShadow(canvas, 0); });
     for (int n = 1; n <= girl::kShadowCount; ++n)
         face("yanying" + num(n), [n](Canvas& canvas) { girl::drawShadow(canvas, n); });
@@ -398,40 +417,45 @@ void addMakeUpPictures(RecipeList& recipes) {
     // The list icons.
     recipes.push_back({"common/clear.png", kIconSize, kIconSize, drawClearIcon});
     for (int n = 1; n <= girl::kEyeCount; ++n)
-        recipes.push_back({"common/3/2/yongkong_ui" + num(n) + ".png", kIconSize, kIconSize, [n](Canvas& canvas) {
-                               drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 2, girl::kEyeY - 2, 2.2), kSkin,
-                                              [n](Canvas& c) { girl::drawEyes(c, n, 0.6); });
-                           }});
+        recipes.push_back(
+            {"common/3/2/yongkong_ui" + num(n) + ".png", kIconSize, kIconSize, [n](Canvas& canvas) {
+                 drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 2, girl::kEyeY - 2, 2.2), kSkin,
+                                [n](Canvas& c) { girl::drawEyes(c, n, 0.6); });
+             }});
     for (int m = 1; m <= girl::kBrowShapeCount; ++m)
-        recipes.push_back({"common/3/2/meimao_ui" + num(m) + ".png", kIconSize, kIconSize, [m](Canvas& canvas) {
-                               drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 3, 130, 2.4), kSkin,
-                                              [m](Canvas& c) { girl::drawBrows(c, 1, m); });
-                           }});
+        recipes.push_back(
+            {"common/3/2/meimao_ui" + num(m) + ".png", kIconSize, kIconSize, [m](Canvas& canvas) {
+                 drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 3, 130, 2.4), kSkin,
+                                [m](Canvas& c) { girl::drawBrows(c, 1, m); });
+             }});
     for (int m = 1; m <= girl::kLashStyleCount; ++m)
-        recipes.push_back({"common/3/2/jeimao_ui" + num(m) + ".png", kIconSize, kIconSize, [m](Canvas& canvas) {
-                               drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 3, 154, 2.0), kSkin, [m](Canvas& c) {
-                                   girl::drawEyes(c, 12, 0.6);
-                                   girl::drawLashes(c, 1, m);
-                               });
-                           }});
+        recipes.push_back(
+            {"common/3/2/jeimao_ui" + num(m) + ".png", kIconSize, kIconSize, [m](Canvas& canvas) {
+                 drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 3, 154, 2.0), kSkin, [m](Canvas& c) {
+                     girl::drawEyes(c, 12, 0.6);
+                     girl::drawLashes(c, 1, m);
+                 });
+             }});
     for (int n = 1; n <= girl::kShadowCount; ++n)
-        recipes.push_back({"common/3/2/yanying_ui" + num(n) + ".png", kIconSize, kIconSize, [n](Canvas& canvas) {
-                               drawIconTile(canvas);
-                               const Rgba c = girl::shadowColour(n);
-                               canvas.circle(50, 52, 34, {kInk, hex(0x3a2448), 3});
-                               canvas.circle(50, 52, 27, {c, lighter(c, 0.5), 3});
-                               canvas.ellipse(42, 42, 9, 5, {hex(0xffffff, 0.5)});
-                               if (n % 3 == 0)
-                                   for (int i = 0; i < 5; ++i)
-                                       canvas.circle(38 + i * 6, 58 + (i % 2) * 6, 1.6, {kWhite});
-                           }});
+        recipes.push_back(
+            {"common/3/2/yanying_ui" + num(n) + ".png", kIconSize, kIconSize, [n](Canvas& canvas) {
+                 drawIconTile(canvas);
+                 const Rgba c = girl::shadowColour(n);
+                 canvas.circle(50, 52, 34, {kInk, hex(0x3a2448), 3});
+                 canvas.circle(50, 52, 27, {c, lighter(c, 0.5), 3});
+                 canvas.ellipse(42, 42, 9, 5, {hex(0xffffff, 0.5)});
+                 if (n % 3 == 0)
+                     for (int i = 0; i < 5; ++i)
+                         canvas.circle(38 + i * 6, 58 + (i % 2) * 6, 1.6, {kWhite});
+             }});
     for (int n = 1; n <= girl::kLinerCount; ++n)
-        recipes.push_back({"common/3/2/yanxian_ui" + num(n) + ".png", kIconSize, kIconSize, [n](Canvas& canvas) {
-                               drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 3, 156, 2.2), kSkin, [n](Canvas& c) {
-                                   girl::drawEyes(c, 12, 0.6);
-                                   girl::drawLiner(c, n);
-                               });
-                           }});
+        recipes.push_back(
+            {"common/3/2/yanxian_ui" + num(n) + ".png", kIconSize, kIconSize, [n](Canvas& canvas) {
+                 drawZoomedIcon(canvas, iconView(girl::kLeftEyeX - 3, 156, 2.2), kSkin, [n](Canvas& c) {
+                     girl::drawEyes(c, 12, 0.6);
+                     girl::drawLiner(c, n);
+                 });
+             }});
     for (int n = 1; n <= girl::kHairCount; ++n)
         recipes.push_back({"common/4/2/toufa_ui" + num(n) + ".png", kIconSize, kIconSize,
                            [n](Canvas& canvas) { drawHairIcon(canvas, n); }});
@@ -442,10 +466,12 @@ void addMakeUpPictures(RecipeList& recipes) {
     };
     for (int k = 1; k <= girl::kPencilCount; ++k) {
         tool("meibi" + num(k), 34, 150, [k](Canvas& canvas) { drawPencil(canvas, k); });
-        tool("jiemao" + num(k), 30, 150, [k](Canvas& canvas) { drawWandHandle(canvas, girl::lashColour(k)); });
+        tool("jiemao" + num(k), 30, 150,
+             [k](Canvas& canvas) { drawWandHandle(canvas, girl::lashColour(k)); });
         tool("jiemaohe" + num(k), 48, 130, [k](Canvas& canvas) { drawMascaraTube(canvas, k); });
         for (int m = 1; m <= girl::kLashStyleCount; ++m)
-            tool("yanjiemao" + num(k) + "_Y" + num(m), 36, 46, [k, m](Canvas& canvas) { drawWandTip(canvas, k, m); });
+            tool("yanjiemao" + num(k) + "_Y" + num(m), 36, 46,
+                 [k, m](Canvas& canvas) { drawWandTip(canvas, k, m); });
     }
     for (int m = 1; m <= girl::kBrowShapeCount; ++m)
         tool("meibi_y" + num(m), 34, 40, [m](Canvas& canvas) { drawPencilTip(canvas, m); });

@@ -222,7 +222,8 @@ void drawStep(Canvas& canvas, const StepLook& look, int number) {
     canvas.text(std::to_string(number), 34, 29, 28, readableOn(look.rim, kWhite));
     canvas.roundedRect(14, 140, 152, 36, 18, {kWhite, look.rim, 4});
     // The longer labels get a smaller size so that they stay inside the tab.
-    canvas.text(look.label, 90, 158, std::string(look.label).size() > 6 ? 22 : 26, readableOn(look.rim, kWhite));
+    canvas.text(look.label, 90, 158, std::string(look.label).size() > 6 ? 22 : 26,
+                readableOn(look.rim, kWhite));
 }
 
 // Covers a step button: the same outline, greyed, with a padlock.

@@ -1,6 +1,6 @@
 // The collection cards (the back and twelve fronts), the album and the award pop-up's light rays, the lock
-// badge of a locked item, the spinner shown while a reward video starts, and the four balloons of the step-end
-// celebration.
+// badge of a locked item, the spinner shown while a reward video starts, and the four balloons of the
+// step-end celebration.
 #include "pictures/Palette.h"
 #include "pictures/Recipes.h"
 #include "pictures/Shapes.h"
@@ -215,7 +215,8 @@ void addRewardPictures(RecipeList& recipes) {
     recipes.push_back({"collect/close.png", 90, 90, drawCloseButton});
     recipes.push_back({"common/lock_ad.png", 80, 80, drawLockBadge});
     recipes.push_back({"ministore/video_loading.png", 160, 160, drawSpinner});
-    const CardLook balloons[] = {{kPink, kPinkDark}, {kYellow, kYellowDark}, {kTeal, kTealDark}, {kPurple, kPurpleDark}};
+    const CardLook balloons[] = {
+        {kPink, kPinkDark}, {kYellow, kYellowDark}, {kTeal, kTealDark}, {kPurple, kPurpleDark}};
     for (int n = 1; n <= 4; ++n) {
         const CardLook look = balloons[n - 1];
         recipes.push_back({"stepend/qiu" + std::to_string(n) + ".png", 80, 144,

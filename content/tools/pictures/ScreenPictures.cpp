@@ -66,12 +66,15 @@ void drawLogo(Canvas& canvas) {
     canvas.circle(384, 500, kLogoSafeWidth / 2, {hex(0xffffff, 0.7)});
     // The outline (10) and the sparkle over the last letters take room beside the glyphs.
     const double wordWidth = kLogoSafeWidth - 40;
-    const double size = std::min(92.0, 92.0 * wordWidth / canvas.textWidth("Glimmerova", 92, FontWeight::Bold));
+    const double size =
+        std::min(92.0, 92.0 * wordWidth / canvas.textWidth("Glimmerova", 92, FontWeight::Bold));
     const double wordRight = 384 + canvas.textWidth("Glimmerova", size, FontWeight::Bold) / 2;
-    canvas.text("Glimmerova", 384, 500, size, readableOn(kPurple, kWhite), FontWeight::Bold, kWhite, size / 9);
+    canvas.text("Glimmerova", 384, 500, size, readableOn(kPurple, kWhite), FontWeight::Bold, kWhite,
+                size / 9);
     drawSparkle(canvas, wordRight - 6, 500 - size * 0.95, size * 0.42, kYellow);
     drawSparkle(canvas, wordRight + 6, 500 - size * 0.45, size * 0.17, kPink);
-    canvas.text("games that glow", 384, 500 + size * 0.95, 30, readableOn(kPinkDark, kWhite), FontWeight::Regular);
+    canvas.text("games that glow", 384, 500 + size * 0.95, 30, readableOn(kPinkDark, kWhite),
+                FontWeight::Regular);
 }
 
 // The loading picture without its moving parts: the view adds the crown and the row of dots over it.
@@ -154,10 +157,11 @@ void drawStart(Canvas& canvas) {
 void addScreenPictures(RecipeList& recipes) {
     recipes.push_back({"common/logo.png", kSceneWidth, kSceneHeight, drawLogo});
     recipes.push_back({"common/loading.png", kSceneWidth, kSceneHeight, drawLoading});
-    recipes.push_back({"common/loading_crown.png", 250, 176,
-                       [](Canvas& canvas) { drawCrown(canvas, 125, 88, 220); }});
-    recipes.push_back({"common/loading_dian.png", 36, 36,
-                       [](Canvas& canvas) { canvas.circle(18, 18, 14, {kPink, kWhite, 3}); }});
+    recipes.push_back(
+        {"common/loading_crown.png", 250, 176, [](Canvas& canvas) { drawCrown(canvas, 125, 88, 220); }});
+    recipes.push_back({"common/loading_dian.png", 36, 36, [](Canvas& canvas) {
+                           canvas.circle(18, 18, 14, {kPink, kWhite, 3});
+                       }});
     recipes.push_back({"common/zhuyi.png", 1480, 170, drawNotice});
     recipes.push_back({"common/kaichang/bj.png", kSceneWidth, kSceneHeight, drawSalon});
     recipes.push_back({"common/kaichang/ditan.png", 680, 170, drawRug});

@@ -21,7 +21,6 @@ namespace {
 constexpr int kSceneWidth = 768;
 constexpr int kSceneHeight = 1024;
 
-
 // The floor starts this far from the top of the room, high enough that it stays behind the pedestals of
 // the selection layouts at every screen shape (the room is scaled to cover, the pedestals to fit).
 constexpr double kFloorTop = 600;
@@ -62,10 +61,12 @@ void drawRoom(Canvas& canvas, const Rgba& wallTop, const Rgba& wallBottom, const
         drawSparkle(canvas, 160 + i * 75.0, 180 + (i % 2) * 40.0, 10 + (i % 3) * 4, hex(0xffffff, 0.8));
     // A chandelier above and a carpet running towards the player: tall screens show the room's whole height.
     drawChandelier(canvas, 384, 104, 250, 5);
-    canvas.polygon({{306, kFloorTop + 8}, {462, kFloorTop + 8}, {600, kSceneHeight + 10}, {168, kSceneHeight + 10}},
-                   {curtain, kYellow, 8});
-    canvas.polygon({{326, kFloorTop + 22}, {442, kFloorTop + 22}, {560, kSceneHeight + 10}, {208, kSceneHeight + 10}},
-                   {{}, hex(0xffffff, 0.45), 3});
+    canvas.polygon(
+        {{306, kFloorTop + 8}, {462, kFloorTop + 8}, {600, kSceneHeight + 10}, {168, kSceneHeight + 10}},
+        {curtain, kYellow, 8});
+    canvas.polygon(
+        {{326, kFloorTop + 22}, {442, kFloorTop + 22}, {560, kSceneHeight + 10}, {208, kSceneHeight + 10}},
+        {{}, hex(0xffffff, 0.45), 3});
     for (int i = 0; i < 4; ++i)
         drawSparkle(canvas, 384, kFloorTop + 90 + i * 95.0, 12 + i * 3, hex(0xffffff, 0.5));
 }
@@ -126,9 +127,8 @@ void addSelectionPictures(RecipeList& recipes) {
                        }});
     recipes.push_back({"common/princeselect/biaoti.png", 440, 90,
                        [](Canvas& canvas) { drawTitleRibbon(canvas, "Choose a prince"); }});
-    recipes.push_back({"common/princeselect/taizi.png", 250, 100, [](Canvas& canvas) {
-                           drawPedestal(canvas, kBlue, kBlueDark, hex(0xdcebff));
-                       }});
+    recipes.push_back({"common/princeselect/taizi.png", 250, 100,
+                       [](Canvas& canvas) { drawPedestal(canvas, kBlue, kBlueDark, hex(0xdcebff)); }});
     recipes.push_back({"common/princeselect/xuanze.png", 120, 120, drawChoiceMark});
 }
 

@@ -111,7 +111,8 @@ void drawCornice(Canvas& canvas, double depth, const Rgba& colour, const Rgba& d
         canvas.circle(x, depth + 9, 5, {colour, dark, 2});
 }
 
-void drawPendantLamp(Canvas& canvas, double x, double shadeY, double width, const Rgba& shade, const Rgba& dark) {
+void drawPendantLamp(Canvas& canvas, double x, double shadeY, double width, const Rgba& shade,
+                     const Rgba& dark) {
     canvas.line(x, -5, x, shadeY + 4, dark, 4);
     canvas.ellipse(x, shadeY + width * 0.62, width * 0.34, width * 0.14, {hex(0xfff6c0, 0.9)});
     canvas.polygon({{x - width * 0.2, shadeY},
@@ -143,11 +144,12 @@ void drawChandelier(Canvas& canvas, double x, double y, double width, int arms) 
         canvas.ellipse(tipX, tipY, 12, 5, {gold, goldDark, 2});
     }
     for (int i = -2; i <= 2; ++i)
-        canvas.circle(x + i * width * 0.06, y + width * 0.14 + (2 - std::abs(i)) * 6, 5, {kLavender, kPurple, 1.5});
+        canvas.circle(x + i * width * 0.06, y + width * 0.14 + (2 - std::abs(i)) * 6, 5,
+                      {kLavender, kPurple, 1.5});
 }
 
-void drawPictureFrame(Canvas& canvas, double x, double y, double w, double h, const Rgba& frame, const Rgba& dark,
-                      const std::function<void(double, double, double, double)>& inside) {
+void drawPictureFrame(Canvas& canvas, double x, double y, double w, double h, const Rgba& frame,
+                      const Rgba& dark, const std::function<void(double, double, double, double)>& inside) {
     canvas.line(x + w / 2, y - 30, x + w * 0.2, y + 6, dark, 2.5);
     canvas.line(x + w / 2, y - 30, x + w * 0.8, y + 6, dark, 2.5);
     canvas.circle(x + w / 2, y - 30, 5, {dark});

@@ -27,12 +27,13 @@ void drawCog(Canvas& canvas, double cx, double cy, double radius, int teeth, dou
 // A moulding along the top of the wall, from y = 0 to `depth`.
 void drawCornice(Canvas& canvas, double depth, const Rgba& colour, const Rgba& dark);
 // A lamp hanging on a cord from the ceiling, its shade's top at `shadeY`.
-void drawPendantLamp(Canvas& canvas, double x, double shadeY, double width, const Rgba& shade, const Rgba& dark);
+void drawPendantLamp(Canvas& canvas, double x, double shadeY, double width, const Rgba& shade,
+                     const Rgba& dark);
 // A chandelier of `arms` candle arms hanging from the ceiling, its bowl centred on (x, y).
 void drawChandelier(Canvas& canvas, double x, double y, double width, int arms);
 // A picture frame with a mat; `inside` draws the picture in the mat's box (x, y, w, h).
-void drawPictureFrame(Canvas& canvas, double x, double y, double w, double h, const Rgba& frame, const Rgba& dark,
-                      const std::function<void(double, double, double, double)>& inside);
+void drawPictureFrame(Canvas& canvas, double x, double y, double w, double h, const Rgba& frame,
+                      const Rgba& dark, const std::function<void(double, double, double, double)>& inside);
 
 // Every layer of a character is drawn on the character's canvas, so that layers stack when placed alike.
 constexpr int kGirlWidth = 360;

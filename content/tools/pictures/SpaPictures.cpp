@@ -84,7 +84,8 @@ struct TowelLook {
 };
 
 void drawGirl(Canvas& canvas, int n) {
-    const TowelLook looks[] = {{kPink, kPinkDark}, {hex(0x9fd4ff), hex(0x5aa6e8)}, {hex(0x8fe3c8), hex(0x3fb38e)}};
+    const TowelLook looks[] = {
+        {kPink, kPinkDark}, {hex(0x9fd4ff), hex(0x5aa6e8)}, {hex(0x8fe3c8), hex(0x3fb38e)}};
     const TowelLook& look = looks[n - 1];
     const Paint hair{girl::inGirlHair(kGoldHair, n), girl::inGirlHair(kGoldHairDark, n), 4};
     cairo_t* cr = canvas.getContext();
@@ -393,15 +394,16 @@ void addSpaPictures(RecipeList& recipes) {
     addWindowPicture(recipes, "common/2/2/tu_huaban.png", kBackWindow, onBareBack(drawPetalPaint));
 
     recipes.push_back({"common/2/2/shitou5.png", 76, 52, [](Canvas& canvas) { drawStone(canvas, kStone); }});
-    recipes.push_back({"common/2/2/shitou7.png", 76, 52, [](Canvas& canvas) { drawStone(canvas, kStoneBlue); }});
+    recipes.push_back(
+        {"common/2/2/shitou7.png", 76, 52, [](Canvas& canvas) { drawStone(canvas, kStoneBlue); }});
     recipes.push_back({"common/2/2/shitou_tishi.png", 100, 76, drawStoneHint});
     recipes.push_back({"common/2/2/anmo.png", 90, 70, drawMassageGlow});
     recipes.push_back({"common/2/2/anmo_tishi.png", 96, 76, drawMassageHint});
     recipes.push_back({"common/2/2/biao.png", 180, 180, drawClock});
-    recipes.push_back({"common/2/2/fenzhen.png", 14, 76,
-                       [](Canvas& canvas) { drawClockHand(canvas, 14, 76, kPinkDark); }});
-    recipes.push_back({"common/2/2/shizhen.png", 18, 52,
-                       [](Canvas& canvas) { drawClockHand(canvas, 18, 52, kInk); }});
+    recipes.push_back(
+        {"common/2/2/fenzhen.png", 14, 76, [](Canvas& canvas) { drawClockHand(canvas, 14, 76, kPinkDark); }});
+    recipes.push_back(
+        {"common/2/2/shizhen.png", 18, 52, [](Canvas& canvas) { drawClockHand(canvas, 18, 52, kInk); }});
     recipes.push_back({"common/2/2/shouzhang2.png", 120, 130,
                        [](Canvas& canvas) { drawOpenHand(canvas, 60, 124, 0, 116); }});
     recipes.push_back({"common/2/2/shouzhang1.png", 120, 120,

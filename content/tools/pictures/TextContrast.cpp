@@ -26,8 +26,8 @@ double contrastRatio(const Rgba& first, const Rgba& second) {
 
 Rgba over(const Rgba& colour, const Rgba& behind) {
     const double a = std::clamp(colour.a, 0.0, 1.0);
-    return {colour.r * a + behind.r * (1 - a), colour.g * a + behind.g * (1 - a), colour.b * a + behind.b * (1 - a),
-            1.0};
+    return {colour.r * a + behind.r * (1 - a), colour.g * a + behind.g * (1 - a),
+            colour.b * a + behind.b * (1 - a), 1.0};
 }
 
 Rgba readableOn(const Rgba& colour, const Rgba& other) {

@@ -74,7 +74,8 @@ void drawTrophy(Canvas& canvas, int number, const TrophyLook& look, bool silhoue
         canvas.star(cx, 62, 24, 14, 6, {look.mark, kWhite, 3});
         break;
     }
-    canvas.text(std::to_string(number), cx, 172, 18, kWhite, FontWeight::Bold, readableOn(look.shade, kWhite), 3);
+    canvas.text(std::to_string(number), cx, 172, 18, kWhite, FontWeight::Bold, readableOn(look.shade, kWhite),
+                3);
 }
 
 // Soft rays around a bright centre, turned by the pop-up, so they are symmetric under a half turn.
@@ -111,17 +112,23 @@ void drawWall(Canvas& canvas) {
 // so that a 9:16 screen, which shows only the lowest 340 rows, still sees them.
 void drawUpperWall(Canvas& canvas) {
     drawChandelier(canvas, 384, 150, 200, 5);
-    drawPictureFrame(canvas, 196, 404, 100, 124, kYellow, kYellowDark, [&canvas](double x, double y, double w, double h) {
-        canvas.roundedRect(x, y, w, h, 4, {hex(0xe3f1ff)});
-        canvas.star(x + w / 2, y + h * 0.52, w * 0.36, w * 0.15, 5, {kYellow, kYellowDark, 3});
-    });
-    drawPictureFrame(canvas, 472, 404, 100, 124, kYellow, kYellowDark, [&canvas](double x, double y, double w, double h) {
-        canvas.roundedRect(x, y, w, h, 4, {hex(0xffe6f2)});
-        canvas.polygon({{x + w * 0.32, y + h * 0.62}, {x + w * 0.42, y + h * 0.95}, {x + w * 0.5, y + h * 0.7}}, {kTeal});
-        canvas.polygon({{x + w * 0.68, y + h * 0.62}, {x + w * 0.58, y + h * 0.95}, {x + w * 0.5, y + h * 0.7}}, {kTeal});
-        canvas.circle(x + w / 2, y + h * 0.45, w * 0.3, {kPink, kPinkDark, 3});
-        canvas.circle(x + w / 2, y + h * 0.45, w * 0.12, {kWhite});
-    });
+    drawPictureFrame(
+        canvas, 196, 404, 100, 124, kYellow, kYellowDark, [&canvas](double x, double y, double w, double h) {
+            canvas.roundedRect(x, y, w, h, 4, {hex(0xe3f1ff)});
+            canvas.star(x + w / 2, y + h * 0.52, w * 0.36, w * 0.15, 5, {kYellow, kYellowDark, 3});
+        });
+    drawPictureFrame(
+        canvas, 472, 404, 100, 124, kYellow, kYellowDark, [&canvas](double x, double y, double w, double h) {
+            canvas.roundedRect(x, y, w, h, 4, {hex(0xffe6f2)});
+            canvas.polygon(
+                {{x + w * 0.32, y + h * 0.62}, {x + w * 0.42, y + h * 0.95}, {x + w * 0.5, y + h * 0.7}},
+                {kTeal});
+            canvas.polygon(
+                {{x + w * 0.68, y + h * 0.62}, {x + w * 0.58, y + h * 0.95}, {x + w * 0.5, y + h * 0.7}},
+                {kTeal});
+            canvas.circle(x + w / 2, y + h * 0.45, w * 0.3, {kPink, kPinkDark, 3});
+            canvas.circle(x + w / 2, y + h * 0.45, w * 0.12, {kWhite});
+        });
 }
 
 // A bunting swag pinned at both ends, hung above the shelves in the foreground layout, so that it stays

@@ -56,10 +56,12 @@ int main(int argc, char** argv) {
         recipe.draw(canvas);
         for (const content::TextSample& sample : canvas.getTextSamples()) {
             if (sample.getContrast() >= content::kMinimumContrast) continue;
-            std::fprintf(stderr, "content: %s: the text \"%s\" has a contrast of %.2f:1 to what is behind it "
-                                 "(#%02x%02x%02x), below %.1f:1\n",
+            std::fprintf(stderr,
+                         "content: %s: the text \"%s\" has a contrast of %.2f:1 to what is behind it "
+                         "(#%02x%02x%02x), below %.1f:1\n",
                          recipe.name.c_str(), sample.text.c_str(), sample.getContrast(),
-                         static_cast<int>(sample.behind.r * 255 + 0.5), static_cast<int>(sample.behind.g * 255 + 0.5),
+                         static_cast<int>(sample.behind.r * 255 + 0.5),
+                         static_cast<int>(sample.behind.g * 255 + 0.5),
                          static_cast<int>(sample.behind.b * 255 + 0.5), content::kMinimumContrast);
             ++faintTexts;
         }

@@ -113,10 +113,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<SoundRecipe> recipes = {
-        {"sound/click_btn.mp3", 0.15, playClick},  {"sound/doudou.mp3", 0.32, playDouDou},
-        {"sound/lingling.mp3", 1.1, playLingLing}, {"sound/xiangji.mp3", 0.3, playShutter},
-        {"sound/hecai.mp3", 1.6, playHeCai},       {"sound/sanhua.mp3", 0.5, playSanHua},
-        {"sound/bg.mp3", 4.8, playMusic},          {"yinsizhengce_res/tanjinkuang.mp3", 0.6, playPopUp},
+        {"sound/click_btn.mp3", 0.15, playClick},
+        {"sound/doudou.mp3", 0.32, playDouDou},
+        {"sound/lingling.mp3", 1.1, playLingLing},
+        {"sound/xiangji.mp3", 0.3, playShutter},
+        {"sound/hecai.mp3", 1.6, playHeCai},
+        {"sound/sanhua.mp3", 0.5, playSanHua},
+        {"sound/bg.mp3", 4.8, playMusic},
+        {"yinsizhengce_res/tanjinkuang.mp3", 0.6, playPopUp},
         {"sound/lizilingling.mp3", 0.95, playLiZiLingLing},
         {"sound/selectgirl.mp3", 1.05, playSelect},
         {"sound/shua.mp3", 0.32, content::playBrush},

@@ -1,9 +1,9 @@
 #include "fw/actions/Animate.h"
 
 #include "fw/base/Log.h"
-#include "fw/scene/Runtime.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
+#include "fw/scene/Runtime.h"
 #include "fw/scene/Sprite.h"
 #include "fw/scheduler/Scheduler.h"
 

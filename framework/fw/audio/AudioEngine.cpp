@@ -64,7 +64,8 @@ bool AudioEngine::useDefaultOutput() {
     std::unique_ptr<OpenAlAudioBackend> output = OpenAlAudioBackend::openDevice(problem);
     if (!output) {
         if (!m_noOutputLogged)
-            log(LogLevel::Warn, kTag, "no sound output (%s): sounds are recorded, not played", problem.c_str());
+            log(LogLevel::Warn, kTag, "no sound output (%s): sounds are recorded, not played",
+                problem.c_str());
         m_noOutputLogged = true;
         return false;
     }

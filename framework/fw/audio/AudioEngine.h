@@ -36,7 +36,8 @@ public:
     [[nodiscard]] AudioBackend& getBackend() const { return *m_backend; }
 
     // Starts an effect and returns its id, or 0 when it was not played (a missing file, logged here; a
-    // backend failure, logged by the backend). Out-of-range pitch, pan or gain are brought into range, with a log line.
+    // backend failure, logged by the backend). Out-of-range pitch, pan or gain are brought into range, with a
+    // log line.
     unsigned playEffect(const std::string& file, AudioLoop loop = AudioLoop::Once, float pitch = 1.0f,
                         float pan = 0.0f, float gain = 1.0f);
     // Stops one effect. An id that is no longer playing, or never was, is passed on harmlessly.

@@ -101,8 +101,8 @@ AudioCallRecord& RecordingAudioBackend::record(AudioCall call) {
         m_calls.erase(m_calls.begin(), m_calls.begin() + static_cast<std::ptrdiff_t>(drop));
         m_dropped += drop;
         if (!m_dropNoted)
-            log(LogLevel::Warn, "audio", "the audio call log holds %zu calls: the oldest are dropped from now on",
-                m_capacity);
+            log(LogLevel::Warn, "audio",
+                "the audio call log holds %zu calls: the oldest are dropped from now on", m_capacity);
         m_dropNoted = true;
     }
     AudioCallRecord& entry = m_calls.emplace_back();

@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <iosfwd>
-#include <string>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace fw {

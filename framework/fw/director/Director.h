@@ -1,10 +1,10 @@
 #pragma once
 
 #include "fw/base/RefPtr.h"
-#include "fw/scheduler/FrameRate.h"
 #include "fw/events/Event.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/math/Rect.h"
+#include "fw/scheduler/FrameRate.h"
 
 #include <cstdint>
 #include <memory>

@@ -33,8 +33,9 @@ public:
     void resumeEventListenersForNode(const Node* node);
     void removeAllEventListeners();
     [[nodiscard]] std::size_t getListenerCount() const;
-    // The nodes whose touch listeners a touch would be served to now, in the order it reaches them, each once:
-    // a scene-graph listener's node, a fixed-priority listener's running owner (EventListener::getOwner).
+    // The nodes whose touch listeners a touch would be served to now, in the order it reaches them, each
+    // once: a scene-graph listener's node, a fixed-priority listener's running owner
+    // (EventListener::getOwner).
     [[nodiscard]] std::vector<Node*> getTouchListenerNodes() const;
     // The nodes (as above) whose listeners hold the touch `touchId`: those that claimed it when it began.
     [[nodiscard]] std::vector<Node*> getNodesClaimingTouch(int touchId) const;

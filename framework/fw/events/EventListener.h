@@ -23,9 +23,9 @@ public:
     [[nodiscard]] Node* getSceneGraphNode() const { return m_node; }
     // The dispatcher it is registered with; null while unregistered.
     [[nodiscard]] EventDispatcher* getDispatcher() const { return m_dispatcher; }
-    // The node whose handlers the listener calls, when it was created bound to one, also for a fixed priority;
-    // null once that node has gone or the listener was unregistered. Inspection uses it to tell what a
-    // fixed-priority listener belongs to.
+    // The node whose handlers the listener calls, when it was created bound to one, also for a fixed
+    // priority; null once that node has gone or the listener was unregistered. Inspection uses it to tell
+    // what a fixed-priority listener belongs to.
     [[nodiscard]] Node* getOwner() const { return m_owner; }
 
 protected:

@@ -19,8 +19,7 @@ public:
     bool init() { return true; }
     // A listener whose callbacks call the handler's onTouchBegan/Moved/Ended/Cancelled(Touch*, Event*). A
     // handler that is a node becomes the listener's owner.
-    template <class Handler>
-    static EventListenerTouchOneByOne* createBoundTo(Handler* handler) {
+    template <class Handler> static EventListenerTouchOneByOne* createBoundTo(Handler* handler) {
         EventListenerTouchOneByOne* listener = create();
         if constexpr (std::is_convertible_v<Handler*, Node*>) listener->setOwner(handler);
         listener->onTouchBegan = [handler](Touch* t, Event* e) { return handler->onTouchBegan(t, e); };

@@ -20,7 +20,9 @@ uint32_t bigEndian32(const uint8_t* p) {
 }
 
 struct DecompressorDeleter {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
 };
 
 // One per thread, so that pictures may be decoded on several threads at once.
@@ -51,7 +53,8 @@ bool readChunks(const uint8_t* data, std::size_t length, Header& header, std::ve
         const uint8_t* type = data + offset + 4;
         const uint8_t* body = type + 4;
         const bool critical = (type[0] & 0x20) == 0;
-        if (critical && bigEndian32(body + size) != libdeflate_crc32(0, type, std::size_t(size) + 4)) return false;
+        if (critical && bigEndian32(body + size) != libdeflate_crc32(0, type, std::size_t(size) + 4))
+            return false;
         offset += std::size_t(size) + 12;
         if (!sawHeader) {
             if (std::memcmp(type, "IHDR", 4) != 0 || size != 13) return false;
@@ -81,9 +84,11 @@ bool readChunks(const uint8_t* data, std::size_t length, Header& header, std::ve
         return true;
     }
     std::size_t total = 0;
-    for (const auto& part : parts) total += part.second;
+    for (const auto& part : parts)
+        total += part.second;
     joined.reserve(total);
-    for (const auto& part : parts) joined.insert(joined.end(), part.first, part.first + part.second);
+    for (const auto& part : parts)
+        joined.insert(joined.end(), part.first, part.first + part.second);
     compressed = joined.data();
     compressedLength = joined.size();
     return true;
@@ -105,17 +110,22 @@ bool unfilter(unsigned filter, const uint8_t* in, const uint8_t* above, uint8_t*
         return true;
     case 1:
         std::memcpy(row, in, step);
-        for (std::size_t x = step; x < bytes; ++x) row[x] = uint8_t(in[x] + row[x - step]);
+        for (std::size_t x = step; x < bytes; ++x)
+            row[x] = uint8_t(in[x] + row[x - step]);
         return true;
     case 2:
-        for (std::size_t x = 0; x < bytes; ++x) row[x] = uint8_t(in[x] + above[x]);
+        for (std::size_t x = 0; x < bytes; ++x)
+            row[x] = uint8_t(in[x] + above[x]);
         return true;
     case 3:
-        for (std::size_t x = 0; x < step; ++x) row[x] = uint8_t(in[x] + (above[x] >> 1));
-        for (std::size_t x = step; x < bytes; ++x) row[x] = uint8_t(in[x] + ((row[x - step] + above[x]) >> 1));
+        for (std::size_t x = 0; x < step; ++x)
+            row[x] = uint8_t(in[x] + (above[x] >> 1));
+        for (std::size_t x = step; x < bytes; ++x)
+            row[x] = uint8_t(in[x] + ((row[x - step] + above[x]) >> 1));
         return true;
     case 4:
-        for (std::size_t x = 0; x < step; ++x) row[x] = uint8_t(in[x] + above[x]);
+        for (std::size_t x = 0; x < step; ++x)
+            row[x] = uint8_t(in[x] + above[x]);
         for (std::size_t x = step; x < bytes; ++x)
             row[x] = uint8_t(in[x] + paeth(row[x - step], above[x], above[x - step]));
         return true;

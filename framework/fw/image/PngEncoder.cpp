@@ -44,9 +44,12 @@ void pngFlush(png_structp) {}
 
 int filterMask(PngFilters filters) {
     switch (filters) {
-    case PngFilters::Sub: return PNG_FILTER_SUB;
-    case PngFilters::None: return PNG_FILTER_NONE;
-    case PngFilters::Adaptive: break;
+    case PngFilters::Sub:
+        return PNG_FILTER_SUB;
+    case PngFilters::None:
+        return PNG_FILTER_NONE;
+    case PngFilters::Adaptive:
+        break;
     }
     return PNG_ALL_FILTERS;
 }
@@ -78,7 +81,8 @@ std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height, const
     }
     PngWriter writer;
     writer.out = &out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, pngWriteError, pngIgnoreWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, pngWriteError, pngIgnoreWarning);
     if (!png) {
         log("image", "cannot create the PNG writer");
         return out;
@@ -120,7 +124,8 @@ bool writePngFile(const std::string& path, const uint8_t* rgba, int width, int h
     if (bytes.empty()) return false;
 
     static std::atomic<unsigned> counter{0};
-    const std::string temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    const std::string temporary =
+        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
         log("image", "cannot write %s: %s", path.c_str(), std::strerror(errno));

@@ -52,8 +52,10 @@ inline bool premultiplyRow(const uint8_t* rgba, uint32_t* out, std::size_t count
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba));
         __m128i result = zero;
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, zero)) != 0xFFFF)
-            result = _mm_packus_epi16(scale(_mm_unpacklo_epi8(pixels, zero)), scale(_mm_unpackhi_epi8(pixels, zero)));
-        opaque = opaque && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(pixels, alphaBytes), alphaBytes)) == 0xFFFF;
+            result = _mm_packus_epi16(scale(_mm_unpacklo_epi8(pixels, zero)),
+                                      scale(_mm_unpackhi_epi8(pixels, zero)));
+        opaque = opaque &&
+                 _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(pixels, alphaBytes), alphaBytes)) == 0xFFFF;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
     }
 #endif

@@ -96,7 +96,8 @@ Texture::Texture() : m_id(g_nextTextureId.fetch_add(1, std::memory_order_relaxed
 Texture::~Texture() {
     if (!m_image) return;
     pixman_image_unref(m_image);
-    if (m_owner == PixelOwner::Texture) g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
+    if (m_owner == PixelOwner::Texture)
+        g_liveTextureBytes -= std::size_t(m_width) * std::size_t(m_height) * 4;
 }
 
 bool Texture::showSharedPixels(pixman_image_t* pixels) {
@@ -199,8 +200,8 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
 bool Texture::updateAreaWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes,
                                           const pixman_box32_t& area) {
     if (!pixels || !m_image || m_owner != PixelOwner::Texture || width != m_width || height != m_height ||
-        strideBytes < width * 4 || strideBytes % 4 != 0 || area.x1 < 0 || area.y1 < 0 || area.x2 > width || area.y2 > height ||
-        m_rowContents.size() != std::size_t(height))
+        strideBytes < width * 4 || strideBytes % 4 != 0 || area.x1 < 0 || area.y1 < 0 || area.x2 > width ||
+        area.y2 > height || m_rowContents.size() != std::size_t(height))
         return false;
     const int x1 = area.x1, x2 = std::max(area.x1, area.x2), y1 = area.y1, y2 = std::max(area.y1, area.y2);
     const std::size_t spanBytes = std::size_t(x2 - x1) * 4;
@@ -220,8 +221,8 @@ bool Texture::updateAreaWithPremultiplied(const uint32_t* pixels, int width, int
         m_rowContents[std::size_t(y)] = contentOf(destinationRow, width);
     }
     boxRowContents();
-    // Opaque when every pixel is. The pixels kept are looked at first where the texture was not opaque (mostly
-    // one look finds a translucent one), the area only where they are.
+    // Opaque when every pixel is. The pixels kept are looked at first where the texture was not opaque
+    // (mostly one look finds a translucent one), the area only where they are.
     bool opaque = true;
     for (int y = 0; y < height && opaque && !m_opaque; ++y) {
         const uint32_t* row = rowOf(m_image, y);

@@ -33,14 +33,14 @@ public:
     bool updateWithImage(const Image& image);
     // Replaces the pixels with premultiplied a8r8g8b8 ones, such as a Surface holds.
     bool updateWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes);
-    // Replaces the pixels inside `area` (x2, y2 exclusive) with those of `pixels` (the whole picture, as above)
-    // and keeps the others: for a caller that knows only those changed, so that only they are compared and
-    // copied. False, with nothing done, unless the texture already has pixels of this size and the area lies
-    // inside them.
+    // Replaces the pixels inside `area` (x2, y2 exclusive) with those of `pixels` (the whole picture, as
+    // above) and keeps the others: for a caller that knows only those changed, so that only they are compared
+    // and copied. False, with nothing done, unless the texture already has pixels of this size and the area
+    // lies inside them.
     bool updateAreaWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes,
                                      const pixman_box32_t& area);
-    // Shows the a8r8g8b8 pixels of `pixels`, which another owner draws into (a render texture's surface), without
-    // a copy, as a new version; they must change only before the next call, which notes them again.
+    // Shows the a8r8g8b8 pixels of `pixels`, which another owner draws into (a render texture's surface),
+    // without a copy, as a new version; they must change only before the next call, which notes them again.
     bool showSharedPixels(pixman_image_t* pixels);
     // Takes a copy of shared pixels as its own, so that they can be drawn while their owner changes them.
     void copySharedPixels();
@@ -82,7 +82,8 @@ private:
     // The current pixels when the size matches, else a new image of that size whose pixels the caller writes.
     [[nodiscard]] pixman_image_t* pixelsOfSize(int width, int height) const;
     // Takes over `pixels` as the texture's (or shows them, shared) and bumps the version.
-    void adopt(pixman_image_t* pixels, int width, int height, bool opaque, PixelOwner owner = PixelOwner::Texture);
+    void adopt(pixman_image_t* pixels, int width, int height, bool opaque,
+               PixelOwner owner = PixelOwner::Texture);
     // Notes which pixels of row y of the new pixels are not 0 (rows are noted in order, from the top).
     void noteRowContent(const uint32_t* row, int width, int y);
     // The content box again from the rows' contents.

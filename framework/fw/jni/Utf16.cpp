@@ -22,7 +22,8 @@ Converted<std::u16string> utf8ToUtf16(const std::string& text) {
     Utf8DecodeResult decoded = decodeUtf8(text);
     Converted<std::u16string> result;
     result.text.reserve(decoded.codepoints.size());
-    for (char32_t codepoint : decoded.codepoints) appendUtf16(result.text, codepoint);
+    for (char32_t codepoint : decoded.codepoints)
+        appendUtf16(result.text, codepoint);
     result.invalidSequences = decoded.invalidSequences;
     result.firstInvalidOffset = decoded.firstInvalidOffset;
     return result;

@@ -9,7 +9,8 @@ namespace fw {
 class Divisor {
 public:
     // A divisor below 1 (a step of 0, whose quotients nobody takes) divides by 1.
-    explicit Divisor(int64_t divisor) : m_divisor(divisor > 0 ? divisor : 1), m_inverse(1.0 / double(m_divisor)) {}
+    explicit Divisor(int64_t divisor)
+        : m_divisor(divisor > 0 ? divisor : 1), m_inverse(1.0 / double(m_divisor)) {}
 
     // floor(a / divisor).
     [[nodiscard]] int64_t floorOf(int64_t a) const {

@@ -257,7 +257,8 @@ void HttpClient::Shared::complete(Transfer& transfer, CURLcode result) {
         char* target = nullptr;
         curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &target);
         const bool named = target && transfer.job.url != target;
-        response.errorText = std::string("redirect from https to ") + (named ? target : "plain http") + " refused";
+        response.errorText =
+            std::string("redirect from https to ") + (named ? target : "plain http") + " refused";
     } else if (result != CURLE_OK) {
         response.errorText = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
     } else {

@@ -1,10 +1,10 @@
 #include "fw/particles/MotionStreak.h"
 
 #include "fw/base/Log.h"
-#include "fw/scene/Runtime.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
 #include "fw/render/Renderer.h"
+#include "fw/scene/Runtime.h"
 #include "fw/scheduler/Scheduler.h"
 
 #include <algorithm>

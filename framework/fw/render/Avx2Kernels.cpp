@@ -101,10 +101,10 @@ FW_AVX2 inline __m256i weighFourColumns(const uint32_t* columns, const int32_t* 
 // 255 - alpha of the pixels 0, 1 (`high`: 2, 3) of each half, in every 16-bit lane of their channels: the
 // layout of the pixels unpacked to 16 bits, taken straight from the bytes.
 FW_AVX2 inline __m256i inverseAlpha(__m256i pixels, bool high) {
-    const __m256i pick = high ? _mm256_broadcastsi128_si256(_mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1,
-                                                                          15, -1, 15, -1, 15, -1))
-                              : _mm256_broadcastsi128_si256(_mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7,
-                                                                          -1, 7, -1, 7, -1));
+    const __m256i pick = high ? _mm256_broadcastsi128_si256(_mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15,
+                                                                          -1, 15, -1, 15, -1, 15, -1))
+                              : _mm256_broadcastsi128_si256(
+                                    _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1));
     return _mm256_xor_si256(_mm256_shuffle_epi8(pixels, pick), _mm256_set1_epi16(0xFF));
 }
 
@@ -133,18 +133,19 @@ FW_AVX2 inline __m256i sampleEight(const uint32_t* pixels, const uint32_t* botto
     const __m256i tr = _mm256_castps_si256(_mm256_shuffle_ps(t0, t1, 0xDD));
     const __m256i bl = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0x88));
     const __m256i br = _mm256_castps_si256(_mm256_shuffle_ps(b0, b1, 0xDD));
-    const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(at.px, 0xD8), 9), fraction);
-    const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(at.py, 0xD8), 9), fraction);
+    const __m256i dx =
+        _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(at.px, 0xD8), 9), fraction);
+    const __m256i dy =
+        _mm256_and_si256(_mm256_srli_epi32(_mm256_permute4x64_epi64(at.py, 0xD8), 9), fraction);
     // Row weights in both 16-bit halves; column weights (left, right) as one pair.
     const __m256i lowerWeight = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
     const __m256i upperWeight = _mm256_sub_epi16(whole, lowerWeight);
     const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole32, dx), _mm256_slli_epi32(dx, 16));
     const __m256i acrossLow = _mm256_unpacklo_epi32(across, across);
     const __m256i acrossHigh = _mm256_unpackhi_epi32(across, across);
-    const __m256i evens =
-        weighChannels(_mm256_and_si256(tl, evenBytes), _mm256_and_si256(tr, evenBytes),
-                      _mm256_and_si256(bl, evenBytes), _mm256_and_si256(br, evenBytes), upperWeight,
-                      lowerWeight, acrossLow, acrossHigh);
+    const __m256i evens = weighChannels(_mm256_and_si256(tl, evenBytes), _mm256_and_si256(tr, evenBytes),
+                                        _mm256_and_si256(bl, evenBytes), _mm256_and_si256(br, evenBytes),
+                                        upperWeight, lowerWeight, acrossLow, acrossHigh);
     const __m256i odds =
         weighChannels(_mm256_srli_epi16(tl, 8), _mm256_srli_epi16(tr, 8), _mm256_srli_epi16(bl, 8),
                       _mm256_srli_epi16(br, 8), upperWeight, lowerWeight, acrossLow, acrossHigh);
@@ -169,14 +170,15 @@ FW_AVX2 inline __m256i overEight(__m256i s, __m256i d) {
 
 // The sums of the four taps of two steps (one a half) of a turned row from the paired picture layout, each
 // channel less 128 as 32 bits; `down` and `across` hold the steps' weights in every lane of their halves.
-FW_AVX2 inline __m256i sumOfTwoSteps(const uint64_t* first, const uint64_t* second, __m256i planar, __m256i down,
-                                     __m256i across) {
+FW_AVX2 inline __m256i sumOfTwoSteps(const uint64_t* first, const uint64_t* second, __m256i planar,
+                                     __m256i down, __m256i across) {
     const __m256i taps = _mm256_shuffle_epi8(
-        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1),
+        _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1),
         planar);
-    // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the exact shift
-    // takes 128 off the sample, which the caller's flip gives back.
+    // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the exact
+    // shift takes 128 off the sample, which the caller's flip gives back.
     return _mm256_srai_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(down, taps), across), 14);
 }
 
@@ -210,7 +212,8 @@ FW_AVX2 bool overTurnedAvx2(const uint64_t* pairs, int stride, int64_t x, int64_
                             int count, const uint8_t* factors, uint32_t* dst, std::ptrdiff_t ahead) {
     if (count <= 0) return false;
     const VectorWidth width = getVectorWidth();
-    if (width == VectorWidth::Widest) return overTurnedAvx512(pairs, stride, x, y, ux, uy, count, factors, dst, ahead);
+    if (width == VectorWidth::Widest)
+        return overTurnedAvx512(pairs, stride, x, y, ux, uy, count, factors, dst, ahead);
     if (width == VectorWidth::Narrow) return false;
     TurnedSteps at = firstSteps(x, y, ux, uy);
     const __m256i stepX = _mm256_set1_epi32(int32_t(ux * 8)), stepY = _mm256_set1_epi32(int32_t(uy * 8));
@@ -220,41 +223,46 @@ FW_AVX2 bool overTurnedAvx2(const uint64_t* pairs, int stride, int64_t x, int64_
     const __m256i fraction = _mm256_set1_epi32(0x7F), whole = _mm256_set1_epi32(128);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     // Taps (top left, below it, top right, below it) to channel b of all four, then g, r and a.
-    const __m256i planar = _mm256_broadcastsi128_si256(
-        _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    const __m256i planar =
+        _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     for (int i = 0; i < count; i += 8) {
         const int left = count - i;
         // In a last group of fewer than eight, the lanes past the row's end read taps that exist and leave
         // their pixels alone.
         const __m256i keep = left >= 8 ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
-        const __m256i index = _mm256_and_si256(
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(at.py, 16), rowStride),
-                             _mm256_srai_epi32(at.px, 16)),
-            keep);
+        const __m256i index =
+            _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(at.py, 16), rowStride),
+                                              _mm256_srai_epi32(at.px, 16)),
+                             keep);
         alignas(32) uint32_t k[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(k), index);
-        // Every other step's taps some rows down: a turned row crosses picture lines that no hardware prefetcher
-        // follows, and the lines the rows below read are not yet in the cache.
+        // Every other step's taps some rows down: a turned row crosses picture lines that no hardware
+        // prefetcher follows, and the lines the rows below read are not yet in the cache.
         for (int q = 0; q < 8; q += 2)
             _mm_prefetch(reinterpret_cast<const char*>(pairs + k[q] + ahead), _MM_HINT_T0);
         const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(at.px, 9), fraction);
         const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(at.py, 9), fraction);
         at.px = _mm256_add_epi32(at.px, stepX);
         at.py = _mm256_add_epi32(at.py, stepY);
-        // Row weights (upper, lower) as byte pairs in both halves; column weights (left, right) as 16-bit pairs.
+        // Row weights (upper, lower) as byte pairs in both halves; column weights (left, right) as 16-bit
+        // pairs.
         const __m256i rows = _mm256_or_si256(_mm256_sub_epi32(whole, dy), _mm256_slli_epi32(dy, 8));
         const __m256i down = _mm256_or_si256(rows, _mm256_slli_epi32(rows, 16));
         const __m256i across = _mm256_or_si256(_mm256_sub_epi32(whole, dx), _mm256_slli_epi32(dx, 16));
         // Vector v holds steps v and v + 4, one to a half: their weights are lane v of each half (no shuffle
         // across the halves), and packing the four gives the eight samples in order.
-        const __m256i sum0 = sumOfTwoSteps(pairs + k[0], pairs + k[4], planar, _mm256_shuffle_epi32(down, 0x00),
-                                           _mm256_shuffle_epi32(across, 0x00));
-        const __m256i sum1 = sumOfTwoSteps(pairs + k[1], pairs + k[5], planar, _mm256_shuffle_epi32(down, 0x55),
-                                           _mm256_shuffle_epi32(across, 0x55));
-        const __m256i sum2 = sumOfTwoSteps(pairs + k[2], pairs + k[6], planar, _mm256_shuffle_epi32(down, 0xAA),
-                                           _mm256_shuffle_epi32(across, 0xAA));
-        const __m256i sum3 = sumOfTwoSteps(pairs + k[3], pairs + k[7], planar, _mm256_shuffle_epi32(down, 0xFF),
-                                           _mm256_shuffle_epi32(across, 0xFF));
+        const __m256i sum0 =
+            sumOfTwoSteps(pairs + k[0], pairs + k[4], planar, _mm256_shuffle_epi32(down, 0x00),
+                          _mm256_shuffle_epi32(across, 0x00));
+        const __m256i sum1 =
+            sumOfTwoSteps(pairs + k[1], pairs + k[5], planar, _mm256_shuffle_epi32(down, 0x55),
+                          _mm256_shuffle_epi32(across, 0x55));
+        const __m256i sum2 =
+            sumOfTwoSteps(pairs + k[2], pairs + k[6], planar, _mm256_shuffle_epi32(down, 0xAA),
+                          _mm256_shuffle_epi32(across, 0xAA));
+        const __m256i sum3 =
+            sumOfTwoSteps(pairs + k[3], pairs + k[7], planar, _mm256_shuffle_epi32(down, 0xFF),
+                          _mm256_shuffle_epi32(across, 0xFF));
         __m256i s = _mm256_packs_epi16(_mm256_packs_epi32(sum0, sum1), _mm256_packs_epi32(sum2, sum3));
         s = _mm256_xor_si256(s, flip);
         if (factors) s = modulateLanes(s, factorLanes);
@@ -342,8 +350,8 @@ bool overTurnedAvx2(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, in
                     std::ptrdiff_t) {
     return false;
 }
-int weighColumnsAvx2(const uint16_t* blend, const int32_t* left, const int32_t* right, const uint32_t* weights,
-                     int count, uint32_t* out) {
+int weighColumnsAvx2(const uint16_t* blend, const int32_t* left, const int32_t* right,
+                     const uint32_t* weights, int count, uint32_t* out) {
     if (getVectorWidth() == VectorWidth::Narrow) return 0;
     return weighColumnsNeon(blend, left, right, weights, count, out);
 }

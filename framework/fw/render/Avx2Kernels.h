@@ -12,7 +12,8 @@ namespace fw {
 
 enum class VectorWidth { Narrow, Wide, Widest };
 
-// The widest of the vectors asked for that the core has: Wide for 256-bit integer vectors, Widest for 512-bit.
+// The widest of the vectors asked for that the core has: Wide for 256-bit integer vectors, Widest for
+// 512-bit.
 [[nodiscard]] VectorWidth getVectorWidth();
 // The widest vectors the kernels may use (tests compare them all); Widest, the default, takes what the core
 // has.

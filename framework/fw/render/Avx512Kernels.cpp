@@ -55,7 +55,9 @@ FW_AVX512 inline __m512i factorLanesOf(const uint8_t* factors) {
 
 // The four taps of steps k[0..3], one step to each 128-bit lane.
 FW_AVX512 inline __m512i loadFourTaps(const uint64_t* pairs, const uint32_t* k) {
-    auto taps = [pairs](uint32_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + at)); };
+    auto taps = [pairs](uint32_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + at));
+    };
     __m512i v = _mm512_castsi128_si512(taps(k[0]));
     v = _mm512_inserti32x4(v, taps(k[1]), 1);
     v = _mm512_inserti32x4(v, taps(k[2]), 2);
@@ -66,8 +68,8 @@ FW_AVX512 inline __m512i loadFourTaps(const uint64_t* pairs, const uint32_t* k) 
 FW_AVX512 inline __m512i loadEight(const uint32_t* base, const int32_t* at) {
     auto two = [base](int32_t a, int32_t b) {
         const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + 2 * std::ptrdiff_t(a)));
-        return _mm_castpd_si128(
-            _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(base + 2 * std::ptrdiff_t(b))));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low),
+                                             reinterpret_cast<const double*>(base + 2 * std::ptrdiff_t(b))));
     };
     __m512i v = _mm512_castsi128_si512(two(at[0], at[1]));
     v = _mm512_inserti32x4(v, two(at[2], at[3]), 1);
@@ -75,8 +77,8 @@ FW_AVX512 inline __m512i loadEight(const uint32_t* base, const int32_t* at) {
     return _mm512_inserti32x4(v, two(at[6], at[7]), 3);
 }
 
-// Eight pixels of weighed column pairs as 32-bit channel sums: pixels 0, 2, 4, 6 in the lanes of `even`, 1, 3,
-// 5, 7 in those of `odd`.
+// Eight pixels of weighed column pairs as 32-bit channel sums: pixels 0, 2, 4, 6 in the lanes of `even`, 1,
+// 3, 5, 7 in those of `odd`.
 FW_AVX512 inline void weighEightColumns(const uint32_t* columns, const int32_t* left, const int32_t* right,
                                         const uint32_t* weights, __m512i& even, __m512i& odd) {
     const __m512i l = loadEight(columns, left), r = loadEight(columns, right);
@@ -163,7 +165,8 @@ FW_AVX512 bool overTurnedAvx512(const uint64_t* pairs, int stride, int64_t x, in
     const __m512i alphaBytes = _mm512_set1_epi32(int(0xFF000000u)), flip = _mm512_set1_epi8(char(0x80));
     const __m512i fraction = _mm512_set1_epi32(0x7F), whole = _mm512_set1_epi32(128);
     // Taps (top left, below it, top right, below it) to channel b of all four, then g, r and a.
-    const __m512i planar = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    const __m512i planar =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     // Steps 4v … 4v + 3 in the four lanes of vector v.
     const __m512i spread[4] = {
         _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3),
@@ -181,15 +184,16 @@ FW_AVX512 bool overTurnedAvx512(const uint64_t* pairs, int stride, int64_t x, in
             keep, _mm512_mullo_epi32(_mm512_srai_epi32(py, 16), rowStride), _mm512_srai_epi32(px, 16));
         alignas(64) uint32_t k[16];
         _mm512_store_si512(k, index);
-        // Every other step's taps some rows down: a turned row crosses picture lines that no hardware prefetcher
-        // follows, and the lines the rows below read are not yet in the cache.
+        // Every other step's taps some rows down: a turned row crosses picture lines that no hardware
+        // prefetcher follows, and the lines the rows below read are not yet in the cache.
         for (int q = 0; q < 16; q += 2)
             _mm_prefetch(reinterpret_cast<const char*>(pairs + k[q] + ahead), _MM_HINT_T0);
         const __m512i dx = _mm512_and_si512(_mm512_srli_epi32(px, 9), fraction);
         const __m512i dy = _mm512_and_si512(_mm512_srli_epi32(py, 9), fraction);
         px = _mm512_add_epi32(px, stepX);
         py = _mm512_add_epi32(py, stepY);
-        // Row weights (upper, lower) as byte pairs in both halves; column weights (left, right) as 16-bit pairs.
+        // Row weights (upper, lower) as byte pairs in both halves; column weights (left, right) as 16-bit
+        // pairs.
         const __m512i rows = _mm512_or_si512(_mm512_sub_epi32(whole, dy), _mm512_slli_epi32(dy, 8));
         const __m512i down = _mm512_or_si512(rows, _mm512_slli_epi32(rows, 16));
         const __m512i across = _mm512_or_si512(_mm512_sub_epi32(whole, dx), _mm512_slli_epi32(dx, 16));
@@ -199,10 +203,11 @@ FW_AVX512 bool overTurnedAvx512(const uint64_t* pairs, int stride, int64_t x, in
             // Flipped bytes are the taps less 128, so each sum is less 128 · 128 down and 2^21 across; the
             // exact shift takes 128 off the sample, which the flip below gives back.
             const __m512i column = _mm512_maddubs_epi16(_mm512_permutexvar_epi32(spread[v], down), taps);
-            sums[v] = _mm512_srai_epi32(
-                _mm512_madd_epi16(column, _mm512_permutexvar_epi32(spread[v], across)), 14);
+            sums[v] =
+                _mm512_srai_epi32(_mm512_madd_epi16(column, _mm512_permutexvar_epi32(spread[v], across)), 14);
         }
-        __m512i s = _mm512_packs_epi16(_mm512_packs_epi32(sums[0], sums[1]), _mm512_packs_epi32(sums[2], sums[3]));
+        __m512i s =
+            _mm512_packs_epi16(_mm512_packs_epi32(sums[0], sums[1]), _mm512_packs_epi32(sums[2], sums[3]));
         s = _mm512_xor_si512(_mm512_permutexvar_epi32(inOrder, s), flip);
         if (factors) s = modulateLanes(s, factorLanes);
         uint32_t* out = dst + i;
@@ -235,8 +240,8 @@ int overRowAvx512(const uint32_t*, uint32_t*, int, const uint8_t*) {
     return 0;
 }
 
-bool overTurnedAvx512(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*, uint32_t*,
-                      std::ptrdiff_t) {
+bool overTurnedAvx512(const uint64_t*, int, int64_t, int64_t, int64_t, int64_t, int, const uint8_t*,
+                      uint32_t*, std::ptrdiff_t) {
     return false;
 }
 

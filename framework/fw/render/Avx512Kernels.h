@@ -12,8 +12,8 @@ namespace fw {
 [[nodiscard]] bool coreHasAvx512();
 
 // The AVX2 kernels of these names, sixteen pixels at a time; each returns the pixels done.
-int weighColumnsAvx512(const uint16_t* blend, const int32_t* left, const int32_t* right, const uint32_t* weights,
-                       int count, uint32_t* out);
+int weighColumnsAvx512(const uint16_t* blend, const int32_t* left, const int32_t* right,
+                       const uint32_t* weights, int count, uint32_t* out);
 int blendRowsAvx512(const uint32_t* top, const uint32_t* bottom, int count, int dy, uint16_t* out);
 int overRowAvx512(const uint32_t* src, uint32_t* dst, int count, const uint8_t* factors);
 

@@ -22,7 +22,8 @@ inline uint64_t spreadHigh(uint32_t p) {
 }
 #endif
 
-// Narrows the steps [i0, i1) to those with lo <= a + i·d < hi (i1 <= i0 when none); `magnitude` divides by |d|.
+// Narrows the steps [i0, i1) to those with lo <= a + i·d < hi (i1 <= i0 when none); `magnitude` divides by
+// |d|.
 void keepSteps(int64_t a, int64_t d, const Divisor& magnitude, int64_t lo, int64_t hi, int& i0, int& i1) {
     int64_t first = i0, end = i1;
     if (d == 0) {
@@ -59,9 +60,9 @@ const WeightLanes& weightLanes() {
     return lanes;
 }
 
-// The channel sums (32-bit lanes) of the taps (left, right) of the upper and lower rows, two pixels in the low
-// 8 bytes of each, with 7-bit weights, rows first, in 16-bit lanes; every sum is exact, so the order does not
-// matter.
+// The channel sums (32-bit lanes) of the taps (left, right) of the upper and lower rows, two pixels in the
+// low 8 bytes of each, with 7-bit weights, rows first, in 16-bit lanes; every sum is exact, so the order does
+// not matter.
 inline __m128i weighLanes(__m128i upper, __m128i lower, uint32_t dx, uint32_t dy, const WeightLanes& w) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i column = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), w.upper[dy]),
@@ -78,10 +79,9 @@ inline __m128i weighAt(const uint32_t* top, const uint32_t* bottom, uint32_t dx,
 }
 
 inline uint32_t weighTaps(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t dx, uint32_t dy) {
-    const __m128i sums =
-        weighLanes(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(tl)), _mm_cvtsi32_si128(int(tr))),
-                   _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(bl)), _mm_cvtsi32_si128(int(br))), dx, dy,
-                   weightLanes());
+    const __m128i sums = weighLanes(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(tl)), _mm_cvtsi32_si128(int(tr))),
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(bl)), _mm_cvtsi32_si128(int(br))), dx, dy, weightLanes());
     const __m128i packed = _mm_packs_epi32(sums, sums);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
 }
@@ -91,7 +91,8 @@ inline uint32_t weighTaps(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, ui
     const uint64_t wtl = uint64_t(128 - dx) * (128 - dy), wtr = uint64_t(dx) * (128 - dy);
     const uint64_t wbl = uint64_t(128 - dx) * dy, wbr = uint64_t(dx) * dy;
     const uint64_t lo = spreadLow(tl) * wtl + spreadLow(tr) * wtr + spreadLow(bl) * wbl + spreadLow(br) * wbr;
-    const uint64_t hi = spreadHigh(tl) * wtl + spreadHigh(tr) * wtr + spreadHigh(bl) * wbl + spreadHigh(br) * wbr;
+    const uint64_t hi =
+        spreadHigh(tl) * wtl + spreadHigh(tr) * wtr + spreadHigh(bl) * wbl + spreadHigh(br) * wbr;
     // Each sum is at most 255 · 16384; bits 14 to 21 are the channel.
     return uint32_t(((hi >> 46) & 0xFF) << 24 | ((lo >> 46) & 0xFF) << 16 | ((hi >> 14) & 0xFF) << 8 |
                     ((lo >> 14) & 0xFF));
@@ -102,8 +103,8 @@ inline uint32_t weighTaps(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, ui
 
 void BilinearSampler::start(int u, int v, int64_t& sx, int64_t& sy) const {
     const FixedAffine& t = m_transform;
-    // The pixel centre through the transform, rounded as pixman rounds it, less half a texel: the left and top
-    // taps are its whole part.
+    // The pixel centre through the transform, rounded as pixman rounds it, less half a texel: the left and
+    // top taps are its whole part.
     const int64_t cu = (int64_t(u) << 16) + 0x8000, cv = (int64_t(v) << 16) + 0x8000;
     sx = ((int64_t(t.xx) * cu + int64_t(t.xy) * cv + int64_t(t.x0) * 65536 + 0x8000) >> 16) - 0x8000;
     sy = ((int64_t(t.yx) * cu + int64_t(t.yy) * cv + int64_t(t.y0) * 65536 + 0x8000) >> 16) - 0x8000;
@@ -128,8 +129,8 @@ void BilinearSampler::narrowRow(int v, int& u1, int& u2, int& inside1, int& insi
         // The outline lies within the content box.
         m_outline->narrow(sx, sy, i0, i1);
     } else {
-        // Either tap in the content; beyond a side of the picture the content touches, the clamped taps are in
-        // it.
+        // Either tap in the content; beyond a side of the picture the content touches, the clamped taps are
+        // in it.
         const int64_t xlo = c.x1 == 0 ? -kFarTap : int64_t(c.x1 - 1) << 16;
         const int64_t xhi = c.x2 == m_width ? kFarTap : int64_t(c.x2) << 16;
         const int64_t ylo = c.y1 == 0 ? -kFarTap : int64_t(c.y1 - 1) << 16;
@@ -141,8 +142,8 @@ void BilinearSampler::narrowRow(int v, int& u1, int& u2, int& inside1, int& insi
     int in0 = i0, in1 = i1;
     // The steps whose taps are inside are one run along the row: both ends inside, all are.
     const int64_t ux = m_transform.xx, uy = m_transform.yx;
-    if (in0 < in1 && !(tapsInside(sx + in0 * ux, sy + in0 * uy) &&
-                       tapsInside(sx + (in1 - 1) * ux, sy + (in1 - 1) * uy))) {
+    if (in0 < in1 &&
+        !(tapsInside(sx + in0 * ux, sy + in0 * uy) && tapsInside(sx + (in1 - 1) * ux, sy + (in1 - 1) * uy))) {
         if (m_width < 2 || m_height < 2) {
             in1 = in0;
         } else {
@@ -184,14 +185,17 @@ bool BilinearSampler::compositeInside(const uint64_t* pairs, int pairStride, int
     constexpr int kRowsAhead = 6;
     const std::ptrdiff_t ahead = std::ptrdiff_t((int64_t(m_transform.yy) * kRowsAhead) >> 16) * pairStride +
                                  std::ptrdiff_t((int64_t(m_transform.xy) * kRowsAhead) >> 16);
-    return overTurnedAvx2(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst, ahead);
+    return overTurnedAvx2(pairs, pairStride, x, y, m_transform.xx, m_transform.yx, count, factors, dst,
+                          ahead);
 }
 
 int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32_t* out) const {
     const int64_t ux = m_transform.xx, uy = m_transform.yx;
     const std::ptrdiff_t stride = m_stride;
     int64_t sx = x, sy = y;
-    auto tap = [&](int64_t px, int64_t py) { return m_pixels + std::ptrdiff_t(py >> 16) * stride + std::ptrdiff_t(px >> 16); };
+    auto tap = [&](int64_t px, int64_t py) {
+        return m_pixels + std::ptrdiff_t(py >> 16) * stride + std::ptrdiff_t(px >> 16);
+    };
     auto dx = [](int64_t px) { return uint32_t((px >> 9) & 0x7F); };
     if (m_wideSafe) i += sampleTurnedAvx2(m_pixels, m_stride, sx, sy, ux, uy, end - i, out + i);
 #if defined(__SSE2__)
@@ -200,8 +204,8 @@ int BilinearSampler::sampleInside(int i, int end, int64_t& x, int64_t& y, uint32
         const int64_t nx = sx + ux, ny = sy + uy;
         const uint32_t* a = tap(sx, sy);
         const uint32_t* b = tap(nx, ny);
-        const __m128i both =
-            _mm_packs_epi32(weighAt(a, a + stride, dx(sx), dx(sy), w), weighAt(b, b + stride, dx(nx), dx(ny), w));
+        const __m128i both = _mm_packs_epi32(weighAt(a, a + stride, dx(sx), dx(sy), w),
+                                             weighAt(b, b + stride, dx(nx), dx(ny), w));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(both, both));
     }
 #endif

@@ -20,8 +20,8 @@ public:
     BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,
                     const FixedAffine& transform)
         : m_pixels(pixels), m_width(width), m_height(height), m_stride(strideBytes / 4),
-          m_transform(transform), m_stepX(magnitude(transform.xx)), m_stepY(magnitude(transform.yx)),
-          m_content{0, 0, width, height}, m_wideSafe(fitsWideKernel()) {}
+          m_transform(transform), m_stepX(magnitude(transform.xx)),
+          m_stepY(magnitude(transform.yx)), m_content{0, 0, width, height}, m_wideSafe(fitsWideKernel()) {}
     // Only the picture's pixels in `content` (x2, y2 exclusive) are other than 0, and within `outline` when
     // given (kept by the caller while the sampler is used).
     BilinearSampler(const uint32_t* pixels, int width, int height, int strideBytes,
@@ -37,18 +37,18 @@ public:
     void sampleRow(int u, int v, int count, uint32_t* out) const;
     // Narrows [u1, u2) of row v to the pixels whose sample may be other than 0 (u2 <= u1 when none).
     void narrowToContent(int v, int& u1, int& u2) const;
-    // Narrows [u1, u2) of row v to the pixels all four of whose taps lie inside the picture, where no clamping
-    // is needed.
+    // Narrows [u1, u2) of row v to the pixels all four of whose taps lie inside the picture, where no
+    // clamping is needed.
     void narrowToInside(int v, int& u1, int& u2) const;
     // Both of the above at once: narrows [u1, u2) as narrowToContent does, and sets [inside1, inside2) to
     // the pixels of the result that narrowToInside keeps (inside2 <= inside1 when none).
     void narrowRow(int v, int& u1, int& u2, int& inside1, int& inside2) const;
     // Composites the samples of (u, v) … (u + count - 1, v), all of whose taps lie inside the picture, each
-    // channel times its factor / 255 when `factors` is given (bytes b, g, r, a), OVER dst in one pass, reading
-    // the picture as PairedRows lays it out from its first pixel (`pairStride` pairs a row); false, with
-    // nothing done, where the wide kernel cannot.
-    bool compositeInside(const uint64_t* pairs, int pairStride, int u, int v, int count, const uint8_t* factors,
-                         uint32_t* dst) const;
+    // channel times its factor / 255 when `factors` is given (bytes b, g, r, a), OVER dst in one pass,
+    // reading the picture as PairedRows lays it out from its first pixel (`pairStride` pairs a row); false,
+    // with nothing done, where the wide kernel cannot.
+    bool compositeInside(const uint64_t* pairs, int pairStride, int u, int v, int count,
+                         const uint8_t* factors, uint32_t* dst) const;
     // Narrows [u1, u2) of row v to the pixels all four of whose taps lie in `box` of the picture.
     void narrowToTapsIn(const pixman_box32_t& box, int v, int& u1, int& u2) const;
 

@@ -2,10 +2,10 @@
 
 #include "fw/image/Texture.h"
 #include "fw/math/MulByte.h"
+#include "fw/render/Avx2Kernels.h"
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/DisplayList.h"
 #include "fw/render/ScaledSampler.h"
-#include "fw/render/Avx2Kernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,8 +43,8 @@ struct Modulation {
 
 Modulation modulationOf(const DrawCommand& command) {
     const unsigned a = command.opacity;
-    return Modulation{{mulByte(command.color.b, a), mulByte(command.color.g, a), mulByte(command.color.r, a),
-                       uint8_t(a)}};
+    return Modulation{
+        {mulByte(command.color.b, a), mulByte(command.color.g, a), mulByte(command.color.r, a), uint8_t(a)}};
 }
 
 // Narrows the device pixels [x1, x2) of row y to those whose sample may be other than 0.
@@ -63,7 +63,8 @@ bool isModulated(const DrawCommand& command) {
 #if defined(__SSE2__)
 // a · b / 255 per 16-bit lane, rounded to the nearest as pixman rounds it.
 inline __m128i mulLanes(__m128i a, __m128i b) {
-    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x0101));
+    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80)),
+                           _mm_set1_epi16(0x0101));
 }
 
 inline __m128i modulateLanes(__m128i pixels, __m128i factors) {
@@ -200,7 +201,8 @@ void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* targ
     m_boxes.clear();
     if (!command.rotated) {
         region.forEachBoxIn(area, [&](const PixelBox& box) { m_boxes.push_back(box); });
-        if (!m_boxes.empty()) pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
+        if (!m_boxes.empty())
+            pixman_image_fill_boxes(op, target, &color, int(m_boxes.size()), m_boxes.data());
         return;
     }
     // One box per row span, rows with the same span merged.
@@ -210,7 +212,8 @@ void CommandPainter::paintSolid(const DrawCommand& command, pixman_image_t* targ
             int x1 = 0, x2 = 0;
             command.getRowSpan(coverage, y, box, x1, x2);
             if (x1 >= x2) continue;
-            if (!m_boxes.empty() && m_boxes.back().y2 == y && m_boxes.back().x1 == x1 && m_boxes.back().x2 == x2)
+            if (!m_boxes.empty() && m_boxes.back().y2 == y && m_boxes.back().x1 == x1 &&
+                m_boxes.back().x2 == x2)
                 m_boxes.back().y2 = y + 1;
             else
                 m_boxes.push_back(PixelBox{x1, y, x2, y + 1});
@@ -257,8 +260,8 @@ ScaledSampler CommandPainter::scaledSampler(const DrawCommand& command, int u1, 
 ContentOutline CommandPainter::outlineOf(const DrawCommand& command) {
     const std::vector<RowContent>& rows = command.texture->getRowContents();
     if (rows.size() < std::size_t(command.source.y2)) return ContentOutline();
-    return ContentOutline(rows.data() + command.source.y1, command.source.x1, command.source.x2 - command.source.x1,
-                          command.source.y2 - command.source.y1);
+    return ContentOutline(rows.data() + command.source.y1, command.source.x1,
+                          command.source.x2 - command.source.x1, command.source.y2 - command.source.y1);
 }
 
 BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command, const ContentOutline* outline) {
@@ -267,8 +270,9 @@ BilinearSampler CommandPainter::rotatedSampler(const DrawCommand& command, const
     const PixelBox content = intersectBoxes(command.texture->getContentBox(), command.source);
     const PixelBox local{content.x1 - command.source.x1, content.y1 - command.source.y1,
                          content.x2 - command.source.x1, content.y2 - command.source.y1};
-    return BilinearSampler(corner, command.source.x2 - command.source.x1, command.source.y2 - command.source.y1,
-                           stride, command.sampling, isBoxEmpty(content) ? PixelBox{0, 0, 0, 0} : local, outline);
+    return BilinearSampler(corner, command.source.x2 - command.source.x1,
+                           command.source.y2 - command.source.y1, stride, command.sampling,
+                           isBoxEmpty(content) ? PixelBox{0, 0, 0, 0} : local, outline);
 }
 
 void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* target,
@@ -305,9 +309,9 @@ void CommandPainter::paintRotated(const DrawCommand& command, pixman_image_t* ta
             const int in1 = std::clamp(inside1 + command.originX, x1, x2);
             const int in2 = std::clamp(inside2 + command.originX, in1, x2);
             straight(y, x1, in1);
-            if (in1 < in2 && !sampler.compositeInside(pairs, pairStride, in1 - command.originX,
-                                                      y - command.originY, in2 - in1, factors,
-                                                      rowOf(target, y) + in1))
+            if (in1 < in2 &&
+                !sampler.compositeInside(pairs, pairStride, in1 - command.originX, y - command.originY,
+                                         in2 - in1, factors, rowOf(target, y) + in1))
                 straight(y, in1, in2);
             straight(y, in2, x2);
         }

@@ -3,8 +3,8 @@
 #include "fw/math/Color.h"
 #include "fw/render/BilinearSampler.h"
 #include "fw/render/ContentOutline.h"
-#include "fw/render/PixelRegion.h"
 #include "fw/render/PairedRows.h"
+#include "fw/render/PixelRegion.h"
 #include "fw/render/PixmanImage.h"
 #include "fw/render/ScaledSampler.h"
 
@@ -30,8 +30,8 @@ public:
     void dropUnusedBefore(uint64_t frame);
     // Draws the command of `slot` straight from its source into `target`, limited to the device box `area`
     // and to `region`, the pixels it may draw this frame (the same for all its parts).
-    void paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target, const PixelRegion& region,
-               const PixelBox& area);
+    void paint(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
+               const PixelRegion& region, const PixelBox& area);
 
     // Resamples a texture command (opacity and tint included) into a new picture covering `rect` of its local
     // frame.
@@ -42,8 +42,8 @@ private:
                     const PixelBox& area);
     void paintScaled(const DrawCommand& command, std::size_t slot, pixman_image_t* target,
                      const PixelRegion& region, const PixelBox& area);
-    void paintRotated(const DrawCommand& command, pixman_image_t* target,
-                      const PixelRegion& region, const PixelBox& area);
+    void paintRotated(const DrawCommand& command, pixman_image_t* target, const PixelRegion& region,
+                      const PixelBox& area);
     static BilinearSampler rotatedSampler(const DrawCommand& command, const ContentOutline* outline);
     static ContentOutline outlineOf(const DrawCommand& command);
     // The command's outline, worked out once for its picture's pixels and source rectangle.

@@ -143,10 +143,10 @@ void GlBackend::abandonObjects() {
 bool GlBackend::makeObjects() {
     m_ready = false;
     std::string problem;
-    m_program = buildGlProgram(m_sources.vertex, m_sources.fragment,
-                               {{0, kAttributeNames[0]}, {1, kAttributeNames[1]}, {2, kAttributeNames[2]},
-                                {3, kAttributeNames[3]}},
-                               problem);
+    m_program = buildGlProgram(
+        m_sources.vertex, m_sources.fragment,
+        {{0, kAttributeNames[0]}, {1, kAttributeNames[1]}, {2, kAttributeNames[2]}, {3, kAttributeNames[3]}},
+        problem);
     if (!m_program) {
         log("gl", "%s", problem.c_str());
         return false;
@@ -371,7 +371,8 @@ void GlBackend::readInto(Surface& target, int width, int height, bool flipped) {
              std::size_t(target.getStrideBytes()), width, height, flipped);
 }
 
-void GlBackend::drawList(const DisplayList& list, int width, int height, bool flipped, const PixelBox* within) {
+void GlBackend::drawList(const DisplayList& list, int width, int height, bool flipped,
+                         const PixelBox* within) {
     glUseProgram(m_program.get());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

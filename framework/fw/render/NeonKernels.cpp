@@ -14,8 +14,8 @@ namespace fw {
 namespace {
 
 // The bilinear sample of the taps (left, right) at `top` and one row below, as two 16-bit lanes per channel
-// summed down the rows, then across: every sum is exact (at most 255 · 128 · 128), so the order of the portable
-// loop does not matter.
+// summed down the rows, then across: every sum is exact (at most 255 · 128 · 128), so the order of the
+// portable loop does not matter.
 inline uint16x4_t weighTaps(const uint32_t* top, const uint32_t* bottom, uint32_t dx, uint32_t dy) {
     const uint8x8_t upper = vreinterpret_u8_u32(vld1_u32(top));
     const uint8x8_t lower = vreinterpret_u8_u32(vld1_u32(bottom));
@@ -50,8 +50,8 @@ int sampleTurnedNeon(const uint32_t* pixels, int stride, int64_t& x, int64_t& y,
     return i;
 }
 
-int weighColumnsNeon(const uint16_t* blend, const int32_t* left, const int32_t* right, const uint32_t* weights,
-                     int count, uint32_t* out) {
+int weighColumnsNeon(const uint16_t* blend, const int32_t* left, const int32_t* right,
+                     const uint32_t* weights, int count, uint32_t* out) {
     if (!coreHasNeon()) return 0;
     auto weigh = [&](int k) {
         const uint16x4_t l = vld1_u16(blend + std::ptrdiff_t(left[k]) * 4);
@@ -87,7 +87,8 @@ int overRowNeon(const uint32_t* src, uint32_t* dst, int count, const uint8_t* fa
         // Eight pixels as planes b, g, r, a.
         uint8x8x4_t s = vld4_u8(reinterpret_cast<const uint8_t*>(src + x));
         if (factors) {
-            for (int c = 0; c < 4; ++c) s.val[c] = neon::mulBytes(s.val[c], vdup_n_u8(factors[c]));
+            for (int c = 0; c < 4; ++c)
+                s.val[c] = neon::mulBytes(s.val[c], vdup_n_u8(factors[c]));
         }
         auto* d = reinterpret_cast<uint8_t*>(dst + x);
         if (neon::allOnes(s.val[3])) {
@@ -97,7 +98,8 @@ int overRowNeon(const uint32_t* src, uint32_t* dst, int count, const uint8_t* fa
         if (neon::allZero(vorr_u8(vorr_u8(s.val[0], s.val[1]), vorr_u8(s.val[2], s.val[3])))) continue;
         uint8x8x4_t under = vld4_u8(d);
         const uint8x8_t keep = vmvn_u8(s.val[3]);
-        for (int c = 0; c < 4; ++c) under.val[c] = vqadd_u8(s.val[c], neon::mulBytes(under.val[c], keep));
+        for (int c = 0; c < 4; ++c)
+            under.val[c] = vqadd_u8(s.val[c], neon::mulBytes(under.val[c], keep));
         vst4_u8(d, under);
     }
     return x;

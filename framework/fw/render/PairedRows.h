@@ -10,8 +10,8 @@ class Texture;
 
 // Pictures laid out for turned sampling: each pixel next to the one below it, so that one 16-byte load at
 // (x, y) holds all four bilinear taps of a position in the square (x, y)–(x + 1, y + 1). Every byte has its
-// top bit flipped, which the wide kernel's signed multiplies need. Kept per texture version; entries not asked
-// for during a few frames are dropped.
+// top bit flipped, which the wide kernel's signed multiplies need. Kept per texture version; entries not
+// asked for during a few frames are dropped.
 class PairedRows {
 public:
     // The layout of the texture's pixels, `getPixelsWide()` pairs a row, for all rows but the last (null when

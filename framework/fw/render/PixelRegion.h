@@ -97,8 +97,8 @@ public:
         int count = 0;
         const PixelBox* boxes = getBoxes(count);
         // Boxes come in bands of rows, top to bottom, so those above the area are a prefix.
-        const PixelBox* box = std::partition_point(boxes, boxes + count,
-                                                   [&](const PixelBox& b) { return b.y2 <= area.y1; });
+        const PixelBox* box =
+            std::partition_point(boxes, boxes + count, [&](const PixelBox& b) { return b.y2 <= area.y1; });
         for (; box != boxes + count && box->y1 < area.y2; ++box) {
             const PixelBox part = intersectBoxes(*box, area);
             if (!isBoxEmpty(part)) fn(part);

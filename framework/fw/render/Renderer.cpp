@@ -151,7 +151,8 @@ void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_
             if (command.kind == CommandKind::Texture && useCache) {
                 // Whether it comes from a cached picture is decided in its first band.
                 const bool first = area.y1 == whole.y1;
-                if ((first || drawnFromCache[i]) && paintFromCache(command, seen, target, area, width, height)) {
+                if ((first || drawnFromCache[i]) &&
+                    paintFromCache(command, seen, target, area, width, height)) {
                     if (first) ++stats.cachedDraws;
                     drawnFromCache[i] = 1;
                     continue;
@@ -162,8 +163,8 @@ void Renderer::Impl::paint(DisplayList& list, const PixelRegion& region, pixman_
     }
 }
 
-bool Renderer::Impl::paintFromCache(const DrawCommand& command, const PixelRegion& seen, pixman_image_t* target,
-                                    const PixelBox& area, int width, int height) {
+bool Renderer::Impl::paintFromCache(const DrawCommand& command, const PixelRegion& seen,
+                                    pixman_image_t* target, const PixelBox& area, int width, int height) {
     const ResampleKey key = ResampleKey::of(command);
     const PixelBox needed = shifted(command.box, -command.originX, -command.originY);
     ResampleCache::Entry* entry = cache.find(key, frame);
@@ -221,7 +222,8 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
     if (s.backend) {
         s.stats = FrameStats{};
         s.stats.commands = current.getCommands().size();
-        // Without its context (the host's surface is gone) nothing is drawn; the surface keeps the last frame.
+        // Without its context (the host's surface is gone) nothing is drawn; the surface keeps the last
+        // frame.
         const bool drawn = s.backend->isReady();
         const bool comparable = s.hasPrevious && s.backendDrewPrevious && previous.getWidth() == width &&
                                 previous.getHeight() == height;
@@ -261,7 +263,8 @@ void Renderer::renderFrame(Surface& target, const std::function<void()>& record)
     const bool useCache = s.mode == Mode::Incremental;
     if (useCache) {
         if (!s.budgetSet)
-            s.cache.setBudget(std::max(kCacheBudgetFloor, std::size_t(kCacheBudgetFrames) * std::size_t(targetArea) * 4));
+            s.cache.setBudget(
+                std::max(kCacheBudgetFloor, std::size_t(kCacheBudgetFrames) * std::size_t(targetArea) * 4));
         // Every picture this frame uses is marked first, so that none is dropped to make room for another.
         s.touchCache(current);
     }

@@ -17,11 +17,12 @@ class RenderBackend;
 class Surface;
 class Texture;
 
-// Software renderer over pixman, or the recorder in front of another backend (setBackend). A frame is recorded through the drawing calls below (the scene's nodes make
-// them while they are visited, see fw/scene/SceneRendering.h); the renderer composites
-// them with bilinear filtering and premultiplied OVER. Frames of the same target are drawn incrementally:
-// only the regions whose commands changed since the previous frame are redrawn, and sprites whose on-screen
-// transform stays the same are resampled once and then copied.
+// Software renderer over pixman, or the recorder in front of another backend (setBackend). A frame is
+// recorded through the drawing calls below (the scene's nodes make them while they are visited, see
+// fw/scene/SceneRendering.h); the renderer composites them with bilinear filtering and premultiplied OVER.
+// Frames of the same target are drawn incrementally: only the regions whose commands changed since the
+// previous frame are redrawn, and sprites whose on-screen transform stays the same are resampled once and
+// then copied.
 class Renderer {
 public:
     struct FrameStats {
@@ -33,8 +34,8 @@ public:
         std::size_t resampledPictures = 0;
         // Wall-clock time of renderFrame: recording the commands and drawing them.
         double drawSeconds = 0;
-        // The calling thread's CPU time in renderFrame: with a GPU backend, building and submitting the frame,
-        // without the time spent waiting for the GPU.
+        // The calling thread's CPU time in renderFrame: with a GPU backend, building and submitting the
+        // frame, without the time spent waiting for the GPU.
         double drawCpuSeconds = 0;
     };
 

@@ -57,8 +57,8 @@ public:
     // Whether a picture of `bytes` (replacing `replaced`, when given) fits once entries not used in `frame`
     // are dropped; drops the least recently used of those until it does, and none when it cannot.
     bool makeRoom(std::size_t bytes, uint64_t frame, const Entry* replaced = nullptr);
-    // Stores a picture for `key` (replacing an older one) where makeRoom finds room; null (and nothing stored)
-    // where it does not.
+    // Stores a picture for `key` (replacing an older one) where makeRoom finds room; null (and nothing
+    // stored) where it does not.
     Entry* insert(const ResampleKey& key, PixmanImage image, const PixelBox& rect, const PixelBox& opaque,
                   uint64_t frame);
     // Drops entries last used before `frame`.

@@ -33,8 +33,8 @@ void blendRows(const uint32_t* top, const uint32_t* bottom, int count, int dy, u
 #endif
     for (; k < count; ++k)
         for (int c = 0; c < 4; ++c)
-            out[std::ptrdiff_t(k) * 4 + c] =
-                uint16_t(((top[k] >> (8 * c)) & 0xFF) * unsigned(128 - dy) + ((bottom[k] >> (8 * c)) & 0xFF) * unsigned(dy));
+            out[std::ptrdiff_t(k) * 4 + c] = uint16_t(((top[k] >> (8 * c)) & 0xFF) * unsigned(128 - dy) +
+                                                      ((bottom[k] >> (8 * c)) & 0xFF) * unsigned(dy));
 }
 
 } // namespace
@@ -126,8 +126,10 @@ void ScaledSampler::sampleRow(int u, int v, int count, uint32_t* out) {
     int i = weighColumnsAvx2(blend, left, right, weights, count, out);
 #if defined(__SSE2__)
     auto weigh = [&](int k) {
-        const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blend + std::ptrdiff_t(left[k]) * 4));
-        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blend + std::ptrdiff_t(right[k]) * 4));
+        const __m128i l =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blend + std::ptrdiff_t(left[k]) * 4));
+        const __m128i r =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blend + std::ptrdiff_t(right[k]) * 4));
         return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(l, r), _mm_set1_epi32(int(weights[k]))), 14);
     };
     for (; i + 2 <= count; i += 2) {

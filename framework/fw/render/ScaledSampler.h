@@ -16,8 +16,9 @@ class ScaledSampler {
 public:
     // Samples will be asked for the local columns [u1, u2) only. `rows`, when given, tells per picture row
     // where it is not 0, in columns `columnOffset` to the right of the picture's.
-    ScaledSampler(const uint32_t* pixels, int width, int height, int strideBytes, const FixedAffine& transform,
-                  int u1, int u2, const RowContent* rows = nullptr, int columnOffset = 0);
+    ScaledSampler(const uint32_t* pixels, int width, int height, int strideBytes,
+                  const FixedAffine& transform, int u1, int u2, const RowContent* rows = nullptr,
+                  int columnOffset = 0);
 
     // Writes the samples of local pixels (u, v) … (u + count - 1, v), all within the columns given above.
     void sampleRow(int u, int v, int count, uint32_t* out);

@@ -2,8 +2,8 @@
 
 #include "fw/actions/ActionManager.h"
 #include "fw/base/Log.h"
-#include "fw/scene/Runtime.h"
 #include "fw/events/EventDispatcher.h"
+#include "fw/scene/Runtime.h"
 #include "fw/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -359,7 +359,7 @@ void Node::schedule(ScheduleCallback callback, float interval, const std::string
 void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     Runtime::getInstance().getScheduler().schedule(std::move(callback), this, interval, repeat, delay,
-                                                    !m_running, key);
+                                                   !m_running, key);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {

@@ -1,10 +1,10 @@
 #include "fw/scene/RenderTexture.h"
 
 #include "fw/base/Log.h"
-#include "fw/scene/Runtime.h"
 #include "fw/image/Premultiply.h"
 #include "fw/image/Texture.h"
 #include "fw/render/Renderer.h"
+#include "fw/scene/Runtime.h"
 #include "fw/scene/SceneRendering.h"
 #include "fw/scene/Sprite.h"
 #include "fw/scheduler/BackgroundWorker.h"
@@ -113,7 +113,8 @@ void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)
     const std::size_t width = std::size_t(snapshot->width);
     snapshot->pixels.resize(width * std::size_t(snapshot->height));
     for (int y = 0; y < snapshot->height; ++y)
-        std::memcpy(snapshot->pixels.data() + std::size_t(y) * width, base + std::size_t(y) * stride, width * 4);
+        std::memcpy(snapshot->pixels.data() + std::size_t(y) * width, base + std::size_t(y) * stride,
+                    width * 4);
 
     Runtime::getInstance().getBackgroundWorker().post(
         [snapshot, path, options] {

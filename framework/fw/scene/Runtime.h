@@ -16,9 +16,9 @@ class Scheduler;
 class TextureCache;
 
 // The services the node tree runs on: the scheduler, the action manager, the event dispatcher, the texture
-// cache, the renderer, the background worker, the window and the frame count. Nodes, actions and widgets reach them here, so that
-// they do not depend on the director that drives the frames; the director adopts the one runtime and
-// destroys it with itself.
+// cache, the renderer, the background worker, the window and the frame count. Nodes, actions and widgets
+// reach them here, so that they do not depend on the director that drives the frames; the director adopts the
+// one runtime and destroys it with itself.
 class Runtime {
 public:
     // Created on first use.

@@ -1,10 +1,10 @@
 #include "fw/scene/Sprite.h"
 
-#include "fw/scene/Runtime.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
 #include "fw/render/Renderer.h"
+#include "fw/scene/Runtime.h"
 
 namespace fw {
 

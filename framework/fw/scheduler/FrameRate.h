@@ -14,8 +14,10 @@ constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
 [[nodiscard]] inline int wholeFramesIn(double seconds) {
     const double frames = std::round(seconds * kFramesPerSecond);
     if (std::isnan(frames)) return 0;
-    if (frames >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (frames <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (frames >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (frames <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     return static_cast<int>(frames);
 }
 

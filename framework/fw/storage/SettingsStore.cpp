@@ -166,8 +166,10 @@ bool SettingsStore::open(const std::string& dataDirectory) {
         closeLocked();
         std::string unreadable;
         if (openUnwritable(path, unreadable)) {
-            log(kTag, "cannot open %s for writing (%s): the settings are read from it, writes are tried again "
-                "later", path.c_str(), reason.c_str());
+            log(kTag,
+                "cannot open %s for writing (%s): the settings are read from it, writes are tried again "
+                "later",
+                path.c_str(), reason.c_str());
             attempt = {OpenOutcome::Opened, {}};
         }
     }
@@ -351,7 +353,8 @@ SettingsStore::OpenAttempt SettingsStore::checkContents(SqliteDatabase& database
     return {OpenOutcome::Opened, {}};
 }
 
-std::vector<std::pair<std::string, SettingsStore::StoredValue>> SettingsStore::salvage(const std::string& path) {
+std::vector<std::pair<std::string, SettingsStore::StoredValue>>
+SettingsStore::salvage(const std::string& path) {
     std::vector<std::pair<std::string, StoredValue>> rows;
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(path, error))) return rows;
@@ -398,7 +401,8 @@ void SettingsStore::removeOddCompanions(const std::string& path) {
         // SQLite cannot use it, and it holds nothing of the store: the store beside it stays.
         fs::remove_all(companion, error);
         if (error) {
-            log(kTag, "%s is not a file and cannot be removed: %s", companion.c_str(), error.message().c_str());
+            log(kTag, "%s is not a file and cannot be removed: %s", companion.c_str(),
+                error.message().c_str());
         } else {
             log(kTag, "%s is not a file; removed, the store beside it is kept", companion.c_str());
         }
@@ -442,8 +446,10 @@ bool SettingsStore::moveAside(const std::string& path, const std::string& reason
         }
     }
     if (salvaged > 0) {
-        log(kTag, "%s cannot be read as the settings store (%s); moved aside to %s, %zu settings salvaged into "
-            "a fresh store", path.c_str(), reason.c_str(), target.c_str(), salvaged);
+        log(kTag,
+            "%s cannot be read as the settings store (%s); moved aside to %s, %zu settings salvaged into "
+            "a fresh store",
+            path.c_str(), reason.c_str(), target.c_str(), salvaged);
     } else {
         log(kTag, "%s cannot be read as the settings store (%s); moved aside to %s, starting empty",
             path.c_str(), reason.c_str(), target.c_str());
@@ -688,7 +694,8 @@ bool SettingsStore::isStored(const std::string& key, const StoredValue& value) c
 
 void SettingsStore::waitForOtherBatches(std::unique_lock<std::mutex>& lock) const {
     const std::thread::id self = std::this_thread::get_id();
-    m_batchEnded.wait(lock, [this, self] { return m_batchDepth == 0 || m_batchThread == self || m_stopping; });
+    m_batchEnded.wait(lock,
+                      [this, self] { return m_batchDepth == 0 || m_batchThread == self || m_stopping; });
 }
 
 bool SettingsStore::reopenForWritingLocked() {
@@ -957,7 +964,8 @@ bool SettingsStore::writePending(LockWait wait) {
         if ((code & 0xff) == SQLITE_BUSY && wait == LockWait::OutsideTheStore && tries < kLockTries) {
             lock.unlock();
             std::unique_lock<std::mutex> queue(m_queueMutex);
-            if (m_queueChanged.wait_for(queue, kLockPause, [this] { return m_stopping.load(); })) return false;
+            if (m_queueChanged.wait_for(queue, kLockPause, [this] { return m_stopping.load(); }))
+                return false;
             continue;
         }
 
@@ -969,7 +977,8 @@ bool SettingsStore::writePending(LockWait wait) {
                 if (!written && !unchanged[i]) continue;
                 // Unless posted again meanwhile.
                 auto found = m_pending.find(values[i].first);
-                if (found != m_pending.end() && found->second.generation == generations[i]) m_pending.erase(found);
+                if (found != m_pending.end() && found->second.generation == generations[i])
+                    m_pending.erase(found);
             }
             allStored = m_pending.empty();
         }
@@ -978,8 +987,10 @@ bool SettingsStore::writePending(LockWait wait) {
             log(kTag, "the settings kept after a failed write are saved now");
         } else if (!written && !m_writesFailing) {
             m_writesFailing = true;
-            log(kTag, "cannot save %zu settings (first: %s): %s; they are kept and written again at the next "
-                "change", changed.size(), changed.front().first.c_str(), message.c_str());
+            log(kTag,
+                "cannot save %zu settings (first: %s): %s; they are kept and written again at the next "
+                "change",
+                changed.size(), changed.front().first.c_str(), message.c_str());
         }
         return written && allStored;
     }

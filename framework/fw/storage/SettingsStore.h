@@ -31,15 +31,16 @@ namespace fw {
 // A file that cannot be opened, read and written soundly as the store (not a database, damaged, indexes that
 // do not match the table, header fields that forbid writing, another schema, a directory in its place) is
 // salvaged: the rows of its settings table that can still be read go into a fresh store, and the file is
-// renamed to "settings.sqlite.corrupt-<unix time>" (with its journal), logged; the newest few renamed files are
-// kept. A -wal, -shm or -journal companion that is not a file is removed instead. Open checks all this with a
-// full integrity check, the exact schema and a rolled-back trial write. While the store is not open, reads
-// return the default (logged once) and sets log and do nothing. A failed set logs SQLite's message and the
-// key; the previous value stays.
+// renamed to "settings.sqlite.corrupt-<unix time>" (with its journal), logged; the newest few renamed files
+// are kept. A -wal, -shm or -journal companion that is not a file is removed instead. Open checks all this
+// with a full integrity check, the exact schema and a rolled-back trial write. While the store is not open,
+// reads return the default (logged once) and sets log and do nothing. A failed set logs SQLite's message and
+// the key; the previous value stays.
 //
 // A store that cannot be written is opened read-only: when the file or its directory cannot be written, and
-// when opening it for writing fails for a reason that is not damage (a full disk, an I/O error, a lock). Reads
-// work, nothing is moved aside or created beside it, and every write first tries to open it for writing again.
+// when opening it for writing fails for a reason that is not damage (a full disk, an I/O error, a lock).
+// Reads work, nothing is moved aside or created beside it, and every write first tries to open it for writing
+// again.
 //
 // The game's writes go through post(): values are handed to the store's one writer thread and the call
 // returns at once, so that no frame waits on the disk or on another process's lock. Posted values are read

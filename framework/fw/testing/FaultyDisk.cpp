@@ -104,10 +104,25 @@ int layerUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer) {
 }
 
 const sqlite3_io_methods g_methods = {
-    3,           layerClose,     layerRead,        layerWrite,       layerTruncate,
-    layerSync,   layerFileSize,  layerLock,        layerUnlock,      layerCheckReservedLock,
-    layerFileControl, layerSectorSize, layerDeviceCharacteristics, layerShmMap, layerShmLock,
-    layerShmBarrier, layerShmUnmap, layerFetch, layerUnfetch,
+    3,
+    layerClose,
+    layerRead,
+    layerWrite,
+    layerTruncate,
+    layerSync,
+    layerFileSize,
+    layerLock,
+    layerUnlock,
+    layerCheckReservedLock,
+    layerFileControl,
+    layerSectorSize,
+    layerDeviceCharacteristics,
+    layerShmMap,
+    layerShmLock,
+    layerShmBarrier,
+    layerShmUnmap,
+    layerFetch,
+    layerUnfetch,
 };
 
 int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

@@ -1,8 +1,8 @@
 #include "fw/testing/Harness.h"
 
-#include "fw/render/GLView.h"
 #include "fw/inspect/NodePath.h"
 #include "fw/inspect/SceneDump.h"
+#include "fw/render/GLView.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/Scene.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "fw/director/Director.h"
-#include "fw/scheduler/FrameRate.h"
 #include "fw/events/Event.h"
 #include "fw/math/Rect.h"
+#include "fw/scheduler/FrameRate.h"
 
 #include <string>
 

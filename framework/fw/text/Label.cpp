@@ -1,11 +1,11 @@
 #include "fw/text/Label.h"
 
 #include "fw/base/Log.h"
+#include "fw/base/Utf8.h"
 #include "fw/image/Image.h"
 #include "fw/image/Texture.h"
 #include "fw/render/Renderer.h"
 #include "fw/text/FontFace.h"
-#include "fw/base/Utf8.h"
 
 #include <cmath>
 

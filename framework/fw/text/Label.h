@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fw/base/RefPtr.h"
-#include "fw/text/TextAlign.h"
 #include "fw/scene/Node.h"
+#include "fw/text/TextAlign.h"
 #include "fw/text/TextLayout.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "fw/ui/Menu.h"
 
-#include "fw/scene/Runtime.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
+#include "fw/scene/Runtime.h"
 #include "fw/ui/MenuItem.h"
 
 namespace fw {

@@ -1,12 +1,12 @@
 #include "fw/ui/ScrollView.h"
 
 #include "fw/base/Log.h"
-#include "fw/scene/Runtime.h"
-#include "fw/scheduler/FrameRate.h"
 #include "fw/events/EventDispatcher.h"
 #include "fw/events/EventListenerTouch.h"
 #include "fw/events/Touch.h"
 #include "fw/render/Renderer.h"
+#include "fw/scene/Runtime.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/scheduler/Scheduler.h"
 
 #include <algorithm>

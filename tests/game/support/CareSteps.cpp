@@ -31,7 +31,8 @@ bool CareSteps::showToolPage(MoveToolView& bar, const std::string& name) {
 fw::Sprite* CareSteps::pickUp(MoveToolView& bar, const std::string& name) {
     if (!showToolPage(bar, name)) return nullptr;
     const fw::Vec2 at = GameHarness::getWorldCenter(*findTool(bar, name));
-    const float offBar = 61.0f * ZelkScreenManager::getInstance()->getScreenSmallScale(kDesignWidth, kDesignHeight);
+    const float offBar =
+        61.0f * ZelkScreenManager::getInstance()->getScreenSmallScale(kDesignWidth, kDesignHeight);
     m_game.touchDown(at);
     m_game.stepFrames(1);
     move(fw::Vec2(at.x, at.y + offBar));
@@ -45,12 +46,18 @@ fw::Vec2 CareSteps::touchFor(const fw::Node& target, At at) const {
     const float w = 0.5f * copy->getContentSize().width * copy->getScaleX();
     const float h = 0.5f * copy->getContentSize().height * copy->getScaleY();
     switch (at) {
-    case At::Left: return {centre.x + w, centre.y};
-    case At::TopLeft: return {centre.x + w, centre.y - h};
-    case At::BottomLeft: return {centre.x + w, centre.y + h};
-    case At::TopRight: return {centre.x - w, centre.y - h};
-    case At::BottomRight: return {centre.x - w, centre.y + h};
-    case At::Touch: break;
+    case At::Left:
+        return {centre.x + w, centre.y};
+    case At::TopLeft:
+        return {centre.x + w, centre.y - h};
+    case At::BottomLeft:
+        return {centre.x + w, centre.y + h};
+    case At::TopRight:
+        return {centre.x - w, centre.y - h};
+    case At::BottomRight:
+        return {centre.x - w, centre.y + h};
+    case At::Touch:
+        break;
     }
     return centre;
 }

@@ -23,7 +23,8 @@ public:
     explicit CareSteps(GameHarness& game) : m_game(game) {}
 
     // The first tool `name` on any page of the bar, and its page (0 when there is none).
-    [[nodiscard]] static fw::Node* findTool(const MoveToolView& bar, const std::string& name, int* page = nullptr);
+    [[nodiscard]] static fw::Node* findTool(const MoveToolView& bar, const std::string& name,
+                                            int* page = nullptr);
     // Turns the bar to the page of `name` and waits for the pages to settle; false without such a tool.
     bool showToolPage(MoveToolView& bar, const std::string& name);
     // Turns to the tool's page, presses it and moves off the bar: returns the copy under the finger, or null.

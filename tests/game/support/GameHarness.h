@@ -2,11 +2,11 @@
 
 #include "frame/DesignCanvas.h"
 #include "fw/audio/RecordingAudioBackend.h"
-#include "fw/scheduler/FrameRate.h"
 #include "fw/events/Event.h"
 #include "fw/jni/Value.h"
 #include "fw/math/Rect.h"
 #include "fw/math/Vec2.h"
+#include "fw/scheduler/FrameRate.h"
 #include "fw/testing/LogCapture.h"
 #include "fw/testing/TemporaryDirectory.h"
 
