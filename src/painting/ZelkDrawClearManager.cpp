@@ -4,8 +4,8 @@
 #include "fw/image/Premultiply.h"
 #include "fw/render/Avx2Kernels.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #if defined(__SSE2__) && !defined(FW_PORTABLE_PIXELS)
 #define GLIMMEROVA_CLEAR_SSE2 1
@@ -58,32 +58,24 @@ GLIMMEROVA_AVX2 std::size_t clearPixelsAvx2(uint8_t* a, const uint8_t* b, uint32
         const __m256i alpha = _mm256_or_si256(_mm256_shuffle_epi8(channels, alphaOf), alphaLanes);
         return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(channels, alpha), half), roundByte);
     };
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i * 4));
-        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i * 4));
+    // The last pixels of a span are loaded and stored under a mask of the lanes they fill, so that a span of
+    // any length stays on wide vectors.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (std::size_t i = 0; i < count; i += 8) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(std::min<std::size_t>(count - i, 8))), lanes);
+        auto* pa = reinterpret_cast<int*>(a + i * 4);
+        const __m256i va = _mm256_maskload_epi32(pa, mask);
+        const __m256i vb = _mm256_maskload_epi32(reinterpret_cast<const int*>(b + i * 4), mask);
         const __m256i low = _mm256_srli_epi16(
             _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights), fifth), 2);
         const __m256i high = _mm256_srli_epi16(
             _mm256_mulhi_epu16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights), fifth), 2);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i * 4), _mm256_packus_epi16(low, high));
+        _mm256_maskstore_epi32(pa, mask, _mm256_packus_epi16(low, high));
         if (premultiplied)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(premultiplied + i),
-                                _mm256_shuffle_epi8(_mm256_packus_epi16(premultiplyLanes(low), premultiplyLanes(high)), swap));
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(premultiplied + i), mask,
+                                   _mm256_shuffle_epi8(_mm256_packus_epi16(premultiplyLanes(low), premultiplyLanes(high)), swap));
     }
-    if (i < count) {
-        // The last pixels through a buffer of eight, so that a span of any length stays on wide vectors.
-        uint8_t lastA[32] = {}, lastB[32] = {};
-        uint32_t lastPremultiplied[8];
-        const std::size_t rest = count - i;
-        std::memcpy(lastA, a + i * 4, rest * 4);
-        std::memcpy(lastB, b + i * 4, rest * 4);
-        clearPixelsAvx2(lastA, lastB, premultiplied ? lastPremultiplied : nullptr, 8);
-        std::memcpy(a + i * 4, lastA, rest * 4);
-        if (premultiplied) std::memcpy(premultiplied + i, lastPremultiplied, rest * 4);
-        i = count;
-    }
-    return i;
+    return count;
 }
 #endif
 

@@ -72,10 +72,7 @@ void ZelkDrawCopyManager::drawCopyData() {
         if (strip.x0 <= strip.x1 && strip.y0 <= strip.y1) m_strips.push_back({strip.x0, strip.x1, height - strip.y1, height - strip.y0});
     };
     for (const DrawRect& rect : m_workingRects) {
-        if (rect.circular) {
-            forEachSpan(rect, [&](const Span& span) { addRun(span.row, span.x0, span.x1); });
-            continue;
-        }
+        if (rect.circular) continue;
         const Clip area = clip(rect);
         if (area.x0 > area.x1 || area.y0 > area.y1) continue;
         const bool sameRows = area.y0 == strip.y0 && area.y1 == strip.y1 && area.x0 <= strip.x1 + 1 &&
@@ -94,6 +91,9 @@ void ZelkDrawCopyManager::drawCopyData() {
     for (std::size_t first = 0; first < m_strips.size();)
         first = addChain(first, addRun);
     m_strips.clear();
+    // The round stamps after the band they lie on, which their rows' runs mostly join.
+    for (const DrawRect& rect : m_workingRects)
+        if (rect.circular) forEachSpan(rect, [&](const Span& span) { addRun(span.row, span.x0, span.x1); });
     // With one run a row (mostly so) the rows may go in any order; else a row's runs are put side by side, in
     // order, so that those that meet join.
     const bool oneRunARow = m_otherRuns.empty();

@@ -104,10 +104,6 @@ bool ZelkDrawImageManager::hasPictures() const {
            m_initImage->getDataLen() == length && m_drawImage->getDataLen() == length;
 }
 
-int32_t ZelkDrawImageManager::getBrushRadius() const {
-    return std::clamp(m_Radius, 0, kMaxRadius);
-}
-
 void ZelkDrawImageManager::noteHalfWidths() const {
     const int32_t r = getBrushRadius();
     m_halfWidths.resize(std::size_t(r));
@@ -146,8 +142,10 @@ void ZelkDrawImageManager::queueStamp(const fw::Vec2& point, float halfWidth, fl
     rect.centerX = static_cast<int32_t>(point.x);
     rect.centerY = static_cast<int32_t>(point.y);
     rect.circular = circular;
-    const Clip area = clip(rect);
-    if (area.x0 > area.x1 || area.y0 > area.y1) return;
+    // What clip() leaves of it, tested here for every strip of line filling.
+    if (m_initImage->getWidth() < 1 || rect.maxX < 0 || rect.minX > m_initImage->getWidth() - 1 || rect.maxY < 1 ||
+        rect.minY > m_initImage->getHeight() || rect.minX > rect.maxX || rect.minY > rect.maxY)
+        return;
     m_pendingRects.push_back(rect);
 }
 

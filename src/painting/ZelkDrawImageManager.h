@@ -93,7 +93,7 @@ protected:
 
     // Whether both pictures are loaded, of one size, 4 bytes a pixel.
     [[nodiscard]] bool hasPictures() const;
-    [[nodiscard]] int32_t getBrushRadius() const;
+    [[nodiscard]] int32_t getBrushRadius() const { return std::clamp(m_Radius, 0, kMaxRadius); }
     // Columns 0 … W − 1 and rows y = 1 … H (y counts from the bottom; y = 0 would lie below the last row).
     [[nodiscard]] Clip clip(const DrawRect& rect) const;
     // Calls paint(span) for every row of the stamp inside the picture; a circular stamp keeps the pixels

@@ -246,6 +246,10 @@ void Texture::notePixelsChanged(const RowSpan* spans, std::size_t count) {
     if (!getPixelsToChange() || m_rowContents.size() != std::size_t(m_height)) return;
     RowContent changed{m_height, 0};
     bool opaque = true;
+    // The box grows with the rows' contents; it is worked out again only when a row that reached one of its
+    // edges lost content.
+    pixman_box32_t box = m_content;
+    bool boxAgain = false;
     for (std::size_t i = 0; i < count; ++i) {
         const RowSpan& span = spans[i];
         const int first = std::max(span.first, 0), last = std::min(span.last, m_width);
@@ -255,11 +259,25 @@ void Texture::notePixelsChanged(const RowSpan* spans, std::size_t count) {
         RowContent& content = m_rowContents[std::size_t(span.row)];
         // Pixels that are not 0 on both sides of the span keep the row's ends where they were; else the row is
         // looked at again.
-        if (!(content.first < first && last < content.last)) content = contentOf(row, m_width);
+        if (!(content.first < first && last < content.last)) {
+            const RowContent before = content;
+            content = contentOf(row, m_width);
+            if (before.first < before.last && (before.first != content.first || before.last != content.last) &&
+                (before.first == box.x1 || before.last == box.x2 || span.row == box.y1 || span.row + 1 == box.y2))
+                boxAgain = true;
+            if (content.first < content.last) {
+                box = box.x1 < box.x2 ? pixman_box32_t{std::min(box.x1, content.first), std::min(box.y1, span.row),
+                                                       std::max(box.x2, content.last), std::max(box.y2, span.row + 1)}
+                                      : pixman_box32_t{content.first, span.row, content.last, span.row + 1};
+            }
+        }
         if (m_opaque && opaque) opaque = isRowOpaque(row + first, last - first);
     }
     if (changed.first >= changed.last) return;
-    boxRowContents();
+    if (boxAgain)
+        boxRowContents();
+    else
+        m_content = box;
     // A picture that was not opaque becomes so only when every pixel is: mostly one look finds one that is not.
     for (int y = 0; y < m_height && !m_opaque && opaque; ++y)
         opaque = isRowOpaque(rowOf(m_image, y), m_width);
