@@ -11,7 +11,7 @@
 #define GLIMMEROVA_CLEAR_SSE2 1
 #include <emmintrin.h>
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(FW_PORTABLE_PIXELS)
+#if defined(FW_AVX2_FUNCTION)
 #define GLIMMEROVA_CLEAR_AVX2 1
 #include <immintrin.h>
 #endif
@@ -36,12 +36,11 @@ __m128i clearEight(__m128i a, __m128i b) {
 #endif
 
 #if defined(GLIMMEROVA_CLEAR_AVX2)
-#define GLIMMEROVA_AVX2 __attribute__((target("avx2")))
 
 // The clear rule and premultiplyChannels on 256-bit vectors, eight pixels at a time; the pixels done. The
 // same sums as the narrow path: 3a + 2b as one multiply-add of the two pictures' bytes side by side, and the
 // rounding of mulByte, (t + (t >> 8)) >> 8, as the high half of t · 257 (equal for every t below 2^16).
-GLIMMEROVA_AVX2 std::size_t clearPixelsAvx2(uint8_t* a, const uint8_t* b, uint32_t* premultiplied,
+FW_AVX2_FUNCTION std::size_t clearPixelsWide(uint8_t* a, const uint8_t* b, uint32_t* premultiplied,
                                              std::size_t count) {
     const __m256i weights = _mm256_set1_epi16(int16_t(2 << 8 | 3));
     const __m256i fifth = _mm256_set1_epi16(kFifth);
@@ -54,7 +53,7 @@ GLIMMEROVA_AVX2 std::size_t clearPixelsAvx2(uint8_t* a, const uint8_t* b, uint32
     // Red and blue swapped: the bytes of a8r8g8b8 words.
     const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                           10, 9, 8, 11, 14, 13, 12, 15);
-    const auto premultiplyLanes = [&](__m256i channels) GLIMMEROVA_AVX2 {
+    const auto premultiplyLanes = [&](__m256i channels) FW_AVX2_FUNCTION {
         const __m256i alpha = _mm256_or_si256(_mm256_shuffle_epi8(channels, alphaOf), alphaLanes);
         return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(channels, alpha), half), roundByte);
     };
@@ -84,7 +83,7 @@ GLIMMEROVA_AVX2 std::size_t clearPixelsAvx2(uint8_t* a, const uint8_t* b, uint32
 void clearPixels(uint8_t* a, const uint8_t* b, uint32_t* premultiplied, std::size_t count, bool wide) {
     std::size_t i = 0;
 #if defined(GLIMMEROVA_CLEAR_AVX2)
-    if (wide) i = clearPixelsAvx2(a, b, premultiplied, count);
+    if (wide) i = clearPixelsWide(a, b, premultiplied, count);
 #else
     (void)wide;
 #endif

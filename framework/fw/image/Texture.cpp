@@ -243,7 +243,10 @@ uint32_t* Texture::getPixelsToChange() const {
 }
 
 void Texture::notePixelsChanged(const RowSpan* spans, std::size_t count) {
-    if (!getPixelsToChange() || m_rowContents.size() != std::size_t(m_height)) return;
+    if (!getPixelsToChange()) return;
+    if (m_rowContents.size() != std::size_t(m_height))
+        for (int y = 0; y < m_height; ++y)
+            noteRowContent(rowOf(m_image, y), m_width, y);
     RowContent changed{m_height, 0};
     bool opaque = true;
     // The box grows with the rows' contents; it is worked out again only when a row that reached one of its

@@ -61,7 +61,10 @@ bool RenderTexture::init(int width, int height) {
 void RenderTexture::ownPixels() {
     if (m_surface.use_count() == 1) return;
     auto copy = std::make_shared<Surface>(m_surface->getWidth(), m_surface->getHeight());
-    if (!copy->getPixmanImage()) return;
+    if (!copy->getPixmanImage()) {
+        log("rendertexture", "no memory for a copy of a picture being written; the file may show what is drawn next");
+        return;
+    }
     const auto* from = reinterpret_cast<const uint8_t*>(m_surface->getPixels());
     auto* to = reinterpret_cast<uint8_t*>(copy->getPixels());
     const std::size_t fromStride = std::size_t(m_surface->getStrideBytes());

@@ -40,6 +40,7 @@ public:
                     const PngOptions& options = PngOptions::standard());
 
     [[nodiscard]] Sprite* getSprite() const { return m_sprite; }
+    // The pixels drawn now: another surface once drawing began while a file was written from these.
     [[nodiscard]] const Surface& getSurface() const { return *m_surface; }
     [[nodiscard]] int getPixelsWide() const;
     [[nodiscard]] int getPixelsHigh() const;
