@@ -96,29 +96,37 @@ void ZelkDrawCopyManager::drawCopyData() {
         if (rect.circular) forEachSpan(rect, [&](const Span& span) { addRun(span.row, span.x0, span.x1); });
     // With one run a row (mostly so) the rows may go in any order; else a row's runs are put side by side, in
     // order, so that those that meet join.
-    const bool oneRunARow = m_otherRuns.empty();
-    for (const int32_t row : m_coveredRows)
-        m_otherRuns.push_back({row, m_rowRun[std::size_t(row)]});
-    if (!oneRunARow)
-        std::sort(m_otherRuns.begin(), m_otherRuns.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first : a.second.x0 < b.second.x0;
-        });
     uint8_t* working = m_initImage->getData();
     const uint8_t* target = m_drawImage->getData();
     const std::size_t width = std::size_t(m_initImage->getWidth());
     // A copied pixel premultiplied is the target's pixel premultiplied: copied too, not converted again.
     uint32_t* premultiplied = getPremultipliedToKeep();
     const uint32_t* premultipliedTarget = premultiplied ? getPremultipliedTarget() : nullptr;
-    for (std::size_t i = 0; i < m_otherRuns.size();) {
-        const int32_t row = m_otherRuns[i].first;
-        Run run = m_otherRuns[i].second;
-        for (++i; i < m_otherRuns.size() && m_otherRuns[i].first == row && m_otherRuns[i].second.x0 <= run.x1 + 1; ++i)
-            run.x1 = std::max(run.x1, m_otherRuns[i].second.x1);
+    const auto paintRun = [&](int32_t row, const Run& run) {
         const std::size_t offset = (std::size_t(row) * width + std::size_t(run.x0)) * 4;
         std::memcpy(working + offset, target + offset, std::size_t(run.x1 - run.x0 + 1) * 4);
         if (premultiplied)
             std::memcpy(premultiplied + offset / 4, premultipliedTarget + offset / 4, std::size_t(run.x1 - run.x0 + 1) * 4);
         markPainted(Span{height - row, row, run.x0, run.x1, offset});
+    };
+    if (m_otherRuns.empty()) {
+        // One run a row (mostly so): the rows in any order.
+        for (const int32_t row : m_coveredRows)
+            paintRun(row, m_rowRun[std::size_t(row)]);
+    } else {
+        // A row's runs side by side, in order, so that those that meet join.
+        for (const int32_t row : m_coveredRows)
+            m_otherRuns.push_back({row, m_rowRun[std::size_t(row)]});
+        std::sort(m_otherRuns.begin(), m_otherRuns.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second.x0 < b.second.x0;
+        });
+        for (std::size_t i = 0; i < m_otherRuns.size();) {
+            const int32_t row = m_otherRuns[i].first;
+            Run run = m_otherRuns[i].second;
+            for (++i; i < m_otherRuns.size() && m_otherRuns[i].first == row && m_otherRuns[i].second.x0 <= run.x1 + 1; ++i)
+                run.x1 = std::max(run.x1, m_otherRuns[i].second.x1);
+            paintRun(row, run);
+        }
     }
     if (premultiplied) markPremultiplied();
     for (const int32_t row : m_coveredRows)
