@@ -2,6 +2,7 @@
 
 #include "painting/ZelkDrawCoverManager.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -24,4 +25,9 @@ private:
     std::vector<Run> m_rowRun;
     std::vector<int32_t> m_coveredRows;
     std::vector<std::pair<int32_t, Run>> m_otherRuns;
+    // The rectangles of line filling (rows top first, y0 <= y1), in the order they were queued.
+    std::vector<Clip> m_strips;
+
+    // Adds the runs of the chain of rectangles that starts at m_strips[first]; gives the index after it.
+    template <class AddRun> std::size_t addChain(std::size_t first, AddRun& addRun);
 };

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace {
 // Half the width of a line-filling strip of the copy rule; the other rules use strips of one pixel.
@@ -36,7 +38,7 @@ fw::Image* ZelkDrawImageManager::getInitImage() const {
 
 void ZelkDrawImageManager::setInitImage(fw::Image* image) {
     m_initImage = image;
-    m_premultipliedOf = nullptr;
+    m_ownTextureCurrent = false;
 }
 
 fw::Image* ZelkDrawImageManager::getDrawImage() const {
@@ -89,7 +91,7 @@ void ZelkDrawImageManager::onClearDrawImage(const std::string& name) {
     for (DrawImageIcon& icon : m_initImages) {
         if (icon.name != name) continue;
         icon.image->initWithImageFile(name);
-        if (icon.image.get() == m_premultipliedOf) m_premultipliedOf = nullptr;
+        if (icon.image.get() == m_ownTextureOf) m_ownTextureCurrent = false;
     }
 }
 
@@ -103,8 +105,21 @@ bool ZelkDrawImageManager::hasPictures() const {
            m_drawImage->getDataLen() == length;
 }
 
-int32_t ZelkDrawImageManager::getBrushRadius() const {
-    return std::clamp(m_Radius, 0, kMaxRadius);
+void ZelkDrawImageManager::noteHalfWidths() const {
+    const int32_t r = getBrushRadius();
+    m_halfWidths.resize(std::size_t(r));
+    const int64_t rr = int64_t(r) * r;
+    for (int64_t d = 0; d < r; ++d) {
+        const int64_t room = rr - d * d;
+        // The largest k with k² < room.
+        int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(room - 1)));
+        while (k * k >= room)
+            --k;
+        while ((k + 1) * (k + 1) < room)
+            ++k;
+        m_halfWidths[std::size_t(d)] = int32_t(k);
+    }
+    m_halfWidthsRadius = r;
 }
 
 ZelkDrawImageManager::Clip ZelkDrawImageManager::clip(const DrawRect& rect) const {
@@ -131,8 +146,11 @@ void ZelkDrawImageManager::queueStamp(const fw::Vec2& point, float halfWidth, fl
     rect.centerX = static_cast<int32_t>(point.x);
     rect.centerY = static_cast<int32_t>(point.y);
     rect.circular = circular;
-    const Clip area = clip(rect);
-    if (area.x0 > area.x1 || area.y0 > area.y1) return;
+    // What clip() leaves of it, tested here for every strip of line filling.
+    if (m_initImage->getWidth() < 1 || rect.maxX < 0 || rect.minX > m_initImage->getWidth() - 1 ||
+        rect.maxY < 1 || rect.minY > m_initImage->getHeight() || rect.minX > rect.maxX ||
+        rect.minY > rect.maxY)
+        return;
     m_pendingRects.push_back(rect);
 }
 
@@ -174,11 +192,19 @@ void ZelkDrawImageManager::markPainted(const Span& span) {
     m_dirty = true;
 }
 
-uint32_t* ZelkDrawImageManager::getPremultipliedToKeep() {
-    const std::size_t count = std::size_t(m_initImage->getWidth()) * std::size_t(m_initImage->getHeight());
-    if (m_premultipliedOf != m_initImage || m_premultiplied.size() != count || !m_changedRows.empty())
+fw::Texture* ZelkDrawImageManager::getTextureToChange() const {
+    fw::Texture* own = m_ownTexture.get();
+    if (!own || !m_sprite || m_sprite->getTexture() != own || own->getReferenceCount() != 2 ||
+        m_ownTextureOf != m_initImage || !m_ownTextureCurrent ||
+        own->getPixelsWide() != m_initImage->getWidth() || own->getPixelsHigh() != m_initImage->getHeight())
         return nullptr;
-    return m_premultiplied.data();
+    return own->getPixelsToChange() ? own : nullptr;
+}
+
+uint32_t* ZelkDrawImageManager::getPremultipliedToKeep() {
+    if (!m_changedRows.empty()) return nullptr;
+    fw::Texture* own = getTextureToChange();
+    return own ? own->getPixelsToChange() : nullptr;
 }
 
 const uint32_t* ZelkDrawImageManager::getPremultipliedTarget() {
@@ -191,52 +217,55 @@ const uint32_t* ZelkDrawImageManager::getPremultipliedTarget() {
     return m_premultipliedTarget.data();
 }
 
-pixman_box32_t ZelkDrawImageManager::refreshPremultiplied() {
-    const int width = m_initImage->getWidth();
-    const int height = m_initImage->getHeight();
-    const std::size_t count = std::size_t(width) * std::size_t(height);
+void ZelkDrawImageManager::premultiplyChanged(uint32_t* pixels) const {
+    const std::size_t width = std::size_t(m_initImage->getWidth());
     const uint8_t* rgba = m_initImage->getData();
-    if (m_premultipliedOf != m_initImage || m_premultiplied.size() != count) {
-        m_premultiplied.resize(count);
-        fw::premultiplyRow(rgba, m_premultiplied.data(), count);
-        m_premultipliedOf = m_initImage;
-        return {0, 0, width, height};
+    for (const fw::RowSpan& span : m_changedSpans) {
+        const std::size_t first = std::size_t(span.row) * width + std::size_t(span.first);
+        fw::premultiplyRow(rgba + first * 4, pixels + first, std::size_t(span.last - span.first));
     }
-    pixman_box32_t area{width, height, 0, 0};
-    for (const int32_t row : m_changedRows) {
-        const auto [x0, x1] = m_changedColumns[std::size_t(row)];
-        if (!m_premultipliedKept) {
-            const std::size_t first = std::size_t(row) * std::size_t(width) + std::size_t(x0);
-            fw::premultiplyRow(rgba + first * 4, m_premultiplied.data() + first, std::size_t(x1 - x0 + 1));
-        }
-        area = {std::min(area.x1, x0), std::min(area.y1, row), std::max(area.x2, x1 + 1),
-                std::max(area.y2, row + 1)};
-    }
-    return area.x1 < area.x2 ? area : pixman_box32_t{0, 0, 0, 0};
 }
 
 void ZelkDrawImageManager::addSpriteTexture() {
     if (!m_dirty) return;
     if (!m_sprite || !hasPictures()) {
         // Pixels changed that no texture shows; convert them all when a sprite shows them again.
-        m_premultipliedOf = nullptr;
+        m_ownTextureCurrent = false;
         return;
     }
-    const pixman_box32_t area = refreshPremultiplied();
+    m_changedSpans.clear();
+    for (const int32_t row : m_changedRows) {
+        const auto [x0, x1] = m_changedColumns[std::size_t(row)];
+        m_changedSpans.push_back(fw::RowSpan{row, x0, x1 + 1});
+    }
     const int width = m_initImage->getWidth();
     const int height = m_initImage->getHeight();
-    // The engine's own texture of this picture is updated in place while only the sprite and the engine hold
+    // The engine's own texture of this picture is changed in place while only the sprite and the engine hold
     // it, and only in the rows the tick changed, which are all a GPU copy takes. Any other texture is left
     // alone: the sprite's may be the cached picture that other sprites show.
-    fw::Texture* current = m_sprite->getTexture();
-    if (current && current == m_ownTexture.get() && m_ownTextureOf == m_initImage &&
-        current->getReferenceCount() == 2 &&
-        current->updateAreaWithPremultiplied(m_premultiplied.data(), width, height, width * 4, area))
+    if (fw::Texture* own = getTextureToChange()) {
+        if (!m_premultipliedKept) premultiplyChanged(own->getPixelsToChange());
+        own->notePixelsChanged(m_changedSpans.data(), m_changedSpans.size());
         return;
+    }
+    // A new texture: a copy of the own one where that is still the picture but for this tick, else the whole
+    // picture converted.
+    std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    auto* words = reinterpret_cast<uint32_t*>(pixels.data());
+    const fw::Texture* own = m_ownTexture.get();
+    if (own && m_ownTextureOf == m_initImage && m_ownTextureCurrent && own->getPixelsWide() == width &&
+        own->getPixelsHigh() == height && own->getPixelsToChange()) {
+        std::memcpy(words, own->getPixelsToChange(), pixels.size());
+        premultiplyChanged(words);
+    } else {
+        fw::premultiplyRow(m_initImage->getData(), words, std::size_t(width) * std::size_t(height));
+    }
+    m_ownTextureCurrent = false;
     fw::Texture* texture = fw::makeAutoreleasedWith<fw::Texture>(
-        &fw::Texture::updateWithPremultiplied, m_premultiplied.data(), width, height, width * 4);
+        &fw::Texture::initWithPremultipliedPixels, std::move(pixels), width, height, std::string());
     if (!texture) return;
     m_sprite->setTexture(texture);
     m_ownTexture = texture;
     m_ownTextureOf = m_initImage;
+    m_ownTextureCurrent = true;
 }

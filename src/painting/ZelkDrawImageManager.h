@@ -1,13 +1,12 @@
 #pragma once
 
 #include "fw/base/RefPtr.h"
+#include "fw/image/Texture.h"
 #include "fw/math/Vec2.h"
 #include "fw/scene/Node.h"
 #include "painting/DRAWTYPE.h"
 #include "painting/DrawImageIcon.h"
 #include "painting/DrawRect.h"
-
-#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,6 @@
 namespace fw {
 class Image;
 class Sprite;
-class Texture;
 } // namespace fw
 
 // The painting engine's pictures and brush: the working picture (what the target sprite shows, changed by
@@ -95,7 +93,7 @@ protected:
 
     // Whether both pictures are loaded, of one size, 4 bytes a pixel.
     [[nodiscard]] bool hasPictures() const;
-    [[nodiscard]] int32_t getBrushRadius() const;
+    [[nodiscard]] int32_t getBrushRadius() const { return std::clamp(m_Radius, 0, kMaxRadius); }
     // Columns 0 … W − 1 and rows y = 1 … H (y counts from the bottom; y = 0 would lie below the last row).
     [[nodiscard]] Clip clip(const DrawRect& rect) const;
     // Calls paint(span) for every row of the stamp inside the picture; a circular stamp keeps the pixels
@@ -105,9 +103,10 @@ protected:
     void markPainted(const Span& span);
     // Dirty off and no changed area: the start of painting a stamp list.
     void resetDirty();
-    // The premultiplied copy of the working picture when it is up to date but for this tick's spans, so that
-    // a rule that knows their premultiplied pixels writes them there too (then calls markPremultiplied); else
-    // null, and the tick converts what it painted.
+    // The pixels of the texture that shows the working picture, premultiplied, when the tick may change them
+    // in place and they are up to date but for this tick's spans: a rule that knows the spans' premultiplied
+    // pixels writes them there too (then calls markPremultiplied). Else null, and the tick converts what it
+    // painted.
     [[nodiscard]] uint32_t* getPremultipliedToKeep();
     // The target picture premultiplied (made once per picture).
     [[nodiscard]] const uint32_t* getPremultipliedTarget();
@@ -131,22 +130,33 @@ protected:
 
 private:
     void queueStamp(const fw::Vec2& point, float halfWidth, float halfHeight, bool circular);
-    // Brings the premultiplied copy of the working picture up to date: all of it when it belongs to another
-    // picture, else the area changed since (unless the rule kept it). Gives the area that changed.
-    pixman_box32_t refreshPremultiplied();
-
+    // For 0 <= dy < the brush radius r: the largest k with k² + dy² < r², the half width of a circular
+    // stamp's row dy away from its centre (worked out once per radius).
+    [[nodiscard]] int64_t halfWidthAt(int64_t dy) const {
+        if (m_halfWidthsRadius != getBrushRadius()) noteHalfWidths();
+        return m_halfWidths[std::size_t(dy)];
+    }
+    void noteHalfWidths() const;
+    mutable std::vector<int32_t> m_halfWidths;
+    mutable int32_t m_halfWidthsRadius = -1;
+    // The engine's texture of the working picture, when the sprite shows it and only the sprite and the
+    // engine hold it: its pixels may be changed in place.
+    [[nodiscard]] fw::Texture* getTextureToChange() const;
+    // This tick's changed spans, premultiplied from the working picture into `pixels` (the whole picture's).
+    void premultiplyChanged(uint32_t* pixels) const;
     // The columns changed in each picture row during the current tick (first, last), for the rows listed.
     std::vector<std::pair<int32_t, int32_t>> m_changedColumns;
     std::vector<int32_t> m_changedRows;
-    // The working picture premultiplied, as textures hold it, so that a tick converts only what changed.
-    std::vector<uint32_t> m_premultiplied;
-    const fw::Image* m_premultipliedOf = nullptr;
+    std::vector<fw::RowSpan> m_changedSpans;
     bool m_premultipliedKept = false;
     std::vector<uint32_t> m_premultipliedTarget;
     const fw::Image* m_premultipliedTargetOf = nullptr;
-    // The texture last made for the target sprite, and of which working picture.
+    // The texture last made for the target sprite, of which working picture, and whether it still holds that
+    // picture premultiplied (every change since went into it too): then it is the premultiplied copy a tick
+    // starts from, and only what the tick changed is converted.
     fw::RefPtr<fw::Texture> m_ownTexture;
     const fw::Image* m_ownTextureOf = nullptr;
+    bool m_ownTextureCurrent = false;
 };
 
 template <class Paint> void ZelkDrawImageManager::forEachSpan(const DrawRect& rect, Paint&& paint) const {
@@ -160,14 +170,8 @@ template <class Paint> void ZelkDrawImageManager::forEachSpan(const DrawRect& re
         int32_t x1 = area.x1;
         if (rect.circular) {
             const int64_t dy = int64_t(y) - rect.centerY;
-            const int64_t room = r * r - dy * dy;
-            if (room <= 0) continue;
-            // The largest k with k² < room.
-            int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(room - 1)));
-            while (k * k >= room)
-                --k;
-            while ((k + 1) * (k + 1) < room)
-                ++k;
+            if (dy <= -r || dy >= r) continue;
+            const int64_t k = halfWidthAt(dy < 0 ? -dy : dy);
             x0 = static_cast<int32_t>(std::max<int64_t>(x0, rect.centerX - k));
             x1 = static_cast<int32_t>(std::min<int64_t>(x1, rect.centerX + k));
             if (x0 > x1) continue;

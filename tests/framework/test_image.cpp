@@ -808,7 +808,8 @@ TEST(Texture, OpacityIdsAndVersions) {
 
 // Replacing only the area a caller knows changed leaves the texture as a whole update of the same pixels
 // would: pixels, content box, row contents, opacity and the changed rows, through edits that grow, shrink and
-// empty the content and make the picture opaque and not.
+// empty the content and make the picture opaque and not. So does changing the pixels in place and noting the
+// spans changed (whose rows are then the changed ones).
 TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
     constexpr int kW = 7, kH = 6;
     std::vector<uint32_t> pixels(std::size_t(kW) * kH, 0);
@@ -818,6 +819,10 @@ TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
     RefPtr<Texture> rows(new Texture());
     rows->release();
     ASSERT_TRUE(rows->updateWithPremultiplied(pixels.data(), kW, kH, kW * 4));
+    RefPtr<Texture> inPlace(new Texture());
+    inPlace->release();
+    ASSERT_TRUE(inPlace->updateWithPremultiplied(pixels.data(), kW, kH, kW * 4));
+    ASSERT_NE(inPlace->getPixelsToChange(), nullptr);
     struct Edit {
         const char* what;
         int first, last;
@@ -834,6 +839,9 @@ TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
         {"every row opaque", 0, kH, 0xFF336699u, 0, kW},
         {"one pixel made translucent", 3, 4, 0x40102030u, 4, 5},
         {"that pixel opaque again", 3, 4, 0xFF102030u, 4, 5},
+        {"a row's first pixel emptied", 3, 4, 0, 0, 1},
+        {"a row's last pixel emptied", 3, 4, 0, 6, 7},
+        {"a row's ends painted again", 3, 4, 0x20202020u, 0, 1},
         {"a pixel beside the content, in an area wider than it", 3, 4, 0x40102030u, 5, 6},
         {"no rows", 2, 2, 0, 0, kW},
     };
@@ -874,6 +882,27 @@ TEST(Texture, AreaUpdatesKeepWhatAWholeUpdateWouldGive) {
             for (int x = 0; x < kW; ++x)
                 ASSERT_EQ(words[y * stride + x], pixels[std::size_t(y) * kW + std::size_t(x)])
                     << x << "," << y;
+
+        std::vector<RowSpan> spans;
+        for (int y = edit.first; y < edit.last; ++y) {
+            std::copy_n(pixels.begin() + y * kW + edit.x0, edit.x1 - edit.x0,
+                        inPlace->getPixelsToChange() + y * kW + edit.x0);
+            spans.push_back(RowSpan{y, edit.x0, edit.x1});
+        }
+        const uint32_t inPlaceVersion = inPlace->getVersion();
+        inPlace->notePixelsChanged(spans.data(), spans.size());
+        EXPECT_EQ(inPlace->getVersion(), inPlaceVersion + (spans.empty() ? 0 : 1));
+        const pixman_box32_t& c = inPlace->getContentBox();
+        EXPECT_EQ(std::vector<int>({c.x1, c.y1, c.x2, c.y2}), std::vector<int>({b.x1, b.y1, b.x2, b.y2}));
+        for (std::size_t y = 0; y < whole->getRowContents().size(); ++y) {
+            EXPECT_EQ(inPlace->getRowContents()[y].first, whole->getRowContents()[y].first) << "row " << y;
+            EXPECT_EQ(inPlace->getRowContents()[y].last, whole->getRowContents()[y].last) << "row " << y;
+        }
+        EXPECT_EQ(inPlace->isOpaque(), whole->isOpaque());
+        if (!spans.empty()) {
+            EXPECT_EQ(inPlace->getChangedRows().first, edit.first);
+            EXPECT_EQ(inPlace->getChangedRows().last, edit.last);
+        }
     }
     // Another size, an area outside the picture, or no pixels: refused, nothing changed.
     const uint32_t version = rows->getVersion();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,39 @@ TEST(PngEncoder, WritesOnlyToThePathItIsGiven) {
     RefPtr<Image> back = Image::create();
     ASSERT_TRUE(back->initWithImageFile(dir.file("c.png")));
     EXPECT_EQ(back->getWidth(), 8);
+}
+
+// The file is encoded straight to disk, from packed rows or from a source that hands out one row buffer at a
+// time: the same bytes as the encoding in memory.
+TEST(PngEncoder, AFileHoldsTheBytesOfTheEncodingInMemory) {
+    TemporaryDirectory dir("fw-png");
+    ASSERT_TRUE(dir.isValid());
+    const int w = 61, h = 37;
+    const std::vector<uint8_t> rgba = gradient(w, h);
+    std::vector<uint8_t> row(std::size_t(w) * 4);
+    int asked = 0;
+    const PngRowSource oneBuffer = [&](int y) {
+        EXPECT_EQ(y, asked++);
+        std::copy_n(rgba.data() + std::size_t(y) * row.size(), row.size(), row.data());
+        return static_cast<const uint8_t*>(row.data());
+    };
+    for (const PngOptions options : {PngOptions::standard(), PngOptions::fast()}) {
+        const std::vector<uint8_t> expected = encodePng(rgba.data(), w, h, options);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_TRUE(writePngFile(dir.file("packed.png"), rgba.data(), w, h, options));
+        asked = 0;
+        ASSERT_TRUE(writePngFile(dir.file("rows.png"), w, h, oneBuffer, options));
+        EXPECT_EQ(asked, h);
+        for (const char* name : {"packed.png", "rows.png"}) {
+            std::ifstream in(dir.file(name), std::ios::binary);
+            EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), expected) << name;
+        }
+    }
+    // No row source, or no rows: nothing written.
+    LogCapture log;
+    EXPECT_FALSE(writePngFile(dir.file("none.png"), w, h, PngRowSource()));
+    EXPECT_FALSE(writePngFile(dir.file("none.png"), 0, h, oneBuffer));
+    EXPECT_FALSE(fs::exists(dir.file("none.png")));
 }
 
 } // namespace

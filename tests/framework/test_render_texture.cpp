@@ -4,8 +4,10 @@
 #include "fw/render/Renderer.h"
 #include "fw/render/Surface.h"
 #include "fw/scene/RenderTexture.h"
+#include "fw/scene/Runtime.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
+#include "fw/scheduler/BackgroundWorker.h"
 #include "fw/testing/Harness.h"
 #include "fw/testing/LogCapture.h"
 #include "fw/testing/TemporaryDirectory.h"
@@ -14,8 +16,10 @@
 #include <pixman.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +170,14 @@ TEST_F(RenderTextureTest, SavesWhatWasDrawnWhenAskedWhileTheFramesGoOn) {
     const std::string path = dir.file("capture.png");
     std::vector<bool> results;
     std::vector<std::thread::id> threads;
+    // The worker is held until the picture has been drawn over, so that the write surely comes after.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool release = false;
+    Runtime::getInstance().getBackgroundWorker().post([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return release; });
+    });
     rt->saveToFile(
         path,
         [&](bool ok) {
@@ -174,9 +186,20 @@ TEST_F(RenderTextureTest, SavesWhatWasDrawnWhenAskedWhileTheFramesGoOn) {
         },
         PngOptions::fast());
     EXPECT_TRUE(results.empty());
-    // Drawn over before the file is written: the file still holds the picture of the request.
+    // Drawn over before the file is written: the file still holds the picture of the request, and the
+    // sprite shows the new one.
+    const uint32_t* requested = rt->getSurface().getPixels();
     rt->beginWithClear(Color4B(0, 0, 255, 255));
     rt->end();
+    EXPECT_NE(rt->getSurface().getPixels(), requested) << "drawn into the pixels being written";
+    EXPECT_EQ(pixman_image_get_data(rt->getSprite()->getTexture()->getPixmanImage()),
+              rt->getSurface().getPixels());
+    EXPECT_EQ(pixelAt(rt->getSurface(), 32, 22), 0xFF0000FFu);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    wake.notify_all();
     ASSERT_TRUE(stepUntil(harness, [&] { return !results.empty(); }));
     ASSERT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(threads.front(), std::this_thread::get_id());

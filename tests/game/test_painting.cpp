@@ -7,6 +7,7 @@
 #include "fw/image/Premultiply.h"
 #include "fw/image/Texture.h"
 #include "fw/image/TextureCache.h"
+#include "fw/render/Avx2Kernels.h"
 #include "fw/scene/Scene.h"
 #include "fw/scene/Sprite.h"
 #include "fw/testing/Harness.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -257,6 +259,62 @@ TEST_F(PaintingTest, FastPathsPaintWhatTheLiteralLoopPaints) {
                 << "rule " << type << ", tick " << tick;
         }
     }
+}
+
+// After every tick the sprite's texture holds the working picture premultiplied, with its content box and
+// opacity, whether the tick changed the engine's texture in place (the rule writing premultiplied pixels as
+// it paints, at each vector width) or made a new one (the texture held elsewhere too): on translucent
+// pictures, with spans of every length.
+TEST_F(PaintingTest, TheTextureShowsTheWorkingPictureAfterEveryTickAtEveryVectorWidth) {
+    const fw::VectorWidth widths[] = {fw::VectorWidth::Narrow, fw::VectorWidth::Wide,
+                                      fw::VectorWidth::Widest};
+    const DRAWTYPE types[] = {DRAW_COPY, DRAW_CLEAR, DRAW_COVER};
+    for (const fw::VectorWidth width : widths) {
+        fw::setVectorWidth(width);
+        for (const DRAWTYPE type : types) {
+            engine->onClearDrawImage(kWork);
+            prepare(type, 17, type == DRAW_COPY);
+            fw::Image* working = engine->getInitImage();
+            fw::Image* target = engine->getDrawImage();
+            // Patterns with transparent blocks, so that rows' contents grow and shrink.
+            for (std::size_t i = 0; i < working->getDataLen(); ++i) {
+                const std::size_t x = i / 4 % kSize, y = i / 4 / kSize;
+                working->getData()[i] = (x / 16 + y / 16) % 3 != 0 ? uint8_t(i * 7 + i / 1024) : 0;
+                target->getData()[i] = (x / 20 + y / 24) % 2 != 0 ? uint8_t(255 - i * 3 - i / 512) : 0;
+            }
+            std::srand(11);
+            engine->onDrawBegan(fw::Vec2(-10, 60));
+            for (int tick = 0; tick < 8; ++tick) {
+                for (int sample = 0; sample < 3; ++sample)
+                    engine->onDrawMoved(
+                        fw::Vec2(float(std::rand() % 300 - 20), float(std::rand() % 300 - 20)));
+                engine->update(0.05f);
+                // Every third tick the texture is still held by the pool: the next one gets a new texture.
+                if (tick % 3 != 1) fw::AutoreleasePool::getInstance().drain();
+                const fw::Texture* shown = face->getTexture();
+                ASSERT_NE(shown, nullptr);
+                std::vector<uint32_t> expected(std::size_t(kSize) * kSize);
+                const bool opaque = fw::premultiplyRow(working->getData(), expected.data(), expected.size());
+                pixman_box32_t box{kSize, kSize, 0, 0};
+                for (int y = 0; y < kSize; ++y)
+                    for (int x = 0; x < kSize; ++x)
+                        if (expected[std::size_t(y) * kSize + std::size_t(x)] != 0)
+                            box = {std::min(box.x1, x), std::min(box.y1, y), std::max(box.x2, x + 1),
+                                   std::max(box.y2, y + 1)};
+                const auto* pixels =
+                    reinterpret_cast<const uint32_t*>(pixman_image_get_data(shown->getPixmanImage()));
+                ASSERT_EQ(std::memcmp(pixels, expected.data(), expected.size() * 4), 0)
+                    << "width " << int(width) << ", rule " << type << ", tick " << tick;
+                const pixman_box32_t content = shown->getContentBox();
+                EXPECT_EQ(std::vector<int>({content.x1, content.y1, content.x2, content.y2}),
+                          std::vector<int>({box.x1, box.y1, box.x2, box.y2}));
+                EXPECT_EQ(shown->isOpaque(), opaque);
+            }
+            engine->onDrawEnd();
+            engine->update(0.05f);
+        }
+    }
+    fw::setVectorWidth(fw::VectorWidth::Widest);
 }
 
 TEST_F(PaintingTest, LineFillingJoinsTheSamplesIntoABand) {

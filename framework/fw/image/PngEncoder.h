@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct PngOptions {
 // which is renamed to `path` once complete, so a reader never sees a partial file. No folder is made; an
 // empty path or one holding a NUL byte is refused. False, with a log line, when nothing was written.
 bool writePngFile(const std::string& path, const uint8_t* rgba, int width, int height,
+                  const PngOptions& options = {});
+
+// Row y of a picture being encoded: width × 4 straight-alpha RGBA bytes. Rows are asked for in order, top
+// first, and each is done with before the next is asked for, so a source may hand out one buffer for all.
+using PngRowSource = std::function<const uint8_t*(int y)>;
+
+// As above, with the rows from `rows`, for a picture that is not held as straight RGBA.
+bool writePngFile(const std::string& path, int width, int height, const PngRowSource& rows,
                   const PngOptions& options = {});
 
 } // namespace fw

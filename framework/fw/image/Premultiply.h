@@ -21,6 +21,22 @@ namespace fw {
     return (uint32_t(a) << 24) | (scale(r) << 16) | (scale(g) << 8) | scale(b);
 }
 
+#if defined(__SSE2__) && !defined(FW_PORTABLE_PIXELS)
+// Two straight-alpha pixels as 16-bit channels r, g, b, a: each channel times its alpha (alpha times 255),
+// rounded as mulByte rounds, then red and blue swapped (16-bit channels b, g, r, a of a8r8g8b8 words).
+inline __m128i premultiplyChannels(__m128i channels) {
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLanes);
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, alpha), half);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+}
+#endif
+
 // Writes `count` pixels; returns whether every one has alpha 255.
 inline bool premultiplyRow(const uint8_t* rgba, uint32_t* out, std::size_t count) {
     bool opaque = true;
@@ -33,21 +49,10 @@ inline bool premultiplyRow(const uint8_t* rgba, uint32_t* out, std::size_t count
     rgba += 4 * i;
 #endif
 #if defined(__SSE2__) && !defined(FW_PORTABLE_PIXELS)
-    // Four pixels at a time: each channel times its alpha (alpha times 255), rounded as mulByte rounds,
-    // then red and blue swapped.
+    // Four pixels at a time.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i half = _mm_set1_epi16(128);
     const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
-    auto scale = [&](__m128i channels) {
-        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)),
-                                            _MM_SHUFFLE(3, 3, 3, 3));
-        alpha = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaLanes);
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, alpha), half);
-        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-    };
+    const auto scale = premultiplyChannels;
     for (; i + 4 <= count; i += 4, rgba += 16) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba));
         __m128i result = zero;

@@ -238,6 +238,62 @@ bool Texture::updateAreaWithPremultiplied(const uint32_t* pixels, int width, int
     return true;
 }
 
+uint32_t* Texture::getPixelsToChange() const {
+    if (!m_image || m_owner != PixelOwner::Texture || pixman_image_get_stride(m_image) != m_width * 4)
+        return nullptr;
+    return pixman_image_get_data(m_image);
+}
+
+void Texture::notePixelsChanged(const RowSpan* spans, std::size_t count) {
+    if (!getPixelsToChange()) return;
+    if (m_rowContents.size() != std::size_t(m_height))
+        for (int y = 0; y < m_height; ++y)
+            noteRowContent(rowOf(m_image, y), m_width, y);
+    RowContent changed{m_height, 0};
+    bool opaque = true;
+    // The box grows with the rows' contents; it is worked out again only when a row that reached one of its
+    // edges lost content.
+    pixman_box32_t box = m_content;
+    bool boxAgain = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const RowSpan& span = spans[i];
+        const int first = std::max(span.first, 0), last = std::min(span.last, m_width);
+        if (span.row < 0 || span.row >= m_height || first >= last) continue;
+        changed = RowContent{std::min(changed.first, span.row), std::max(changed.last, span.row + 1)};
+        const uint32_t* row = rowOf(m_image, span.row);
+        RowContent& content = m_rowContents[std::size_t(span.row)];
+        // Pixels that are not 0 on both sides of the span keep the row's ends where they were; else the row
+        // is looked at again.
+        if (!(content.first < first && last < content.last)) {
+            const RowContent before = content;
+            content = contentOf(row, m_width);
+            if (before.first < before.last &&
+                (before.first != content.first || before.last != content.last) &&
+                (before.first == box.x1 || before.last == box.x2 || span.row == box.y1 ||
+                 span.row + 1 == box.y2))
+                boxAgain = true;
+            if (content.first < content.last) {
+                box = box.x1 < box.x2
+                          ? pixman_box32_t{std::min(box.x1, content.first), std::min(box.y1, span.row),
+                                           std::max(box.x2, content.last), std::max(box.y2, span.row + 1)}
+                          : pixman_box32_t{content.first, span.row, content.last, span.row + 1};
+            }
+        }
+        if (m_opaque && opaque) opaque = isRowOpaque(row + first, last - first);
+    }
+    if (changed.first >= changed.last) return;
+    if (boxAgain)
+        boxRowContents();
+    else
+        m_content = box;
+    // A picture that was not opaque becomes so only when every pixel is: mostly one look finds one that is
+    // not.
+    for (int y = 0; y < m_height && !m_opaque && opaque; ++y)
+        opaque = isRowOpaque(rowOf(m_image, y), m_width);
+    m_changedRows = changed;
+    adopt(m_image, m_width, m_height, opaque);
+}
+
 void Texture::boxRowContents() {
     m_content = pixman_box32_t{0, 0, 0, 0};
     for (std::size_t y = 0; y < m_rowContents.size(); ++y) {

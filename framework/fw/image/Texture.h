@@ -21,6 +21,13 @@ struct RowContent {
     int32_t last = 0;
 };
 
+// The pixels [first, last) of picture row `row`.
+struct RowSpan {
+    int32_t row = 0;
+    int32_t first = 0;
+    int32_t last = 0;
+};
+
 // A drawable picture: premultiplied 32-bit pixels (pixman a8r8g8b8) made from an Image. Its version grows
 // each time the pixels change, so that cached renderings of it are dropped.
 class Texture : public Ref {
@@ -39,6 +46,12 @@ public:
     // lies inside them.
     bool updateAreaWithPremultiplied(const uint32_t* pixels, int width, int height, int strideBytes,
                                      const pixman_box32_t& area);
+    // The texture's own pixels (premultiplied a8r8g8b8, rows packed, top first) for a caller that changes
+    // them in place and then calls notePixelsChanged; null while it has none of its own (shared pixels).
+    [[nodiscard]] uint32_t* getPixelsToChange() const;
+    // After the pixels of `spans` (inside the picture, rows in any order) were changed in place: a new
+    // version with their rows changed, the rows' contents and the opacity noted again.
+    void notePixelsChanged(const RowSpan* spans, std::size_t count);
     // Shows the a8r8g8b8 pixels of `pixels`, which another owner draws into (a render texture's surface),
     // without a copy, as a new version; they must change only before the next call, which notes them again.
     bool showSharedPixels(pixman_image_t* pixels);

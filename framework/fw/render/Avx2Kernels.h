@@ -12,6 +12,12 @@ namespace fw {
 
 enum class VectorWidth { Narrow, Wide, Widest };
 
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(FW_PORTABLE_PIXELS)
+// Compiles a function of 256-bit kernels outside this file; callers call it only where getVectorWidth() is
+// not Narrow.
+#define FW_AVX2_FUNCTION __attribute__((target("avx2")))
+#endif
+
 // The widest of the vectors asked for that the core has: Wide for 256-bit integer vectors, Widest for
 // 512-bit.
 [[nodiscard]] VectorWidth getVectorWidth();

@@ -36,12 +36,13 @@ bool RenderTexture::init(int width, int height) {
         return false;
     }
     if (!Node::init()) return false;
-    auto surface = std::make_unique<Surface>(width, height);
+    auto surface = std::make_shared<Surface>(width, height);
     if (!surface->getPixmanImage() || surface->getWidth() != width || surface->getHeight() != height) {
         log("rendertexture", "cannot allocate a %dx%d render texture", width, height);
         return false;
     }
-    surface->clear(Color4B(0, 0, 0, 0));
+    // A new surface is transparent already; left untouched, the pages a capture never draws on are not taken
+    // from the system (a face captured in a window-sized picture touches only the face's rows).
     auto* texture = new (std::nothrow) Texture();
     if (!texture) return false;
     texture->autorelease();
@@ -57,9 +58,29 @@ bool RenderTexture::init(int width, int height) {
     return true;
 }
 
+void RenderTexture::ownPixels() {
+    if (m_surface.use_count() == 1) return;
+    auto copy = std::make_shared<Surface>(m_surface->getWidth(), m_surface->getHeight());
+    if (!copy->getPixmanImage()) {
+        log("rendertexture",
+            "no memory for a copy of a picture being written; the file may show what is drawn next");
+        return;
+    }
+    const auto* from = reinterpret_cast<const uint8_t*>(m_surface->getPixels());
+    auto* to = reinterpret_cast<uint8_t*>(copy->getPixels());
+    const std::size_t fromStride = std::size_t(m_surface->getStrideBytes());
+    const std::size_t toStride = std::size_t(copy->getStrideBytes());
+    const std::size_t rowBytes = std::size_t(m_surface->getWidth()) * 4;
+    for (int y = 0; y < m_surface->getHeight(); ++y)
+        std::memcpy(to + std::size_t(y) * toStride, from + std::size_t(y) * fromStride, rowBytes);
+    m_surface = std::move(copy);
+    m_texture->showSharedPixels(m_surface->getPixmanImage());
+}
+
 void RenderTexture::begin() {
     if (m_drawing) log("rendertexture", "begin while already drawing; continuing");
     m_drawing = true;
+    ownPixels();
     // On screen, its sprite shows a copy of the last picture until end(): frames drawn meanwhile, and a
     // capture that draws the sprite into its own surface, read that, not the pixels being drawn.
     if (getParent()) m_texture->copySharedPixels();
@@ -92,40 +113,41 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::clear(const Color4B& color) {
+    ownPixels();
     m_surface->clear(color);
     if (!m_drawing) m_texture->showSharedPixels(m_surface->getPixmanImage());
 }
 
 void RenderTexture::saveToFile(const std::string& path, std::function<void(bool)> done,
                                const PngOptions& options) {
-    // The worker gets its own copy of the pixels: the picture may be drawn again before the file is written.
+    // The worker reads the surface in place, a row at a time: a window-sized picture is not held twice while
+    // it is written. Drawing into this meanwhile takes a copy first (ownPixels).
     struct Snapshot {
-        std::vector<uint32_t> pixels;
-        int width = 0;
-        int height = 0;
+        std::shared_ptr<const Surface> surface;
         bool saved = false;
     };
     auto snapshot = std::make_shared<Snapshot>();
-    snapshot->width = getPixelsWide();
-    snapshot->height = getPixelsHigh();
-    const auto* base = reinterpret_cast<const uint8_t*>(m_surface->getPixels());
-    const std::size_t stride = std::size_t(m_surface->getStrideBytes());
-    const std::size_t width = std::size_t(snapshot->width);
-    snapshot->pixels.resize(width * std::size_t(snapshot->height));
-    for (int y = 0; y < snapshot->height; ++y)
-        std::memcpy(snapshot->pixels.data() + std::size_t(y) * width, base + std::size_t(y) * stride,
-                    width * 4);
-
+    snapshot->surface = m_surface;
+    // The work holds no reference: the completion, which outlives it, lets the pixels go on the main loop,
+    // where their reference counts are kept.
+    const Surface* surface = m_surface.get();
     Runtime::getInstance().getBackgroundWorker().post(
-        [snapshot, path, options] {
-            // In place: each pixel's straight bytes take the four bytes it came from, so a large picture is
-            // not held twice while it is written.
-            auto* rgba = reinterpret_cast<uint8_t*>(snapshot->pixels.data());
-            unpremultiplyRow(snapshot->pixels.data(), rgba, snapshot->pixels.size());
-            snapshot->saved = writePngFile(path, rgba, snapshot->width, snapshot->height, options);
-            std::vector<uint32_t>().swap(snapshot->pixels);
+        [surface, snapshot = snapshot.get(), path, options] {
+            const int width = surface->getWidth();
+            const auto* base = reinterpret_cast<const uint8_t*>(surface->getPixels());
+            const std::size_t stride = std::size_t(surface->getStrideBytes());
+            std::vector<uint8_t> row(std::size_t(width) * 4);
+            snapshot->saved = writePngFile(
+                path, width, surface->getHeight(),
+                [&](int y) {
+                    unpremultiplyRow(reinterpret_cast<const uint32_t*>(base + std::size_t(y) * stride),
+                                     row.data(), std::size_t(width));
+                    return static_cast<const uint8_t*>(row.data());
+                },
+                options);
         },
         [snapshot, path, done = std::move(done)] {
+            snapshot->surface.reset();
             if (!snapshot->saved) log("rendertexture", "could not write %s", path.c_str());
             if (done) done(snapshot->saved);
         });

@@ -34,11 +34,13 @@ public:
 
     // Writes what is drawn now as a PNG with alpha to exactly `path` (writePngFile: complete before it is
     // there, no folder made). The encoding and the write run on the runtime's background worker while the
-    // frames go on; `done` gets whether the file was written, on the main loop, in a later frame.
+    // frames go on; `done` gets whether the file was written, on the main loop, in a later frame. The worker
+    // reads the pixels in place; drawing into this before the file is written first takes a copy of them.
     void saveToFile(const std::string& path, std::function<void(bool)> done = nullptr,
                     const PngOptions& options = PngOptions::standard());
 
     [[nodiscard]] Sprite* getSprite() const { return m_sprite; }
+    // The pixels drawn now: another surface once drawing began while a file was written from these.
     [[nodiscard]] const Surface& getSurface() const { return *m_surface; }
     [[nodiscard]] int getPixelsWide() const;
     [[nodiscard]] int getPixelsHigh() const;
@@ -47,7 +49,11 @@ private:
     // Built only through the init above: the node's own init would leave it half made.
     using Node::init;
 
-    std::unique_ptr<Surface> m_surface;
+    // Before the pixels change: a file still being written from them keeps them, and this takes a copy.
+    void ownPixels();
+
+    // Shared with the files being written from it, which read it on the background worker.
+    std::shared_ptr<Surface> m_surface;
     RefPtr<Texture> m_texture;
     Sprite* m_sprite = nullptr;
     bool m_drawing = false;
