@@ -155,7 +155,7 @@ Bytes interlacedPngWithTinyData(uint32_t width, uint32_t height) {
 
 // ---- JPEG files made with libjpeg: top half one colour, bottom half another
 
-struct JpegSpec {
+struct TwoColourJpeg {
     J_COLOR_SPACE colorSpace = JCS_RGB;
     int components = 3;
     bool adobeMarker = true;
@@ -166,18 +166,18 @@ struct JpegSpec {
 
 constexpr int kJpegSide = 32;
 
-Bytes encodeJpeg(const JpegSpec& spec) {
+Bytes encodeJpeg(const TwoColourJpeg& jpeg) {
     imagefiles::JpegRecipe recipe;
     recipe.width = kJpegSide;
     recipe.height = kJpegSide;
-    recipe.colorSpace = spec.colorSpace;
-    recipe.components = spec.components;
-    recipe.adobeMarker = spec.adobeMarker;
-    recipe.progressive = spec.progressive;
-    recipe.fillRow = [&spec](unsigned y, Bytes& row) {
-        const std::vector<uint8_t>& colour = y < kJpegSide / 2 ? spec.top : spec.bottom;
+    recipe.colorSpace = jpeg.colorSpace;
+    recipe.components = jpeg.components;
+    recipe.adobeMarker = jpeg.adobeMarker;
+    recipe.progressive = jpeg.progressive;
+    recipe.fillRow = [&jpeg](unsigned y, Bytes& row) {
+        const std::vector<uint8_t>& colour = y < kJpegSide / 2 ? jpeg.top : jpeg.bottom;
         for (int x = 0; x < kJpegSide; ++x)
-            std::copy(colour.begin(), colour.end(), row.begin() + x * spec.components);
+            std::copy(colour.begin(), colour.end(), row.begin() + x * jpeg.components);
     };
     return imagefiles::encodeJpeg(recipe);
 }
@@ -406,7 +406,7 @@ TEST(ImagePng, InterlacedRowsComeTopFirst) {
 TEST(ImageJpeg, DecodesColourSpacesToOpaqueRgba) {
     struct Case {
         const char* name;
-        JpegSpec recipe;
+        TwoColourJpeg recipe;
         Rgba top;
         Rgba bottom;
     };
@@ -1031,7 +1031,7 @@ TEST_F(TextureCacheTest, DecodesStraightIntoTheTexturesLayout) {
         {"interlaced.png", encodePng(interlaced)},
         {"palette.png", encodePng(palette)},
         {"grey.png", encodePng(grey)},
-        {"photo.jpg", encodeJpeg(JpegSpec{JCS_RGB, 3, true, false, {220, 40, 30}, {20, 60, 200}})},
+        {"photo.jpg", encodeJpeg(TwoColourJpeg{JCS_RGB, 3, true, false, {220, 40, 30}, {20, 60, 200}})},
     };
     TextureCache cache;
     for (const auto& [name, bytes] : files) {
