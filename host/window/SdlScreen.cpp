@@ -268,15 +268,7 @@ private:
             return false;
         }
         m_showSamplerLocation = glGetUniformLocation(m_showProgram.get(), "picture");
-        m_gameTexture = fw::makeGlTexture();
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_gameTexture.get());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glActiveTexture(GL_TEXTURE0);
+        m_gameTexture = makeWindowTexture(GL_LINEAR);
         m_gameFramebuffer = fw::makeGlFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, m_gameFramebuffer.get());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_gameTexture.get(), 0);
@@ -288,6 +280,20 @@ private:
             return false;
         }
         return true;
+    }
+
+    // An empty picture of the game's size on unit 1, out of the way of the game's pictures on unit 0.
+    [[nodiscard]] fw::GlTexture makeWindowTexture(GLint filter) const {
+        fw::GlTexture texture = fw::makeGlTexture();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, texture.get());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glActiveTexture(GL_TEXTURE0);
+        return texture;
     }
 
     bool makeProgram(std::string& error) {
@@ -311,15 +317,7 @@ private:
         }
         m_samplerLocation = glGetUniformLocation(m_program.get(), "picture");
         glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &m_attributeCount);
-        m_texture = fw::makeGlTexture();
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_texture.get());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glActiveTexture(GL_TEXTURE0);
+        m_texture = makeWindowTexture(GL_NEAREST);
         if (glGetError() != GL_NO_ERROR) {
             error = "the ad views' texture cannot be made";
             return false;
